@@ -378,6 +378,7 @@ void RQHtmlView::DeliverNotices() {
         notices_.pop_front();
         Deliver(notice);
         if (!*alive) return;  // a hook closed the window
+        Count(notice);
     }
     delivering_ = false;
 }
@@ -407,6 +408,27 @@ void RQHtmlView::Deliver(const Notice& notice) {
             break;
         case Notice::Rejected:
             OnKeyRejected(notice.text);
+            break;
+    }
+}
+
+void RQHtmlView::Count(const Notice& notice) {
+    switch (notice.kind) {
+        case Notice::Loaded:
+        case Notice::Fragment:
+            ++noticesHandled_.loads;
+            break;
+        case Notice::LoadFailed:
+            break;
+        case Notice::Left:
+            ++noticesHandled_.cellsLeft;
+            noticesHandled_.lastCellLeft = notice.text;
+            break;
+        case Notice::DoubleClick:
+            ++noticesHandled_.doubleClicks;
+            break;
+        case Notice::Rejected:
+            ++noticesHandled_.keysRejected;
             break;
     }
 }

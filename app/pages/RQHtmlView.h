@@ -112,6 +112,21 @@ public:
 
     wxWebView* GetWebView() const { return webView_; }
 
+    // True while a binding operation waits for the page or a notice of the
+    // page waits to be handled: the event loop runs meanwhile, and a command
+    // that reads or writes the pages must not start then.
+    bool IsBusy() const { return scriptDepth_ > 0 || delivering_ || !notices_.empty(); }
+    // How many notices of each kind the view has handled (its hook has
+    // returned); a driver of the page, such as a test, waits on them.
+    struct NoticeCounts {
+        unsigned loads = 0;  // pages loaded and fragment links followed
+        unsigned cellsLeft = 0;
+        unsigned doubleClicks = 0;
+        unsigned keysRejected = 0;
+        std::string lastCellLeft;  // id of the cell of the last cell-left
+    };
+    const NoticeCounts& NoticesHandled() const { return noticesHandled_; }
+
 protected:
     // A page has loaded (address) or a link to a fragment of the page was
     // followed (the full address with the fragment).
@@ -149,6 +164,7 @@ private:
     void QueueDelivery();
     void DeliverNotices();
     void Deliver(const Notice& notice);
+    void Count(const Notice& notice);
     void SwitchTotalCell(const std::string& id);
 
     void OnLoaded(wxWebViewEvent& event);
@@ -172,4 +188,5 @@ private:
     std::deque<Notice> notices_;
     bool delivering_ = false;
     bool deliveryQueued_ = false;
+    NoticeCounts noticesHandled_;
 };

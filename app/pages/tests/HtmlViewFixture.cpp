@@ -1,7 +1,5 @@
 #include "HtmlViewFixture.h"
 
-#include <cstdlib>
-
 #include "RQGuiHarness.h"
 
 using RQGuiHarness::PumpUntil;
@@ -71,92 +69,51 @@ bool HtmlViewTest::LoadPage(const std::string& url) {
     return ok;
 }
 
-// The number of mouse button releases the page has seen; counting starts
-// with the first call on a page.
-int HtmlViewTest::MouseUps() {
-    std::string count;
-    view->RunScript(
-        "(function () { var root = document.documentElement;"
-        " if (!root.mouseUps) { root.mouseUps = {n: 0};"
-        "  document.addEventListener('mouseup', function () { root.mouseUps.n++; }, true); }"
-        " return String(root.mouseUps.n); })()",
-        &count);
-    return count.empty() ? -1 : std::stoi(count);
-}
-
 bool HtmlViewTest::ClickAt(const wxPoint& point, int clicks) {
-    int before = MouseUps();
-    sim.MouseMove(point);
-    if (clicks == 2)
-        sim.MouseDblClick();
-    else
-        sim.MouseClick();
-    return PumpUntil([&] { return MouseUps() >= before + clicks; });
+    return User().ClickAt(point, clicks);
 }
 
 bool HtmlViewTest::Click(const std::string& id) {
-    auto centre = RQGuiHarness::ElementCentre(*view, id);
-    return centre && ClickAt(*centre, 1) && PumpUntil([&] { return ActiveId() == id; });
+    return User().Click(id);
 }
 
 bool HtmlViewTest::DoubleClick(const std::string& id) {
-    auto centre = RQGuiHarness::ElementCentre(*view, id);
-    if (!centre) return false;
-    size_t before = view->doubleClicks.size();
-    // Away from where Click aims, so that the two clicks are not taken
-    // together with an earlier one.
-    return ClickAt(*centre - wxPoint(20, 0), 2) &&
-           PumpUntil([&] { return view->doubleClicks.size() > before; });
+    return User().DoubleClick(id);
 }
 
 void HtmlViewTest::Type(const std::string& ascii) {
-    sim.Text(ascii.c_str());
+    User().Type(ascii);
 }
 
 void HtmlViewTest::Key(int keyCode, int modifiers) {
-    sim.Char(keyCode, modifiers);
+    User().Key(keyCode, modifiers);
 }
 
 bool HtmlViewTest::LeaveWithTab(const std::string& id) {
     size_t before = view->left.size();
-    Key(WXK_TAB);
-    return PumpUntil([&] {
-        for (size_t i = before; i < view->left.size(); ++i)
-            if (view->left[i].id == id) return true;
-        return false;
-    });
+    if (!User().LeaveWithTab(id)) return false;
+    for (size_t i = before; i < view->left.size(); ++i)
+        if (view->left[i].id == id) return true;
+    return false;
 }
 
 bool HtmlViewTest::WaitForValue(const std::string& id, const std::string& value) {
-    return PumpUntil([&] { return Value(id) == value; });
+    return User().WaitForValue(id, value);
 }
 
 std::string HtmlViewTest::Value(const std::string& id) {
-    std::string value;
-    view->GetValue(id, value);
-    return value;
+    return User().Value(id);
 }
 
 std::string HtmlViewTest::ActiveId() {
-    std::string id;
-    view->RunScript("document.activeElement ? document.activeElement.id : ''", &id);
-    return id;
+    return User().ActiveId();
 }
 
 void HtmlViewTest::Screenshot(const std::string& name) {
-    const char* folder = std::getenv("TARVIK_SCREENSHOTS");
-    if (!folder || !*folder) return;
-    // The screen shows the page some frames after the page drew them: let
-    // it draw ten.
-    view->RunScript(
-        "window.framesDrawn = 0; (function next() { if (++window.framesDrawn < 10)"
-        " requestAnimationFrame(next); })(); 1",
-        nullptr);
-    RQGuiHarness::PumpUntil([] {
-        std::string drawn;
-        view->RunScript("String(window.framesDrawn)", &drawn);
-        return drawn == "10";
-    });
-    std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "screenshot failed: " << command;
+    if (!RQSimulatedUser::Screenshot(name, view)) ADD_FAILURE() << "screenshot failed: " << name;
+}
+
+RQSimulatedUser& HtmlViewTest::User() {
+    user_.SetView(view);
+    return user_;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RQHtmlView.h"
+#include "RQSimulatedUser.h"
 
 // The view with every notification recorded.
 class TestView : public RQHtmlView {
@@ -49,11 +50,9 @@ protected:
     // Loads the address and waits for the page.
     static bool LoadPage(const std::string& url);
 
-    // The simulated user. Every action waits for its effect, bounded.
-    // Clicks (twice: double-click) at a screen point and waits until the
-    // page has seen every button release.
+    // The simulated user (RQSimulatedUser) on the view. Every action waits
+    // for its effect, bounded.
     bool ClickAt(const wxPoint& point, int clicks = 1);
-    int MouseUps();
     bool Click(const std::string& id);
     bool DoubleClick(const std::string& id);
     void Type(const std::string& ascii);
@@ -69,8 +68,12 @@ protected:
     // TARVIK_SCREENSHOTS names; nothing when it names none.
     static void Screenshot(const std::string& name);
 
+    // Raw mouse and keyboard, for what the simulated user does not offer.
     wxUIActionSimulator sim;
 
 private:
+    RQSimulatedUser& User();
+    RQSimulatedUser user_;
+
     static wxFrame* frame;
 };

@@ -1,0 +1,61 @@
+// RQPageView: what the tab view of the main window asks of every page of
+// the form. Each page view derives from it and shows one page of the page
+// library; the tab view holds the six of them as this one kind of thing.
+//
+// The report lives in the report document; a page keeps a working copy of
+// its block for display (and, on the pages with totals, for the live
+// recalculation) and writes the page into the document only when asked.
+// Every page-wide pass goes to the page as one batch, not a script call a
+// cell.
+#pragma once
+
+#include "RQHtmlView.h"
+
+class RQPageView : public RQHtmlView {
+public:
+    using RQHtmlView::RQHtmlView;
+
+    // Starts loading the view's page from the page library; the page is
+    // filled from the working copy once it has loaded. False when the
+    // library gives no address. The SKE page is generated instead (its
+    // own BuildSKEPage) and loads nothing here.
+    virtual bool LoadPage() = 0;
+    // Replaces the working copy by a copy of the document's block; unless
+    // deferred, fills the page from it. False when the copy failed.
+    virtual bool LoadFromDocument(const RQTarvikDocument& document, bool defer) = 0;
+    // Writes the working copy into the page. False without a page or copy.
+    virtual bool FillPage() = 0;
+    // Checks the format of the page's cells, appends a finding for each
+    // malformed one to the document and colours the cells. True when the
+    // page holds no error.
+    virtual bool ValidateCells(RQTarvikDocument& document) = 0;
+    // Reads the page into the document's block. False without a page.
+    virtual bool SaveToDocument(RQTarvikDocument& document) = 0;
+    // Resets the cell colours and paints the cells of the document's
+    // findings on this page.
+    virtual void MarkFindings(const RQTarvikDocument& document) = 0;
+
+    // The pages with totals (tables 1 and 2, tables 3 and 4).
+    virtual bool HasTotals() const { return false; }
+    // Makes every total cell calculated again and puts the focus into the
+    // page's first cell.
+    virtual void ResetPage() {}
+    // Shows the totals of the document's block, or of the working copy
+    // when no document is given. False without a page (or copy).
+    virtual bool RefreshTotals(const RQTarvikDocument* document) {
+        (void)document;
+        return false;
+    }
+
+    // True once the page has loaded and been filled from the working copy
+    // since the last LoadPage (the SKE page: once it was built). Commands
+    // that read the pages wait for it.
+    bool IsPageReady() const { return pageReady_; }
+
+protected:
+    // Page views call this when the page has been filled after a load.
+    void SetPageReady(bool ready) { pageReady_ = ready; }
+
+private:
+    bool pageReady_ = false;
+};
