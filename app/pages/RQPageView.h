@@ -14,6 +14,7 @@
 class RQPageView : public RQHtmlView {
 public:
     using RQHtmlView::RQHtmlView;
+    ~RQPageView() override;
 
     // Starts loading the view's page from the page library; the page is
     // filled from the working copy once it has loaded. False when the

@@ -1,0 +1,4 @@
+#include "RQPageView.h"
+
+// The page views' common vtable lives here, once.
+RQPageView::~RQPageView() = default;
