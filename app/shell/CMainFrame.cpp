@@ -79,11 +79,11 @@ CMainFrame::CMainFrame(RQSettings& settings)
                    Id::CheckReport, Id::PrintReport, Id::SavePdf, Id::About, Id::StandardOpen,
                    Id::ToolCreateReport, Id::ToolOpenReport, Id::ToolEditRequisites,
                    Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
-        Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
+        Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::FirstSwitchable,
-         Id::LastSwitchable);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::SavePdf);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::FirstSwitchable),
+         Id::ToWx(Id::LastSwitchable));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::SavePdf));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 
@@ -91,28 +91,28 @@ CMainFrame::~CMainFrame() { settings_.RecentFiles().RemoveMenu(GetMenuBar()->Get
 
 void CMainFrame::CreateMenu() {
     auto* report = new wxMenu;
-    report->Append(Id::OpenReport, U8("Открыть\tCtrl+O"), U8("Загрузить файл отчета"));
-    report->Append(Id::CreateReport, U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
-    report->Append(Id::SaveReport, U8("Сохранить\tCtrl+S"),
+    report->Append(Id::ToWx(Id::OpenReport), U8("Открыть\tCtrl+O"), U8("Загрузить файл отчета"));
+    report->Append(Id::ToWx(Id::CreateReport), U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
+    report->Append(Id::ToWx(Id::SaveReport), U8("Сохранить\tCtrl+S"),
                    U8("Сохранить отчет в файл для дальнейшей отправки"));
     report->AppendSeparator();
-    report->Append(Id::Exit, U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
+    report->Append(Id::ToWx(Id::Exit), U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
     // The recent files go before "Выход".
     settings_.RecentFiles().UseMenu(report);
     settings_.RecentFiles().SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
     settings_.RecentFiles().AddFilesToMenu(report);
 
     auto* service = new wxMenu;
-    service->Append(Id::EditRequisites, U8("Изменить реквизиты формы"),
+    service->Append(Id::ToWx(Id::EditRequisites), U8("Изменить реквизиты формы"),
                     U8("Изменить основные реквизиты титульного листа Формы-4"));
-    service->Append(Id::CheckReport, U8("ФЛК отчета\tF9"),
+    service->Append(Id::ToWx(Id::CheckReport), U8("ФЛК отчета\tF9"),
                     U8("Проверить соотношение контрольных сумм и корректность ввода полей отчета"));
-    service->Append(Id::PrintReport, U8("Печать\tCtrl+P"), U8("Напечатать отчет"));
-    service->Append(Id::SavePdf, U8("Сохранить в PDF…"),
+    service->Append(Id::ToWx(Id::PrintReport), U8("Печать\tCtrl+P"), U8("Напечатать отчет"));
+    service->Append(Id::ToWx(Id::SavePdf), U8("Сохранить в PDF…"),
                     U8("Сохранить печатную форму отчета в файл PDF"));
 
     auto* help = new wxMenu;
-    help->Append(Id::About, U8("О программе"), U8("Сведения о программе и ее версии"));
+    help->Append(Id::ToWx(Id::About), U8("О программе"), U8("Сведения о программе и ее версии"));
 
     auto* bar = new wxMenuBar;
     bar->Append(report, U8("ФСС Отчет"));
@@ -129,10 +129,10 @@ void CMainFrame::CreateToolBar() {
             bar->AddSeparator();
             continue;
         }
-        bar->AddTool(tool.id, U8(tool.text),
+        bar->AddTool(Id::ToWx(tool.id), U8(tool.text),
                      wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR, wxSize(24, 24)),
                      U8(tool.prompt), wxITEM_NORMAL);
-        bar->SetToolLongHelp(tool.id, U8(tool.prompt));
+        bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
     }
     bar->Realize();
 }
@@ -164,7 +164,7 @@ bool CMainFrame::IsCommandEnabled(int id) const {
 }
 
 void CMainFrame::OnUpdateSwitchable(wxUpdateUIEvent& event) {
-    event.Enable(IsCommandEnabled(event.GetId()));
+    event.Enable(IsCommandEnabled(Id::FromWx(event.GetId())));
 }
 
 void CMainFrame::NoteReportFile(const wxString& path) {
@@ -215,8 +215,9 @@ bool CMainFrame::RunCommand(int id) {
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {
     // A disabled button can still arrive through its accelerator.
-    if (!IsCommandEnabled(event.GetId())) return;
-    RunCommand(event.GetId());
+    int command = Id::FromWx(event.GetId());
+    if (!IsCommandEnabled(command)) return;
+    RunCommand(command);
 }
 
 void CMainFrame::OnRecentFile(wxCommandEvent& event) {
@@ -247,3 +248,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     settings_.Flush();
     Destroy();
 }
+
+static_assert(RQCommandId::ToWx(RQCommandId::Exit) == wxID_EXIT);
+static_assert(RQCommandId::ToWx(RQCommandId::About) == wxID_ABOUT);
+static_assert(RQCommandId::ToWx(RQCommandId::StandardOpen) == wxID_OPEN);

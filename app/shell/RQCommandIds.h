@@ -36,6 +36,34 @@ constexpr int LastSwitchable = 32785;
 // The findings list, a child of the tab view.
 constexpr int FindingsList = 2701;
 
+// wx takes window and menu ids below 32767 only: the commands' fixed numbers
+// are kept as they are and carried as these ids inside the toolkit (exit,
+// about and the standard open as the toolkit's own).
+constexpr int ToWx(int command) {
+    switch (command) {
+        case Exit:
+            return 5006;  // wxID_EXIT
+        case About:
+            return 5014;  // wxID_ABOUT
+        case StandardOpen:
+            return 5000;  // wxID_OPEN
+        default:
+            return command - 20000;
+    }
+}
+constexpr int FromWx(int id) {
+    switch (id) {
+        case 5006:
+            return Exit;
+        case 5014:
+            return About;
+        case 5000:
+            return StandardOpen;
+        default:
+            return id + 20000;
+    }
+}
+
 }  // namespace RQCommandId
 
 // What the start dialog ends with.
