@@ -1,0 +1,12 @@
+// The GUI tests of the program run inside the real event loop of a wx
+// application.
+#include <gtest/gtest.h>
+
+#include "RQGuiHarness.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (CTest does it at build time) needs no display.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    return RQGuiHarness::RunInEventLoop(argc, argv, [] { return RUN_ALL_TESTS(); });
+}
