@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include <wx/app.h>
 #include <wx/fileconf.h>
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ void ShellTest::NewFrame() {
 void ShellTest::TearDown() {
     if (frame_) frame_->Destroy();
     frame_ = nullptr;
-    Settle(50);
+    wxTheApp->ProcessIdle();
     settings_.reset();
     config_.reset();
     std::error_code ignored;
