@@ -12,7 +12,7 @@
 #include "RQDialogScript.h"
 #include "RQSettings.h"
 
-class wxFileConfig;
+#include <wx/fileconf.h>
 
 class ShellTest : public ::testing::Test {
 protected:
