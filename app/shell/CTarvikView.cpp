@@ -1,5 +1,6 @@
 #include "CTarvikView.h"
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -253,11 +254,18 @@ bool CTarvikView::PagesReady() const {
 bool CTarvikView::WaitForPages(int timeoutMs) {
     if (PagesReady()) return true;
     BusyScope busy(*this);
-    wxStopWatch clock;
-    while (!PagesReady() && clock.Time() < timeoutMs) {
-        wxTheApp->Yield(true);
-        if (!PagesReady()) wxMilliSleep(1);
-    }
+    // The main loop runs meanwhile (the pages load in it); a timer source
+    // bounds the wait.
+    bool timedOut = false;
+    guint timer = g_timeout_add(
+        guint(timeoutMs),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!PagesReady() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timer);
     return PagesReady();
 }
 
