@@ -12,6 +12,13 @@
 
 #include <wx/frame.h>
 
+#include <memory>
+
+#if __has_include("RQReportPrinter.h")
+#include "RQReportPrinter.h"
+#define TARVIK_HAS_PRINTER 1
+#endif
+
 class CTarvikView;
 class RQSettings;
 class wxToolBar;
@@ -25,6 +32,11 @@ public:
     CTarvikView* View() const { return view_; }
     RQSettings& Settings() { return settings_; }
     wxToolBar* ToolBar() const { return GetToolBar(); }
+#ifdef TARVIK_HAS_PRINTER
+    // The printer of the print form, the report library's print service
+    // while the window lives.
+    RQReportPrinter& Printer() { return *printer_; }
+#endif
 
     void SetCommandState(bool requisites, bool check, bool print, bool save);
     bool RequisitesFlag() const { return requisites_; }
@@ -52,6 +64,9 @@ private:
     void OnClose(wxCloseEvent& event);
 
     RQSettings& settings_;
+#ifdef TARVIK_HAS_PRINTER
+    std::unique_ptr<RQReportPrinter> printer_;
+#endif
     CTarvikView* view_ = nullptr;
     bool requisites_ = false;
     bool check_ = false;

@@ -20,15 +20,13 @@
 #include "RQShellText.h"
 
 #if __has_include("RQCreateForm4Dlg.h")
+#include "RQClock.h"
 #include "RQCreateForm4Dlg.h"
 #define TARVIK_HAS_REQUISITES_DIALOG 1
 #endif
 #if __has_include("RQReportPrinter.h")
 #include "RQReportPrinter.h"
 #define TARVIK_HAS_PRINTER 1
-#endif
-#if __has_include("RQClock.h")
-#include "RQClock.h"
 #endif
 
 using RQText::U8;
@@ -371,7 +369,7 @@ void CTarvikView::OnCreateReport() {
         return;
     }
     dialog.StoreRequisites(document_);
-    document_.GetForm4Struct()->TitleList.CRE_DATE = RQClock::Today();
+    document_.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
     ShowPages(document_, true);
     frame_->SetCommandState(true, true, true, true);
     ClearFindings();
@@ -424,24 +422,33 @@ void CTarvikView::OnPrintReport() {
     document_.CalculateReport();
     RecalculatePages(document_);
 #ifdef TARVIK_HAS_PRINTER
-    RQReportPrinter printer(wxGetTopLevelParent(this));
-    printer.Print(document_);
-#else
-    wxBell();
+    // Through the print service the main window registered.
+    document_.PrintReport(false, true);
 #endif
 }
 
 void CTarvikView::OnSavePdf() {
 #ifdef TARVIK_HAS_PRINTER
+    if (!HasReport()) return;
     BusyScope busy(*this);
     WaitForPages();
     SaveAllPages(document_);
     document_.CalculateReport();
     RecalculatePages(document_);
-    const TitleList& title = document_.GetForm4Struct()->TitleList;
-    (void)title;
-#else
-    wxBell();
+    const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
+    wxString name = wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM,
+                                     title.QUART_NUM);
+    wxString folder = filePath_.empty() ? frame_->Settings().LastFolder()
+                                        : wxFileName(filePath_).GetPath();
+    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить в PDF"), folder, name,
+                        U8("Документ PDF (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName target(dialog.GetPath());
+    if (!target.HasExt()) target.SetExt("pdf");
+    std::string error;
+    wxBusyCursor wait;
+    if (!frame_->Printer().SaveAsPdf(document_, target.GetFullPath().utf8_string(), &error))
+        Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
 #endif
 }
 

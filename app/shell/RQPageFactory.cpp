@@ -4,19 +4,53 @@
 #include "RQShellText.h"
 #include "TarvikDocument.h"
 
+#if __has_include("RQForm4Title.h")
+#include "RQForm4Table6_7View.h"
+#include "RQForm4Title.h"
+#define TARVIK_HAS_PAGES_A 1
+#endif
+#if __has_include("RQTarvikSKEView.h")
+#include "RQForm4Table10View.h"
+#include "RQForm4Table6_1View.h"
+#include "RQForm4Table8_9View.h"
+#include "RQTarvikSKEView.h"
+#define TARVIK_HAS_PAGES_B 1
+#endif
+
 RQPageView* RQPageFactory::CreatePage(RQPageSlot slot, wxWindow* parent) {
     (void)parent;
     switch (slot) {
+#ifdef TARVIK_HAS_PAGES_A
+        case SlotTitle:
+            return new RQForm4Title(parent);
+        case SlotTable6_7:
+            return new RQForm4Table6_7View(parent);
+#endif
+#ifdef TARVIK_HAS_PAGES_B
+        case SlotTable6_1:
+            return new RQForm4Table6_1View(parent);
+        case SlotTable8_9:
+            return new RQForm4Table8_9View(parent);
+        case SlotTable10:
+            return new RQForm4Table10View(parent);
+        case SlotSKE:
+            return new RQTarvikSKEView(parent);
+#endif
         default:
             return nullptr;
     }
 }
 
 bool RQPageFactory::BuildSKEPage(RQPageView* page, int count, const RQTarvikDocument& document) {
+#ifdef TARVIK_HAS_PAGES_B
+    auto* ske = dynamic_cast<RQTarvikSKEView*>(page);
+    return ske && ske->BuildSKEPage(count, document) == 1;
+#else
     (void)page;
     (void)count;
     (void)document;
     return false;
+#endif
 }
 
 wxString RQPageFactory::TabLabel(RQPageSlot slot) {
