@@ -452,6 +452,10 @@ void CTarvikView::OnSavePdf() {
 #endif
 }
 
+wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
+    return wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
+}
+
 bool CTarvikView::OnSaveReport() {
     if (!HasReport()) return false;
     BusyScope busy(*this);
@@ -473,9 +477,7 @@ bool CTarvikView::OnSaveReport() {
         default:
             break;
     }
-    const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
-    wxString name = wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM,
-                                     title.QUART_NUM);
+    wxString name = ProposedFileName(document_.GetForm4Struct()->TitleList);
     wxString folder = filePath_.empty() ? frame_->Settings().LastFolder()
                                         : wxFileName(filePath_).GetPath();
     wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name, U8(kSaveFilter),

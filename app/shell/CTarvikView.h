@@ -97,6 +97,9 @@ public:
     // Before the report is closed or replaced: asks whether to save a
     // changed report. False when the user cancelled (or the save failed).
     bool QuerySaveChanges();
+    // The name the save command proposes: "%s_%d_%02d.xml" of the
+    // registration number, the year and the quarter.
+    static wxString ProposedFileName(const RQForm4TitleList& title);
     // The file the report was last opened from or saved to (empty: none).
     const wxString& FilePath() const { return filePath_; }
 

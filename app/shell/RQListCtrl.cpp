@@ -11,7 +11,7 @@ RQListCtrl::RQListCtrl(wxWindow* parent, wxWindowID id)
       model_(new RQFindingsModel) {
     AssociateModel(model_);
     model_->DecRef();  // the control holds the reference
-    AppendTextColumn(U8("Таблица"), RQFindingsModel::ColTable, wxDATAVIEW_CELL_INERT, 95);
+    AppendTextColumn(U8("Таблица"), RQFindingsModel::ColTable, wxDATAVIEW_CELL_INERT, 130);
     AppendTextColumn(U8("Строка"), RQFindingsModel::ColRow, wxDATAVIEW_CELL_INERT, 75);
     AppendTextColumn(U8("Столбец"), RQFindingsModel::ColColumn, wxDATAVIEW_CELL_INERT, 75);
     AppendTextColumn(U8("Ошибка"), RQFindingsModel::ColMessage, wxDATAVIEW_CELL_INERT, 400);
@@ -42,7 +42,7 @@ void RQListCtrl::SelectRow(int row) {
 void RQListCtrl::OnSize(wxSizeEvent& event) {
     event.Skip();
     // The message column takes what the first three leave.
-    int width = GetClientSize().x - 95 - 75 - 75 - 8;
+    int width = GetClientSize().x - 130 - 75 - 75 - 8;
     if (GetColumnCount() == RQFindingsModel::ColumnCount && width > 100)
         GetColumn(RQFindingsModel::ColMessage)->SetWidth(width);
 }

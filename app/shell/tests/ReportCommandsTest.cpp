@@ -5,6 +5,9 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include <wx/app.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,7 +99,8 @@ TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
     EXPECT_TRUE(frame_->RequisitesFlag() && frame_->CheckFlag() && frame_->PrintFlag() &&
                 frame_->SaveFlag());
     EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
-    EXPECT_EQ(Cell(SlotTable6_7, "T6R3C1"), "10");
+    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2").rfind("300000", 0), 0u) << Cell(SlotTable6_7, "T1R3C2");
+    EXPECT_EQ(Cell(SlotTable8_9, "T6R3C1"), "10");
     EXPECT_FALSE(view_->IsModified());
     EXPECT_EQ(view_->FilePath().utf8_string(), TempPath("7701234567_2017_03.xml"));
 
@@ -179,14 +183,14 @@ TEST_F(ReportCommandsTest, DoubleClickOnAFindingPutsTheCaretIntoItsCell) {
 }
 
 TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControlErrors) {
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
     RQPageView* table1 = view_->Page(SlotTable6_7);
     RQPageView* title = view_->Page(SlotTitle);
 
     // A malformed number: refused, the cell listed.
     std::string before;
-    table1->GetValue("T6R3C2", before);
-    ASSERT_TRUE(table1->SetText("T6R3C2", "12x"));
+    table1->GetValue("T1R3C2", before);
+    ASSERT_TRUE(table1->SetText("T1R3C2", "12x"));
     {
         RQDialogScript script;
         script.Message("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений");
@@ -194,8 +198,8 @@ TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControl
         EXPECT_EQ(script.Captions(), std::vector<std::string>{"Ошибка сохранения"});
     }
     ASSERT_GE(view_->FindingsList()->Model().RowCount(), 1u);
-    EXPECT_EQ(view_->Document().GetErrorCells()->Get(0)->CellId, "T6R3C2");
-    table1->SetText("T6R3C2", before);
+    EXPECT_EQ(view_->Document().GetErrorCells()->Get(0)->CellId, "T1R3C2");
+    table1->SetText("T1R3C2", before);
 
     // No manager's name: refused.
     std::string ceo;
@@ -240,24 +244,23 @@ TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControl
     EXPECT_EQ(view_->FilePath().utf8_string(), target);
 }
 
-TEST_F(ReportCommandsTest, TheProposedNameIsRegNumberYearAndTwoDigitQuarter) {
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
-    RQForm4TitleList& title = view_->Document().GetForm4Struct()->TitleList;
+TEST(ProposedFileName, IsRegNumberYearAndTwoDigitQuarter) {
+    RQForm4TitleList title;
     title.REG_NUM = "R";
     title.YEAR_NUM = 2012;
     title.QUART_NUM = 3;
-    view_->ShowPages(view_->Document(), false);
-    ASSERT_TRUE(view_->WaitForPages());
-    RQDialogScript script;
-    script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
-        .File("", wxID_CANCEL);
-    frame_->RunCommand(Id::SaveReport);
-    EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"R_2012_03.xml"});
+    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "R_2012_03.xml");
+    title.REG_NUM = "7701234567";
+    title.YEAR_NUM = 2017;
+    title.QUART_NUM = 12;
+    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "7701234567_2017_12.xml");
 }
 
 TEST_F(ReportCommandsTest, AFailedSaveIsReportedWithTheReason) {
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
-    std::string target = TempPath("no-such-folder/7701234567_2017_03.xml");
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    // A folder where the file should go: the rename over it fails.
+    std::string target = TempPath("saved.xml");
+    std::filesystem::create_directory(target);
     RQDialogScript script;
     script.File(target).MessageStarting("Не удалось сохранить отчет в файл");
     frame_->RunCommand(Id::SaveReport);
@@ -266,8 +269,8 @@ TEST_F(ReportCommandsTest, AFailedSaveIsReportedWithTheReason) {
 }
 
 TEST_F(ReportCommandsTest, PrintingWithAMalformedCellAsksAndNoPrintsNothing) {
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
-    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T6R3C2", "12x"));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12x"));
     RQDialogScript script;
     script.Message(
         "Обнаружены недопустимые значения в ячейках, которые могут внести не точности в "
@@ -303,30 +306,30 @@ TEST_F(ReportCommandsTest, SkeTabComesAndGoesWithTheRowCount) {
 }
 
 TEST_F(ReportCommandsTest, ClosingAChangedReportAsksFirst) {
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
     // Unchanged: closes without a word (the script expects nothing).
     EXPECT_FALSE(view_->IsModified());
-    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T6R3C1", "11"));
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12345"));
     EXPECT_TRUE(view_->IsModified());
     {
         RQDialogScript script;
         script.Message("Сохранить изменения в отчете?", wxID_CANCEL);
         frame_->Close();
     }
-    EXPECT_FALSE(frame_->IsBeingDeleted());
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame_));
     {
         // Opening another report asks too; cancelled, nothing changes.
         RQDialogScript script;
         script.Message("Сохранить изменения в отчете?", wxID_CANCEL);
         frame_->RunCommand(Id::OpenReport);
     }
-    EXPECT_EQ(Cell(SlotTable6_7, "T6R3C1"), "11");
+    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2"), "12345");
     {
         RQDialogScript script;
         script.Message("Сохранить изменения в отчете?", wxID_NO);
         frame_->Close();
     }
-    EXPECT_TRUE(frame_->IsBeingDeleted());
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame_));
     frame_ = nullptr;
 }
 
@@ -337,7 +340,7 @@ TEST_F(ReportCommandsTest, CommandsWaitWhileTheViewWaitsForThePages) {
         ran = true;
         refused = !frame_->RunCommand(Id::CheckReport);
     });
-    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(refused);
 }
