@@ -294,7 +294,17 @@ TEST_F(ReportCommandsTest, SkeTabComesAndGoesWithTheRowCount) {
     ASSERT_EQ(TabLabels().size(), 6u);
     EXPECT_EQ(TabLabels()[5], "Таблица СКЕ");
 
-    // Removed while active: another tab is activated first.
+    // Removed while active: the tab before it is activated first.
+    view_->Notebook()->SetSelection(5);
+    view_->RemoveTab(SlotSKE, 5);
+    EXPECT_EQ(view_->Notebook()->GetSelection(), 4);
+    EXPECT_EQ(view_->FindTab(SlotSKE), -1);
+    EXPECT_EQ(TabLabels().size(), 5u);
+
+    // Shown again with the rows, and then without them.
+    view_->ShowPages(view_->Document(), false);
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_EQ(TabLabels().size(), 6u);
     view_->Notebook()->SetSelection(5);
     view_->SaveAllPages(view_->Document());
     form->SKECount = 0;
