@@ -88,8 +88,8 @@ void RQCreateForm4Dlg::CreateControls() {
     };
     // Created in the order of the form, which is also the Tab order.
     auto textEdit = [&](int id, unsigned long limit) {
-        auto* edit = new wxTextCtrl(panel, id, wxString(), wxDefaultPosition,
-                                    FromDIP(wxSize(320, -1)));
+        auto* edit =
+            new wxTextCtrl(panel, id, wxString(), wxDefaultPosition, FromDIP(wxSize(320, -1)));
         edit->SetMaxLength(limit);
         return edit;
     };
@@ -108,8 +108,8 @@ void RQCreateForm4Dlg::CreateControls() {
     email_ = textEdit(ID_EMAIL, 50);
     addRow("Email", email_, true);
 
-    year_ = new wxComboBox(panel, ID_YEAR, wxString(), wxDefaultPosition,
-                           FromDIP(wxSize(160, -1)), 0, nullptr, wxCB_DROPDOWN);
+    year_ = new wxComboBox(panel, ID_YEAR, wxString(), wxDefaultPosition, FromDIP(wxSize(160, -1)),
+                           0, nullptr, wxCB_DROPDOWN);
     year_->Bind(wxEVT_CHAR, &RQCreateForm4Dlg::OnYearChar, this);
     addRow("Отчетный год", year_, false);
     quarter_ = new wxChoice(panel, ID_QUARTER, wxDefaultPosition, FromDIP(wxSize(160, -1)));
@@ -289,8 +289,7 @@ void RQCreateForm4Dlg::OnLoadFile() {
     }
     if (status != 0) {
         const char* reason = loaded->GetValidateError();
-        ShowMessage(reason ? reason : "Не удалось загрузить файл отчета.",
-                    req::kLoadErrorCaption);
+        ShowMessage(reason ? reason : "Не удалось загрузить файл отчета.", req::kLoadErrorCaption);
         return;
     }
     working_ = std::move(loaded);

@@ -22,7 +22,7 @@ struct RQRequisitesEntry {
     int quarter = -1;      // index in the quarter list, -1 for none
     std::string workers;   // "Численность работников"
     std::string disabled;  // "из них: работающих инвалидов"
-    std::string harmful;   // "... вредными и (или) опасными ... факторами"
+    std::string harmful;  // "... вредными и (или) опасными ... факторами"
     bool liquidation = false;
     bool ske = false;      // "Добавить таблицу расшифровки по СКЕ"
     std::string skeCount;  // "кол-во записей:"
@@ -71,8 +71,8 @@ std::string YearItemText(int year);
 
 // The quarter list, in its order, and the QUART_NUM of each item (the
 // months the period covers).
-inline constexpr std::array<const char*, 4> kQuarterTexts = {"1 квартал", "Полугодие",
-                                                             "9 месяцев", "Годовой"};
+inline constexpr std::array<const char*, 4> kQuarterTexts = {"1 квартал", "Полугодие", "9 месяцев",
+                                                             "Годовой"};
 inline constexpr std::array<int, 4> kQuarterNums = {3, 6, 9, 12};
 // The item offered in a month (1..12): the period that ended last. April to
 // June "1 квартал", ..., January to March "Годовой".
