@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 #include <wx/valtext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -37,9 +38,20 @@ std::string Utf8(const wxString& text) {
     return std::string(text.utf8_str().data());
 }
 
-// The longest text a user may type into the year box. The items of the
-// list ("2024 год") are longer and are shown whole.
+// The longest texts a user may type. The items of the year list ("2024
+// год") are longer and are shown whole.
+constexpr unsigned long kNameLimit = 64;
+constexpr unsigned long kEmailLimit = 50;
 constexpr long kYearTypingLimit = 4;
+
+// Shows a text in a limited edit. A longer text from a report is shown
+// whole (the native edit would drop it): the limit then grows to its
+// length, so the user can shorten it but not lengthen it.
+void ShowLimited(wxTextCtrl* edit, const std::string& text, unsigned long limit) {
+    const wxString value = wxString::FromUTF8(text.c_str());
+    edit->SetMaxLength(std::max<unsigned long>(limit, value.length()));
+    edit->ChangeValue(value);
+}
 
 // Tells GTK, and through it the accessibility bus, which control a label
 // names: a screen reader reads the label with the control.
@@ -99,13 +111,13 @@ void RQCreateForm4Dlg::CreateControls() {
         return edit;
     };
 
-    ceo_ = textEdit(ID_CEO, 64);
+    ceo_ = textEdit(ID_CEO, kNameLimit);
     addRow("ФИО руководителя", ceo_, true);
-    cfo_ = textEdit(ID_CFO, 64);
+    cfo_ = textEdit(ID_CFO, kNameLimit);
     addRow("ФИО главного бухгалтера", cfo_, true);
-    author_ = textEdit(ID_AUTHOR, 64);
+    author_ = textEdit(ID_AUTHOR, kNameLimit);
     addRow("ФИО исполнителя", author_, true);
-    email_ = textEdit(ID_EMAIL, 50);
+    email_ = textEdit(ID_EMAIL, kEmailLimit);
     addRow("Email", email_, true);
 
     year_ = new wxComboBox(panel, ID_YEAR, wxString(), wxDefaultPosition, FromDIP(wxSize(160, -1)),
@@ -193,10 +205,10 @@ bool RQCreateForm4Dlg::TransferDataToWindow() {
     const int quarter = req::QuarterIndexForNum(title.QUART_NUM);
     if (quarter >= 0) quarter_->SetSelection(quarter);
 
-    ceo_->ChangeValue(U(title.CEO));
-    cfo_->ChangeValue(U(title.CFO));
-    author_->ChangeValue(U(title.AUTHOR));
-    email_->ChangeValue(U(title.EMAIL));
+    ShowLimited(ceo_, title.CEO, kNameLimit);
+    ShowLimited(cfo_, title.CFO, kNameLimit);
+    ShowLimited(author_, title.AUTHOR, kNameLimit);
+    ShowLimited(email_, title.EMAIL, kEmailLimit);
     workers_->ChangeValue(U(tarvik::numbers::IntText(title.T1R1C2)));
     disabled_->ChangeValue(U(tarvik::numbers::IntText(title.T1R4C2)));
     harmful_->ChangeValue(U(tarvik::numbers::IntText(title.T1R6C2)));
@@ -275,8 +287,9 @@ void RQCreateForm4Dlg::OnYearChar(wxKeyEvent& event) {
 }
 
 void RQCreateForm4Dlg::OnLoadFile() {
-    wxFileDialog chooser(this, U("Открыть"), wxString(), wxString(),
-                         U("Файл отчета (*.xml)|*.xml|"), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // wx takes the filter without the closing "|" of the Windows form.
+    wxFileDialog chooser(this, U("Открыть"), wxString(), wxString(), U("Файл отчета (*.xml)|*.xml"),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (chooser.ShowModal() != wxID_OK) return;
 
     // Loaded into a document of its own: a failed load leaves the working

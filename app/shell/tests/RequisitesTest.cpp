@@ -147,8 +147,8 @@ TEST(ContinueRulesTest, EachRuleWithItsMessage) {
         {"second @", [](RQRequisitesEntry& e) { e.email = "buh@ex@ample.ru"; }, req::kBadEmail},
         {"negative head count", [](RQRequisitesEntry& e) { e.workers = "-1"; },
          req::kWorkersMissing},
-        {"10 with 4 disabled and 7 harmful",
-         [](RQRequisitesEntry& e) { e.harmful = "7"; }, req::kSumExceedsWorkers},
+        {"10 with 4 disabled and 7 harmful", [](RQRequisitesEntry& e) { e.harmful = "7"; },
+         req::kSumExceedsWorkers},
         {"sum wraps in 32 bits",
          [](RQRequisitesEntry& e) {
              e.workers = "5";
@@ -302,7 +302,7 @@ TEST_F(StoreRequisitesTest, TheWholeTitleListIsCopied) {
     EXPECT_EQ(report.TitleList.NAME, "ООО Новое");
     EXPECT_EQ(report.TitleList.CEO, "Иванов");
     EXPECT_EQ(report.TitleList.YEAR_NUM, 2025);
-    EXPECT_EQ(report.TitleList.PHONE, "");  // the working copy's, empty
+    EXPECT_EQ(report.TitleList.PHONE, "");      // the working copy's, empty
     EXPECT_EQ(report.Chapter2.Table6.NC, 5.0);  // the tables are not the dialog's
 }
 
