@@ -137,10 +137,10 @@ void RQCreateForm4Dlg::CreateControls() {
         "производственными факторами",
         harmful_, false);
     harmfulLabel->Wrap(FromDIP(300));
-    box->Add(grid, wxSizerFlags().Expand().Border(wxALL, FromDIP(6)));
+    box->Add(grid, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
 
     liquidation_ = new wxCheckBox(panel, ID_LIQUIDATION, U("Прекращение деятельности"));
-    box->Add(liquidation_, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, FromDIP(6)));
+    box->Add(liquidation_, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(10)));
 
     auto* skeRow = new wxBoxSizer(wxHORIZONTAL);
     ske_ = new wxCheckBox(panel, ID_SKE, U("Добавить таблицу расшифровки по СКЕ"));
@@ -152,7 +152,7 @@ void RQCreateForm4Dlg::CreateControls() {
     skeCount_ = digitsEdit(ID_SKE_COUNT);
     skeRow->Add(skeCount_, wxSizerFlags().CenterVertical());
     LinkLabel(skeCountLabel_, skeCount_);
-    box->Add(skeRow, wxSizerFlags().Expand().Border(wxALL, FromDIP(6)));
+    box->Add(skeRow, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     ske_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSkeClicked(); });
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -24,9 +24,7 @@ public:
     using wxTestingModalHook::wxTestingModalHook;
 
 protected:
-    void ReportFailure(const wxString& message) override {
-        ADD_FAILURE() << message.utf8_string();
-    }
+    void ReportFailure(const wxString& message) override { ADD_FAILURE() << message.utf8_string(); }
 };
 
 // A message box as it was shown.

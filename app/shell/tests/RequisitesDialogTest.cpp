@@ -455,6 +455,12 @@ TEST_F(RequisitesDialogTest, ModalRunForANewReport) {
                 PumpUntil([] { return false; }, 30);
                 sim_.MouseClick();
                 acted = true;
+                // Bounded: a click that went astray must not leave the test
+                // waiting for a person.
+                if (!PumpUntil([&] { return !dialog.IsShown(); })) {
+                    ADD_FAILURE() << "the click on Продолжить did not end the dialog";
+                    dialog.EndModal(wxID_ABORT);
+                }
             });
         });
         result = dialog.ShowModal();
@@ -485,4 +491,9 @@ TEST_F(RequisitesDialogTest, Screenshot) {
     Enter(Id::ID_HARMFUL, "70");
     ShownMessage message = Continue();
     EXPECT_EQ(message.text, req::kSumExceedsWorkers);
+    TearDown();
+    SetUp();
+    // A new report in February: the SKE count and its label greyed out.
+    Open(February());
+    EXPECT_TRUE(RQSimulatedUser::Screenshot("requisites-dialog-new"));
 }
