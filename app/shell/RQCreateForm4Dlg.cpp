@@ -244,7 +244,8 @@ bool RQCreateForm4Dlg::TransferDataFromWindow() {
     if (verdict.cfoFromCeo) cfo_->ChangeValue(ceo_->GetValue());
     if (verdict.authorFromCeo) author_->ChangeValue(ceo_->GetValue());
     if (!verdict.accepted) {
-        ShowMessage(verdict.message.c_str(), req::kFillErrorCaption);
+        // Kept above every window, as near as GTK comes to a system-modal box.
+        ShowMessage(verdict.message.c_str(), req::kFillErrorCaption, wxSTAY_ON_TOP);
         return false;
     }
     return true;
@@ -302,14 +303,15 @@ void RQCreateForm4Dlg::OnLoadFile() {
     }
     if (status != 0) {
         const char* reason = loaded->GetValidateError();
-        ShowMessage(reason ? reason : "Не удалось загрузить файл отчета.", req::kLoadErrorCaption);
+        ShowMessage(reason ? reason : "Не удалось загрузить файл отчета.", req::kLoadErrorCaption,
+                    0);
         return;
     }
     working_ = std::move(loaded);
     TransferDataToWindow();
 }
 
-void RQCreateForm4Dlg::ShowMessage(const char* message, const char* caption) {
-    wxMessageDialog box(this, U(message), U(caption), wxOK | wxICON_EXCLAMATION);
+void RQCreateForm4Dlg::ShowMessage(const char* message, const char* caption, long style) {
+    wxMessageDialog box(this, U(message), U(caption), wxOK | wxICON_EXCLAMATION | style);
     box.ShowModal();
 }

@@ -90,7 +90,7 @@ private:
     void OnYearChar(wxKeyEvent& event);
     void EnableSkeCount(bool enable);
     RQRequisitesEntry ReadEntry() const;
-    void ShowMessage(const char* message, const char* caption);
+    void ShowMessage(const char* message, const char* caption, long style);
 
     std::unique_ptr<RQTarvikDocument> working_;
 

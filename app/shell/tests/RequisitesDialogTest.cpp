@@ -88,6 +88,7 @@ TEST_F(RequisitesDialogTest, HeadCountsAboveTheTotalFailWithTheSumMessage) {
     EXPECT_EQ(message.caption, "Ошибка заполнения");
     EXPECT_TRUE(message.style & wxICON_EXCLAMATION);
     EXPECT_TRUE(message.style & wxOK);
+    EXPECT_TRUE(message.style & wxSTAY_ON_TOP);
     // The dialog stays open with everything typed.
     EXPECT_TRUE(Dialog().IsShown());
     EXPECT_EQ(Text(Id::ID_CEO), "Иванов Иван Иванович");
