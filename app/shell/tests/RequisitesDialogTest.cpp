@@ -419,6 +419,41 @@ TEST_F(RequisitesDialogTest, EveryFieldIsNamedByItsLabel) {
     EXPECT_EQ(Dialog().FindWindow(wxID_CANCEL)->GetLabel().utf8_string(), "Отмена");
 }
 
+TEST_F(RequisitesDialogTest, TabReachesEveryControlInTheOrderOfTheForm) {
+    Open(April());
+    ASSERT_TRUE(ClickInto(Id::ID_CEO));
+    // Asked of GTK: the focus may be on a part of a control (the button of
+    // a drop-down list) that wx does not know as a window.
+    auto focusIn = [this](int id) {
+        GtkWidget* target = Dialog().FindWindow(id)->GetHandle();
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(Dialog().GetHandle()));
+        return focus && (focus == target || gtk_widget_is_ancestor(focus, target));
+    };
+    auto focusId = [] { return wxWindow::FindFocus() ? wxWindow::FindFocus()->GetId() : 0; };
+    // The SKE count is skipped while its box is not ticked.
+    const int order[] = {Id::ID_CFO,         Id::ID_AUTHOR,  Id::ID_EMAIL,    Id::ID_YEAR,
+                         Id::ID_QUARTER,     Id::ID_WORKERS, Id::ID_DISABLED, Id::ID_HARMFUL,
+                         Id::ID_LIQUIDATION, Id::ID_SKE,     Id::ID_LOAD_FILE};
+    auto focused = [this] { return gtk_window_get_focus(GTK_WINDOW(Dialog().GetHandle())); };
+    auto tab = [&] {
+        GtkWidget* before = focused();
+        Key(WXK_TAB);
+        return PumpUntil([&] { return focused() != before; });
+    };
+    int previous = Id::ID_CEO;
+    for (int expected : order) {
+        ASSERT_TRUE(tab()) << "Tab after " << previous << " moved nothing";
+        // The year box is an entry with its drop-down button: two stops.
+        if (previous == Id::ID_YEAR && focusIn(Id::ID_YEAR)) ASSERT_TRUE(tab());
+        EXPECT_TRUE(focusIn(expected))
+            << "Tab did not reach " << expected << ", the focus is on " << focusId();
+        previous = expected;
+    }
+    // Escape is "Отмена".
+    Key(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([this] { return !Dialog().IsShown(); }));
+}
+
 TEST_F(RequisitesDialogTest, CancelLeavesTheReportAlone) {
     RQTarvikDocument report;
     FillReport(report, 2);
