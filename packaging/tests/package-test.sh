@@ -4,7 +4,8 @@
 # fields and dependencies, the programs run from an unpacked copy, the desktop
 # data through their validators, the report file type through xdg-mime, and
 # lintian. Tools that are missing skip their part; without dpkg-deb or cpack
-# the whole test is skipped (exit 77).
+# the whole test is skipped (exit 77). cpack first brings the build tree up
+# to date (its preinstall step), so the package holds what the tree builds.
 #
 #   package-test.sh CPACK BUILD_DIR WORK_DIR EXPECTED_FILES VERSION LIBDIR EXAMPLE GUI
 # LIBDIR is the libraries' folder in the package, GUI is ON when the package
