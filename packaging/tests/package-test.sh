@@ -130,7 +130,9 @@ if have man; then
 fi
 
 # --- The report file type: the Fund's reports are ours, other XML is not.
-# xdg-mime asks File::MimeInfo (mimetype) outside a desktop session.
+# Outside a desktop session xdg-mime asks File::MimeInfo (mimetype), which
+# reads the root-XML rule's twin, the magic rule; GIO reads the magic for
+# files without a known extension.
 if have update-mime-database && have xdg-mime && have mimetype; then
   xdg=$work/xdg
   mkdir -p "$xdg/mime/packages" "$work/files-to-type"
@@ -142,9 +144,10 @@ if have update-mime-database && have xdg-mime && have mimetype; then
     >"$work/files-to-type/other-namespace.xml"
   printf '<?xml version="1.0"?>\n<note>F4REPORT</note>\n' >"$work/files-to-type/note.xml"
   while read -r name type; do
-    got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION \
-      -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID XDG_DATA_HOME="$xdg" XDG_DATA_DIRS=/usr/share \
-      xdg-mime query filetype "$work/files-to-type/$name")
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP \
+      -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u KDE_SESSION_VERSION \
+      -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID \
+      XDG_DATA_HOME="$xdg" XDG_DATA_DIRS=/usr/share xdg-mime query filetype "$work/files-to-type/$name")
     [ "$got" = "$type" ] || fail "xdg-mime: $name is '$got', expected $type"
   done <<EOF
 report.xml application/x-fss-form4+xml
