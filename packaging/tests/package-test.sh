@@ -114,10 +114,23 @@ grep -qi '<html' "$work/protocol.html" 2>/dev/null || fail "unpacked tarvik-chec
 "$root/usr/bin/tarvik-check" --help | grep -q '^Использование: tarvik-check' ||
   fail "unpacked tarvik-check --help"
 
-# --- Desktop data through their validators.
+# --- Desktop data through their validators, and naming one another: the
+# entry's icon is in the package, its file type is the one the package
+# defines and the metainfo announces.
 share=$root/usr/share
+desktop=$share/applications/tarvik.desktop
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not in the package"
+mimetypes=$(sed -n 's/^MimeType=//p' "$desktop")
+for type in ${mimetypes//;/ }; do
+  grep -q "<mime-type type=\"$type\">" "$share/mime/packages/tarvik.xml" ||
+    fail "the desktop entry's type $type is not defined by the package"
+  grep -q "<mediatype>$type</mediatype>" "$share"/metainfo/*.metainfo.xml ||
+    fail "the metainfo does not announce $type"
+done
+[ -n "$mimetypes" ] || fail "the desktop entry names no file type"
 if have desktop-file-validate; then
-  desktop-file-validate "$share/applications/tarvik.desktop" || fail "desktop-file-validate"
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
 fi
 if have appstreamcli; then
   appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml || fail "appstreamcli validate"
