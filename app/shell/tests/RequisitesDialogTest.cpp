@@ -445,7 +445,9 @@ TEST_F(RequisitesDialogTest, TabReachesEveryControlInTheOrderOfTheForm) {
     for (int expected : order) {
         ASSERT_TRUE(tab()) << "Tab after " << previous << " moved nothing";
         // The year box is an entry with its drop-down button: two stops.
-        if (previous == Id::ID_YEAR && focusIn(Id::ID_YEAR)) ASSERT_TRUE(tab());
+        if (previous == Id::ID_YEAR && focusIn(Id::ID_YEAR)) {
+            ASSERT_TRUE(tab());
+        }
         EXPECT_TRUE(focusIn(expected))
             << "Tab did not reach " << expected << ", the focus is on " << focusId();
         previous = expected;
