@@ -13,17 +13,14 @@
 #include <cstring>
 
 #include "CMainFrame.h"
+#include "RQClock.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQCommandIds.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 
-#if __has_include("RQCreateForm4Dlg.h")
-#include "RQClock.h"
-#include "RQCreateForm4Dlg.h"
-#define TARVIK_HAS_REQUISITES_DIALOG 1
-#endif
 #if __has_include("RQReportPrinter.h")
 #include "RQReportPrinter.h"
 #define TARVIK_HAS_PRINTER 1
@@ -360,7 +357,6 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
 
 void CTarvikView::OnCreateReport() {
     if (!QuerySaveChanges()) return;
-#ifdef TARVIK_HAS_REQUISITES_DIALOG
     BusyScope busy(*this);
     document_.Clear();
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
@@ -375,13 +371,9 @@ void CTarvikView::OnCreateReport() {
     ClearFindings();
     filePath_.clear();
     MarkUnchanged();
-#else
-    wxBell();
-#endif
 }
 
 void CTarvikView::OnEditRequisites() {
-#ifdef TARVIK_HAS_REQUISITES_DIALOG
     BusyScope busy(*this);
     WaitForPages();
     SaveAllPages(document_);
@@ -394,9 +386,6 @@ void CTarvikView::OnEditRequisites() {
     dialog.StoreRequisites(document_);
     ShowPages(document_, false);
     frame_->SetCommandState(true, true, true, true);
-#else
-    wxBell();
-#endif
 }
 
 void CTarvikView::OnCheckReport() { RunCheck(false); }

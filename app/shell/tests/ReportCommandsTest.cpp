@@ -44,11 +44,7 @@ class ReportCommandsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        for (int slot = 0; slot < SlotCount; ++slot) {
-            RQPageView* page = RQPageFactory::CreatePage(RQPageSlot(slot), frame_);
-            if (!page) GTEST_SKIP() << "no page view for slot " << slot;
-            page->Destroy();
-        }
+        if (!PagesAvailable()) GTEST_SKIP() << "the program has no page views yet";
     }
 
     // The example report as a file of the test, changed by the pairs of

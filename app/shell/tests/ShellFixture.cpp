@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RQGuiHarness.h"
+#include "RQPageView.h"
 
 void ShellTest::SetUp() {
     char pattern[] = "/tmp/tarvik-shell-XXXXXX";
@@ -34,6 +35,15 @@ void ShellTest::TearDown() {
     config_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(temp_, ignored);
+}
+
+bool ShellTest::PagesAvailable() {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        RQPageView* page = RQPageFactory::CreatePage(RQPageSlot(slot), frame_);
+        if (!page) return false;
+        page->Destroy();
+    }
+    return true;
 }
 
 std::string ShellTest::Example(const std::string& name) {
