@@ -36,8 +36,7 @@ wxString CAboutDlg::PagesLine() {
     return U8("Версия ресурсов: " + VersionText(v.Major, v.Minor, v.Build, v.Revision));
 }
 
-CAboutDlg::CAboutDlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, U8("О программе Tarvik")) {
+CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U8("О программе Tarvik")) {
     SetBackgroundColour(*wxWHITE);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(new RQBanner(this), 0, wxEXPAND);
@@ -55,10 +54,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
                                   "расчета по форме 4 Фонда социального страхования\n"
                                   "Российской Федерации (Форма-4 ФСС).")),
               0, wxBOTTOM, 12);
-    body->Add(new wxStaticText(
-        this, wxID_ANY,
-        U8("© Разработчики Tarvik. Все права защищены.\n"
-           "Программа предоставляется «как есть», без каких-либо гарантий.")));
+    body->Add(
+        new wxStaticText(this, wxID_ANY,
+                         U8("© Разработчики Tarvik. Все права защищены.\n"
+                            "Программа предоставляется «как есть», без каких-либо гарантий.")));
     top->Add(body, 1, wxEXPAND | wxALL, 16);
 
     auto* close = new wxButton(this, IdClose, U8("Закрыть"));
@@ -67,7 +66,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
     top->Add(close, 0, wxALIGN_RIGHT | wxRIGHT | wxBOTTOM, 12);
     SetEscapeId(IdClose);
     SetAffirmativeId(IdClose);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, IdClose);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_OK); }, IdClose);
 
     SetSizerAndFit(top);
     CentreOnParent();

@@ -35,8 +35,7 @@ const ToolCommand kTools[] = {
     {Id::ToolEditRequisites, wxART_EDIT, "Изменить основные реквизиты титульного листа Формы-4",
      "Изменить реквизиты формы"},
     {Id::ToolCheckReport, wxART_TICK_MARK,
-     "Проверить соотношение контрольных сумм и корректность ввода полей отчета",
-     "Проверить отчет"},
+     "Проверить соотношение контрольных сумм и корректность ввода полей отчета", "Проверить отчет"},
     {Id::ToolPrintReport, wxART_PRINT, "Напечатать отчет", "Печать"},
     {Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет в файл для дальнейшей отправки",
      "Сохранить отчет"},
@@ -91,7 +90,9 @@ CMainFrame::CMainFrame(RQSettings& settings)
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 
-CMainFrame::~CMainFrame() { settings_.RecentFiles().RemoveMenu(GetMenuBar()->GetMenu(0)); }
+CMainFrame::~CMainFrame() {
+    settings_.RecentFiles().RemoveMenu(GetMenuBar()->GetMenu(0));
+}
 
 void CMainFrame::CreateMenu() {
     auto* report = new wxMenu;

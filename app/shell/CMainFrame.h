@@ -35,14 +35,24 @@ public:
 #ifdef TARVIK_HAS_PRINTER
     // The printer of the print form, the report library's print service
     // while the window lives.
-    RQReportPrinter& Printer() { return *printer_; }
+    RQReportPrinter& Printer() {
+        return *printer_;
+    }
 #endif
 
     void SetCommandState(bool requisites, bool check, bool print, bool save);
-    bool RequisitesFlag() const { return requisites_; }
-    bool CheckFlag() const { return check_; }
-    bool PrintFlag() const { return print_; }
-    bool SaveFlag() const { return save_; }
+    bool RequisitesFlag() const {
+        return requisites_;
+    }
+    bool CheckFlag() const {
+        return check_;
+    }
+    bool PrintFlag() const {
+        return print_;
+    }
+    bool SaveFlag() const {
+        return save_;
+    }
 
     // Whether the command of the id is enabled now, by the enabling rules.
     bool IsCommandEnabled(int id) const;

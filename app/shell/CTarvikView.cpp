@@ -14,8 +14,8 @@
 
 #include "CMainFrame.h"
 #include "RQClock.h"
-#include "RQCreateForm4Dlg.h"
 #include "RQCommandIds.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
@@ -213,7 +213,8 @@ int CTarvikView::FindTab(RQPageSlot slot) const {
 }
 
 void CTarvikView::RemoveTab(RQPageSlot slot, int tab) {
-    if (tab < 0 || size_t(tab) >= notebook_->GetPageCount() || notebook_->GetPage(tab) != pages_[slot])
+    if (tab < 0 || size_t(tab) >= notebook_->GetPageCount() ||
+        notebook_->GetPage(tab) != pages_[slot])
         return;
     if (notebook_->GetSelection() == tab && notebook_->GetPageCount() > 1)
         notebook_->SetSelection(tab > 0 ? tab - 1 : 1);
@@ -388,7 +389,9 @@ void CTarvikView::OnEditRequisites() {
     frame_->SetCommandState(true, true, true, true);
 }
 
-void CTarvikView::OnCheckReport() { RunCheck(false); }
+void CTarvikView::OnCheckReport() {
+    RunCheck(false);
+}
 
 void CTarvikView::OnPrintReport() {
     BusyScope busy(*this);
@@ -425,10 +428,10 @@ void CTarvikView::OnSavePdf() {
     document_.CalculateReport();
     RecalculatePages(document_);
     const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
-    wxString name = wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM,
-                                     title.QUART_NUM);
-    wxString folder = filePath_.empty() ? frame_->Settings().LastFolder()
-                                        : wxFileName(filePath_).GetPath();
+    wxString name =
+        wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
+    wxString folder =
+        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
     wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить в PDF"), folder, name,
                         U8("Документ PDF (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
@@ -467,8 +470,8 @@ bool CTarvikView::OnSaveReport() {
             break;
     }
     wxString name = ProposedFileName(document_.GetForm4Struct()->TitleList);
-    wxString folder = filePath_.empty() ? frame_->Settings().LastFolder()
-                                        : wxFileName(filePath_).GetPath();
+    wxString folder =
+        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
     wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name, U8(kSaveFilter),
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return false;

@@ -21,7 +21,9 @@ RQListCtrl::RQListCtrl(wxWindow* parent, wxWindowID id)
 
 RQListCtrl::~RQListCtrl() = default;
 
-void RQListCtrl::ShowFindings(const RQForm4ErrorCells* findings) { model_->SetFindings(findings); }
+void RQListCtrl::ShowFindings(const RQForm4ErrorCells* findings) {
+    model_->SetFindings(findings);
+}
 
 int RQListCtrl::SelectedRow() const {
     wxDataViewItemArray items;

@@ -6,8 +6,12 @@
 
 namespace RQText {
 
-inline wxString U8(const char* text) { return wxString::FromUTF8(text); }
-inline wxString U8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+inline wxString U8(const char* text) {
+    return wxString::FromUTF8(text);
+}
+inline wxString U8(const std::string& text) {
+    return wxString::FromUTF8(text.data(), text.size());
+}
 
 // The program's name, the main window's title.
 inline const char* const ProgramName = "Tarvik";

@@ -15,8 +15,7 @@ using RQText::U8;
 
 RQStartDialog::RQStartDialog(wxWindow* parent)
     // A caption without the system menu and close button.
-    : wxDialog(parent, wxID_ANY, U8("Начало работы"), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION) {
+    : wxDialog(parent, wxID_ANY, U8("Начало работы"), wxDefaultPosition, wxDefaultSize, wxCAPTION) {
     SetBackgroundColour(*wxWHITE);
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
@@ -52,8 +51,8 @@ RQStartDialog::RQStartDialog(wxWindow* parent)
 
 void RQStartDialog::AddChoice(wxSizer* sizer, int id, const wxArtID& art, const char* label,
                               const char* explanation) {
-    auto* icon =
-        new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(32, 32)));
+    auto* icon = new wxStaticBitmap(this, wxID_ANY,
+                                    wxArtProvider::GetBitmap(art, wxART_OTHER, wxSize(32, 32)));
     sizer->Add(icon, 0, wxALIGN_TOP);
     auto* texts = new wxBoxSizer(wxVERTICAL);
     auto* link = new RQHyperLink(this, id, U8(label));

@@ -80,8 +80,8 @@ void StartToStartDialog(benchmark::State& state) {
         }
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            shown = WindowShown(display, DefaultRootWindow(display), netName, utf8,
-                                "Начало работы");
+            shown =
+                WindowShown(display, DefaultRootWindow(display), netName, utf8, "Начало работы");
             if (!shown) usleep(2000);
         }
         auto elapsed = std::chrono::steady_clock::now() - start;

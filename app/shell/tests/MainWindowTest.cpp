@@ -51,8 +51,8 @@ using MainWindowTest = ShellTest;
 
 TEST_F(MainWindowTest, WithoutReportOnlyTheToolbarButtonsAreOff) {
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    for (int tool : {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport,
-                     Id::ToolSaveReport})
+    for (int tool :
+         {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
         EXPECT_FALSE(ToolEnabled(frame_, tool)) << tool;
     for (int tool : {Id::ToolCreateReport, Id::ToolOpenReport})
         EXPECT_TRUE(ToolEnabled(frame_, tool)) << tool;
@@ -64,8 +64,8 @@ TEST_F(MainWindowTest, WithoutReportOnlyTheToolbarButtonsAreOff) {
     EXPECT_FALSE(MenuEnabled(frame_, Id::PrintReport));
 
     frame_->SetCommandState(true, true, true, true);
-    for (int tool : {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport,
-                     Id::ToolSaveReport})
+    for (int tool :
+         {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
         EXPECT_TRUE(ToolEnabled(frame_, tool)) << tool;
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     EXPECT_TRUE(MenuEnabled(frame_, Id::PrintReport));
@@ -87,12 +87,13 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
         int id;
         const char* label;
     };
-    for (const Item& item : {Item{Id::OpenReport, "Открыть"}, Item{Id::CreateReport, "Создать"},
-                             Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"},
-                             Item{Id::EditRequisites, "Изменить реквизиты формы"},
-                             Item{Id::CheckReport, "ФЛК отчета"}, Item{Id::PrintReport, "Печать"},
-                             Item{Id::About, "О программе"}})
-        EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(Id::ToWx(item.id))).utf8_string(), item.label);
+    for (const Item& item :
+         {Item{Id::OpenReport, "Открыть"}, Item{Id::CreateReport, "Создать"},
+          Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"},
+          Item{Id::EditRequisites, "Изменить реквизиты формы"}, Item{Id::CheckReport, "ФЛК отчета"},
+          Item{Id::PrintReport, "Печать"}, Item{Id::About, "О программе"}})
+        EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(Id::ToWx(item.id))).utf8_string(),
+                  item.label);
     // Shortcuts shown in the menu.
     EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::CheckReport)).EndsWith("\tF9"));
     EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::SaveReport)).EndsWith("\tCtrl+S"));

@@ -8,7 +8,9 @@
 
 #include "RQGuiHarness.h"
 
-RQDialogScript::RQDialogScript() { Register(); }
+RQDialogScript::RQDialogScript() {
+    Register();
+}
 
 RQDialogScript::~RQDialogScript() {
     Unregister();
@@ -16,21 +18,23 @@ RQDialogScript::~RQDialogScript() {
 }
 
 RQDialogScript& RQDialogScript::Message(const std::string& text, int answer) {
-    steps_.push_back({"message \"" + text + "\"", [text, answer](wxDialog* dialog) -> std::optional<int> {
-                          auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-                          if (!box || box->GetMessage().utf8_string() != text) return std::nullopt;
-                          return answer;
-                      }});
+    steps_.push_back(
+        {"message \"" + text + "\"", [text, answer](wxDialog* dialog) -> std::optional<int> {
+             auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+             if (!box || box->GetMessage().utf8_string() != text) return std::nullopt;
+             return answer;
+         }});
     return *this;
 }
 
 RQDialogScript& RQDialogScript::MessageStarting(const std::string& prefix, int answer) {
-    steps_.push_back(
-        {"message starting \"" + prefix + "\"", [prefix, answer](wxDialog* dialog) -> std::optional<int> {
-             auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-             if (!box || box->GetMessage().utf8_string().rfind(prefix, 0) != 0) return std::nullopt;
-             return answer;
-         }});
+    steps_.push_back({"message starting \"" + prefix + "\"",
+                      [prefix, answer](wxDialog* dialog) -> std::optional<int> {
+                          auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+                          if (!box || box->GetMessage().utf8_string().rfind(prefix, 0) != 0)
+                              return std::nullopt;
+                          return answer;
+                      }});
     return *this;
 }
 
@@ -43,8 +47,8 @@ RQDialogScript& RQDialogScript::File(const std::string& path, int answer) {
                               files->SetPath(wanted);
                               // GTK's chooser selects an existing file only
                               // once it has read its folder.
-                              RQGuiHarness::PumpUntil(
-                                  [&] { return files->GetPath() == wanted; }, 3000);
+                              RQGuiHarness::PumpUntil([&] { return files->GetPath() == wanted; },
+                                                      3000);
                           }
                           return answer;
                       }});
@@ -58,10 +62,10 @@ int RQDialogScript::Enter(wxDialog* dialog) {
     }
     if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         proposed_.push_back(files->GetFilename().utf8_string());
-    std::string shown = dynamic_cast<wxMessageDialog*>(dialog)
-                            ? "message \"" + messages_.back() + "\""
-                            : std::string(typeid(*dialog).name()) + " \"" +
-                                  dialog->GetTitle().utf8_string() + "\"";
+    std::string shown =
+        dynamic_cast<wxMessageDialog*>(dialog)
+            ? "message \"" + messages_.back() + "\""
+            : std::string(typeid(*dialog).name()) + " \"" + dialog->GetTitle().utf8_string() + "\"";
     if (steps_.empty()) {
         ADD_FAILURE() << "unexpected dialog: " << shown;
         return wxID_CANCEL;

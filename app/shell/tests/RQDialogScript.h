@@ -11,8 +11,8 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class RQDialogScript : public wxModalDialogHook {

@@ -1,11 +1,10 @@
 // The report commands on the real pages: open, check, the findings list,
 // save, print, the question before a changed report is closed, and
 // commands refused while the view waits for the pages.
+#include <wx/app.h>
 #include <wx/dataview.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
-
-#include <wx/app.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,8 +110,8 @@ TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
 }
 
 TEST_F(ReportCommandsTest, CheckWithTwoErrorsAndAWarningListsThreeColouredRows) {
-    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml", {{"Upoln=\"1\"",
-                                                        "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
     RQDialogScript script;
     script.Message("Результат проверки: НАЙДЕНЫ ОШИБКИ!\nОшибок: 2\nПредупреждений: 1");
     EXPECT_TRUE(frame_->RunCommand(Id::CheckReport));
@@ -132,8 +131,8 @@ TEST_F(ReportCommandsTest, CheckWithTwoErrorsAndAWarningListsThreeColouredRows) 
 }
 
 TEST_F(ReportCommandsTest, DoubleClickOnAFindingPutsTheCaretIntoItsCell) {
-    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml", {{"Upoln=\"1\"",
-                                                        "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
     {
         RQDialogScript script;
         script.MessageStarting("Результат проверки");
@@ -224,9 +223,10 @@ TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControl
     {
         RQDialogScript script;
         script
-            .Message("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
-                     "продолжить сохранение отчета?",
-                     wxID_YES)
+            .Message(
+                "В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
+                "продолжить сохранение отчета?",
+                wxID_YES)
             .File(target);
         frame_->RunCommand(Id::SaveReport);
         EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.xml"});

@@ -50,7 +50,9 @@ std::string ShellTest::Example(const std::string& name) {
     return std::string(TARVIK_SOURCE_DIR) + "/examples/" + name;
 }
 
-std::string ShellTest::TempPath(const std::string& name) const { return temp_ + "/" + name; }
+std::string ShellTest::TempPath(const std::string& name) const {
+    return temp_ + "/" + name;
+}
 
 void ShellTest::Settle(int ms) {
     RQGuiHarness::PumpUntil([] { return false; }, ms);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <wx/fileconf.h>
 
 #include <memory>
 #include <string>
@@ -11,8 +12,6 @@
 #include "CTarvikView.h"
 #include "RQDialogScript.h"
 #include "RQSettings.h"
-
-#include <wx/fileconf.h>
 
 class ShellTest : public ::testing::Test {
 protected:
