@@ -311,3 +311,14 @@ TEST_F(MainWindowTest, RecentFilesAndWindowPlaceAreKept) {
     again.RestoreWindow(other);
     EXPECT_EQ(other.GetSize(), size);
 }
+
+TEST_F(MainWindowTest, ABadFileOnTheCommandLineShowsTheReasonAndLeavesAnEmptyWindow) {
+    std::string bad = TempPath("bad.xml");
+    std::ofstream(bad) << "not a report";
+    RQDialogScript script;
+    script.MessageStarting("");
+    EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString::FromUTF8(bad)));
+    EXPECT_EQ(script.Captions(), std::vector<std::string>{"Ошибка загрузки"});
+    EXPECT_EQ(view_->Notebook()->GetPageCount(), 0u);
+    EXPECT_FALSE(frame_->SaveFlag());
+}

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CTarvikApp.h"
 #include "RQCommandIds.h"
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
@@ -349,4 +350,47 @@ TEST_F(ReportCommandsTest, CommandsWaitWhileTheViewWaitsForThePages) {
     ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
     ASSERT_TRUE(ran);
     EXPECT_TRUE(refused);
+}
+
+TEST_F(ReportCommandsTest, AFileOnTheCommandLineOpensWithoutTheStartDialog) {
+    std::string path = Report("7701234567_2017_03.xml");
+    // The script expects no dialog at all.
+    RQDialogScript script;
+    EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)));
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(TabLabels().size(), 6u);
+    EXPECT_TRUE(frame_->SaveFlag());
+}
+
+TEST_F(ReportCommandsTest, ARecentFileOpensFromTheMenu) {
+    std::string path = Report("7701234567_2017_03.xml");
+    frame_->NoteReportFile(wxString::FromUTF8(path));
+    wxCommandEvent click(wxEVT_MENU, wxID_FILE1);
+    frame_->ProcessWindowEvent(click);
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(TabLabels().size(), 6u);
+    EXPECT_EQ(view_->FilePath().utf8_string(), path);
+}
+
+TEST_F(ReportCommandsTest, EnterOnAFindingDoesWhatTheDoubleClickDoes) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml", {{"Upoln=\"1\"",
+                                                        "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    {
+        RQDialogScript script;
+        script.MessageStarting("Результат проверки");
+        frame_->RunCommand(Id::CheckReport);
+    }
+    view_->Notebook()->SetSelection(2);
+    RQListCtrl* list = view_->FindingsList();
+    list->SetFocus();
+    list->SelectRow(1);
+    list->SetCurrentItem(list->Model().GetItem(1));
+    Settle();
+    std::string cell = view_->Document().GetErrorCells()->Get(1)->CellId;
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    RQSimulatedUser user(view_->Page(SlotTitle));
+    EXPECT_TRUE(PumpUntil([&] { return user.ActiveId() == cell; }, 5000))
+        << "active: " << user.ActiveId();
+    EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTitle));
 }
