@@ -16,6 +16,7 @@
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
+#include "RQFindingsModel.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
@@ -235,9 +236,11 @@ void CTarvikView::FollowFinding(int row) {
     if (!finding->CellId.empty()) pages_[slot]->FocusCell(finding->CellId);
 }
 
-void CTarvikView::OnFindingActivated(wxDataViewEvent&) {
+void CTarvikView::OnFindingActivated(wxDataViewEvent& event) {
     if (IsBusy()) return;
-    int row = findings_->SelectedRow();
+    // The row double-clicked or entered with Enter.
+    int row = event.GetItem().IsOk() ? int(findings_->Model().GetRow(event.GetItem()))
+                                     : findings_->SelectedRow();
     if (row >= 0) FollowFinding(row);
 }
 

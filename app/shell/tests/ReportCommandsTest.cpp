@@ -31,6 +31,15 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// The screen point inside the row of the findings list (rows are of one
+// height; the toolkit gives the first row's rectangle).
+wxPoint RowPoint(RQListCtrl* list, int row) {
+    wxRect first = list->GetItemRect(list->Model().GetItem(0), list->GetColumn(3));
+    EXPECT_FALSE(first.IsEmpty());
+    return list->ClientToScreen(first.GetPosition() +
+                                wxPoint(20, first.height / 2 + row * first.height));
+}
+
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -148,15 +157,10 @@ TEST_F(ReportCommandsTest, DoubleClickOnAFindingPutsTheCaretIntoItsCell) {
 
     // A real double-click on the row.
     RQListCtrl* list = view_->FindingsList();
-    wxDataViewItem item = list->Model().GetItem(unsigned(row));
-    list->EnsureVisible(item);
+    list->EnsureVisible(list->Model().GetItem(unsigned(row)));
     Settle();
-    wxRect rect = list->GetItemRect(item, list->GetColumn(3));
-    ASSERT_FALSE(rect.IsEmpty());
-    wxPoint point = list->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2));
-    // The tree view's rows lie under its header.
     wxUIActionSimulator sim;
-    sim.MouseMove(point);
+    sim.MouseMove(RowPoint(list, row));
     Settle(50);
     sim.MouseDblClick();
     RQPageView* title = view_->Page(SlotTitle);
@@ -381,13 +385,15 @@ TEST_F(ReportCommandsTest, EnterOnAFindingDoesWhatTheDoubleClickDoes) {
         frame_->RunCommand(Id::CheckReport);
     }
     view_->Notebook()->SetSelection(2);
+    // A click selects the second row, Enter follows it.
     RQListCtrl* list = view_->FindingsList();
-    list->SetFocus();
-    list->SelectRow(1);
-    list->SetCurrentItem(list->Model().GetItem(1));
-    Settle();
-    std::string cell = view_->Document().GetErrorCells()->Get(1)->CellId;
     wxUIActionSimulator sim;
+    sim.MouseMove(RowPoint(list, 1));
+    Settle(50);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return list->SelectedRow() == 1; }, 3000));
+    std::string cell = view_->Document().GetErrorCells()->Get(1)->CellId;
+    ASSERT_FALSE(cell.empty());
     sim.Char(WXK_RETURN);
     RQSimulatedUser user(view_->Page(SlotTitle));
     EXPECT_TRUE(PumpUntil([&] { return user.ActiveId() == cell; }, 5000))
