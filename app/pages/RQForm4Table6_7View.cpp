@@ -533,7 +533,7 @@ bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
 
 void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
     if (StartsWith(id, "SUM")) {
-        RefreshTotals(nullptr);
+        LeaveTotal();
         return;
     }
     const CellDescription* entry = nullptr;
@@ -599,6 +599,24 @@ void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
         RQTarvikDocument::CalculateTable7(&block);
     RQCellBatch writes;
     ApplyTotals(reads, totals, block, writes);
+    RunBatch(writes);
+}
+
+// A total cell was left. What the user entered in the totals is read into
+// the working copy, table 2 is recalculated from it and the totals are
+// exchanged again, so that a total depending on a month total typed by
+// hand (the paid sum of the quarter) is fresh at once, not only after the
+// next cell is left.
+void RQForm4Table6_7View::LeaveTotal() {
+    if (!workingCopy_ || !HasPageDocument()) return;
+    RQCellBatch reads;
+    TotalsState totals;
+    AddTotalsReads(reads, totals);
+    if (!RunBatch(reads)) return;
+    RQCellBatch ignored, writes;
+    ApplyTotals(reads, totals, *workingCopy_, ignored);
+    RQTarvikDocument::CalculateTable7(workingCopy_.get());
+    ApplyTotals(reads, totals, *workingCopy_, writes);
     RunBatch(writes);
 }
 

@@ -64,6 +64,7 @@ private:
     static void ApplyTotals(const RQCellBatch& reads, const TotalsState& state,
                             RQForm4Chapter2& block, RQCellBatch& writes);
     bool EnsureWorkingCopy();
+    void LeaveTotal();
 
     std::unique_ptr<RQForm4Chapter2> workingCopy_;
 };
