@@ -80,6 +80,15 @@ RQSimulatedUser& PageViewTest::User() {
     return user_;
 }
 
+bool PageViewTest::DoubleClick(const std::string& id) {
+    auto centre = RQGuiHarness::ElementCentre(*shown, id);
+    if (!centre) return false;
+    unsigned before = shown->NoticesHandled().doubleClicks;
+    return User().ClickAt(*centre + wxPoint(8, 0), 2) && PumpUntil([before] {
+               return shown->NoticesHandled().doubleClicks > before && !shown->IsBusy();
+           });
+}
+
 bool PageViewTest::TypeInto(const std::string& id, const std::string& text) {
     if (!User().Click(id)) return false;
     // Select what the cell holds, so that typing replaces it.

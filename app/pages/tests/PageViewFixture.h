@@ -40,6 +40,11 @@ protected:
 
     // The simulated user on the view last shown.
     RQSimulatedUser& User();
+    // Double-clicks the cell a little right of its centre (so that it
+    // works on cells narrower than the simulated user's aim, and is not
+    // taken together with an earlier click at the centre) and waits until
+    // the view has handled it.
+    bool DoubleClick(const std::string& id);
     // Clicks into the cell, types the text and leaves it with Tab; true
     // when the view has handled the cell being left.
     bool TypeInto(const std::string& id, const std::string& text);

@@ -127,16 +127,19 @@ TEST_F(Table6_7PageTest, CellsWhoseLeavingRecalculatesNothing) {
     view->SetText("PO_SUM3", "70");
     view->SetText("T7R42C1", "9");
 
-    // A payment-order number: nothing is read, nothing recalculated.
-    ASSERT_TRUE(TypeInto("NUM3", "12"));
-    EXPECT_EQ(Value("SUM_T7R29C1"), "0.00");
-    EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 0);
-
     // Line 2 of table 2: only "T7R42C1" is read, nothing recalculated.
     ASSERT_TRUE(TypeInto("T7R41C1", "5"));
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R42C1, 9);
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 0);
     EXPECT_EQ(Value("SUMR18C3"), "1.00");
+
+    // A payment-order number: nothing is read, nothing recalculated. (The
+    // click into it first leaves the cell that Tab went to, which
+    // recalculates table 2 from the 9 of "T7R42C1".)
+    ASSERT_TRUE(TypeInto("NUM3", "12"));
+    EXPECT_EQ(Value("SUMR18C3"), "9.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "0.00");
+    EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 0);
 
     // A payment-order sum: all nine lines are read and the months follow.
     ASSERT_TRUE(TypeInto("PO_SUM1", "30"));
@@ -161,7 +164,7 @@ TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     ASSERT_TRUE(Load());
     EXPECT_EQ(Value("SUMR2C3"), "16.00");
 
-    ASSERT_TRUE(User().DoubleClick("SUMR2C3"));
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_FALSE(view->IsCellReadOnly("SUMR2C3"));
     EXPECT_EQ(Colour(view, "SUMR2C3"), "ffed93");
     ASSERT_TRUE(TypeInto("SUMR2C3", "999"));
@@ -174,7 +177,7 @@ TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     Screenshot("tables12-total-by-hand");
 
     view->SetText("T7R3C1", "20");  // changed without being left
-    ASSERT_TRUE(User().DoubleClick("SUMR2C3"));
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_TRUE(view->IsCellReadOnly("SUMR2C3"));
     EXPECT_EQ(Colour(view, "SUMR2C3"), "ffffff");
     EXPECT_EQ(Value("SUMR2C3"), "30.00");
@@ -270,7 +273,7 @@ TEST_F(Table6_7PageTest, ValidationOfDatesAndMonthWarnings) {
 
 TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
     ASSERT_TRUE(Load());
-    ASSERT_TRUE(User().DoubleClick("SUMR11C3"));
+    ASSERT_TRUE(DoubleClick("SUMR11C3"));
     view->SetText("SUMR11C3", "abc");
     ASSERT_TRUE(view->RefreshTotals(nullptr));  // reads 0, no harm
     EXPECT_EQ(view->WorkingCopy()->Table7.T7_SUMR11C3, 0);
@@ -298,7 +301,7 @@ TEST_F(Table6_7PageTest, SavesThePageAndRunsACheckAsTheShellDoes) {
     b.Table7.T7R41C1 = 3;
     SetOrders({{"11", 10, Date(10, 1, 2017)}, {"12", 20, Date(10, 3, 2017)}});
     ASSERT_TRUE(Load());
-    ASSERT_TRUE(User().DoubleClick("SUMR2C3"));
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
     ASSERT_TRUE(TypeInto("SUMR2C3", "77"));
     ASSERT_TRUE(TypeInto("T7R1C1", "5"));
 

@@ -148,7 +148,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     ASSERT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
     EXPECT_EQ(Value("SUM_PageCount"), "007");
 
-    ASSERT_TRUE(User().DoubleClick("SUM_PageCount"));
+    ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_FALSE(view->IsCellReadOnly("SUM_PageCount"));
     EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffed93");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
@@ -157,7 +157,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     EXPECT_EQ(Title().PageCount, 15);
     Screenshot("title-pagecount-by-hand");
 
-    ASSERT_TRUE(User().DoubleClick("SUM_PageCount"));
+    ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
     EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffffff");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
