@@ -69,6 +69,8 @@ TEST_F(Table6_7PageTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
     EXPECT_EQ(Value("SUM_T7R30C1"), "300.00");
     EXPECT_EQ(Value("SUMR12C1"), "2100.00");
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
+    view->RunScript("document.getElementById('PO_SUM4').scrollIntoView({block: 'center'}); 1",
+                    nullptr);
     Screenshot("tables12-payorders");
 }
 
