@@ -7,8 +7,8 @@
 
 struct CellDescription {
     RQErrorCellDescription::FORM4_TABLE_ID TableId;
-    int Row;     // row of the printed table reported in findings, 0: none
-    int Column;  // column of the printed table reported in findings, 0: none
+    int Row;         // row of the printed table reported in findings, 0: none
+    int Column;      // column of the printed table reported in findings, 0: none
     const char* Id;  // element id, or id prefix of a numbered row
     RQTarvikDocument::CELL_DATA_TYPE Kind;
     const char* Description;  // filled only for total cells

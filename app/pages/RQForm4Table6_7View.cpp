@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "TarvikPages.h"
@@ -45,36 +47,42 @@ constexpr int PayOrderLineCount = 9;
 // Cells of table 1 with their fields, in the order the page is filled.
 struct Table6Amount {
     const char* id;
-    double RQForm4Table6::* field;
+    double RQForm4Table6::*field;
 };
 constexpr Table6Amount Table6Amounts[] = {
-    {"T1R3C2", &RQForm4Table6::T1R3C2}, {"T1R5C2", &RQForm4Table6::T1R5C2},
-    {"NC", &RQForm4Table6::NC},         {"C1", &RQForm4Table6::C1},
-    {"I1", &RQForm4Table6::I1},         {"NC1", &RQForm4Table6::NC1},
-    {"C2", &RQForm4Table6::C2},         {"I2", &RQForm4Table6::I2},
-    {"NC2", &RQForm4Table6::NC2},       {"C3", &RQForm4Table6::C3},
-    {"I3", &RQForm4Table6::I3},         {"NC3", &RQForm4Table6::NC3},
+    {"T1R3C2", &RQForm4Table6::T1R3C2},
+    {"T1R5C2", &RQForm4Table6::T1R5C2},
+    {"NC", &RQForm4Table6::NC},
+    {"C1", &RQForm4Table6::C1},
+    {"I1", &RQForm4Table6::I1},
+    {"NC1", &RQForm4Table6::NC1},
+    {"C2", &RQForm4Table6::C2},
+    {"I2", &RQForm4Table6::I2},
+    {"NC2", &RQForm4Table6::NC2},
+    {"C3", &RQForm4Table6::C3},
+    {"I3", &RQForm4Table6::I3},
+    {"NC3", &RQForm4Table6::NC3},
     {"RATE_MIS", &RQForm4Table6::RATE_MIS},
 };
 
 // Cells of table 2 with their fields, in the order the page is filled.
 struct Table7Amount {
     const char* id;
-    double RQForm4Table7::* field;
+    double RQForm4Table7::*field;
 };
 constexpr Table7Amount Table7Amounts[] = {
-    {"T7R1C1", &RQForm4Table7::T7R1C1},     {"T7R3C1", &RQForm4Table7::T7R3C1},
-    {"T7R5C1", &RQForm4Table7::T7R5C1},     {"T7R6C1", &RQForm4Table7::T7R6C1},
-    {"T7R7C1", &RQForm4Table7::T7R7C1},     {"T7R9C1", &RQForm4Table7::T7R9C1},
-    {"T7R13C1", &RQForm4Table7::T7R13C1},   {"T7R11C1", &RQForm4Table7::T7R11C1},
-    {"T7R16C1", &RQForm4Table7::T7R16C1},   {"T7R17C61", &RQForm4Table7::T7R17C61},
-    {"T7R18C1", &RQForm4Table7::T7R18C1},   {"T7R39C1", &RQForm4Table7::T7R39C1},
-    {"T7R19C1", &RQForm4Table7::T7R19C1},   {"T7R40C1", &RQForm4Table7::T7R40C1},
-    {"T7R21C1", &RQForm4Table7::T7R21C1},   {"T7R23C1", &RQForm4Table7::T7R23C1},
-    {"T7R24C1", &RQForm4Table7::T7R24C1},   {"T7R25C1", &RQForm4Table7::T7R25C1},
-    {"T7R27C1", &RQForm4Table7::T7R27C1},   {"T7R38C1", &RQForm4Table7::T7R38C1},
-    {"T7R34C1", &RQForm4Table7::T7R34C1},   {"T7R35C1", &RQForm4Table7::T7R35C1},
-    {"T7R41C1", &RQForm4Table7::T7R41C1},   {"T7R42C1", &RQForm4Table7::T7R42C1},
+    {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R3C1", &RQForm4Table7::T7R3C1},
+    {"T7R5C1", &RQForm4Table7::T7R5C1},   {"T7R6C1", &RQForm4Table7::T7R6C1},
+    {"T7R7C1", &RQForm4Table7::T7R7C1},   {"T7R9C1", &RQForm4Table7::T7R9C1},
+    {"T7R13C1", &RQForm4Table7::T7R13C1}, {"T7R11C1", &RQForm4Table7::T7R11C1},
+    {"T7R16C1", &RQForm4Table7::T7R16C1}, {"T7R17C61", &RQForm4Table7::T7R17C61},
+    {"T7R18C1", &RQForm4Table7::T7R18C1}, {"T7R39C1", &RQForm4Table7::T7R39C1},
+    {"T7R19C1", &RQForm4Table7::T7R19C1}, {"T7R40C1", &RQForm4Table7::T7R40C1},
+    {"T7R21C1", &RQForm4Table7::T7R21C1}, {"T7R23C1", &RQForm4Table7::T7R23C1},
+    {"T7R24C1", &RQForm4Table7::T7R24C1}, {"T7R25C1", &RQForm4Table7::T7R25C1},
+    {"T7R27C1", &RQForm4Table7::T7R27C1}, {"T7R38C1", &RQForm4Table7::T7R38C1},
+    {"T7R34C1", &RQForm4Table7::T7R34C1}, {"T7R35C1", &RQForm4Table7::T7R35C1},
+    {"T7R41C1", &RQForm4Table7::T7R41C1}, {"T7R42C1", &RQForm4Table7::T7R42C1},
 };
 
 const Table7Amount* FindTable7Amount(std::string_view id) {
@@ -88,8 +96,8 @@ const Table7Amount* FindTable7Amount(std::string_view id) {
 // from it at once (row and column; 0: nothing).
 struct TotalCell {
     const char* id;
-    double RQForm4Table6::* table6;
-    double RQForm4Table7::* table7;
+    double RQForm4Table6::*table6;
+    double RQForm4Table7::*table7;
     unsigned short row, column;
 };
 constexpr TotalCell TotalCells[] = {
@@ -117,7 +125,7 @@ constexpr std::size_t TotalCellCount = sizeof TotalCells / sizeof TotalCells[0];
 // The month totals that stay editable when a report has no payment orders.
 struct MonthTotal {
     const char* id;
-    double RQForm4Table7::* field;
+    double RQForm4Table7::*field;
 };
 constexpr MonthTotal MonthTotals[] = {
     {"SUM_T7R29C1", &RQForm4Table7::T7R29C1},
@@ -132,10 +140,9 @@ const char* Table6CellAt(int row, int column) {
         int row, column;
         const char* id;
     } cells[] = {
-        {1, 3, "T1R3C2"}, {3, 3, "C1"},     {4, 3, "C2"},  {5, 3, "C3"},
-        {1, 4, "T1R5C2"}, {3, 4, "I1"},     {4, 4, "I2"},  {5, 4, "I3"},
-        {1, 5, "NC"},     {3, 5, "NC1"},    {4, 5, "NC2"}, {5, 5, "NC3"},
-        {0, 6, "RATE_MIS"},
+        {1, 3, "T1R3C2"}, {3, 3, "C1"},  {4, 3, "C2"},       {5, 3, "C3"}, {1, 4, "T1R5C2"},
+        {3, 4, "I1"},     {4, 4, "I2"},  {5, 4, "I3"},       {1, 5, "NC"}, {3, 5, "NC1"},
+        {4, 5, "NC2"},    {5, 5, "NC3"}, {0, 6, "RATE_MIS"},
     };
     for (const auto& cell : cells)
         if (cell.column == column && cell.row == row) return cell.id;
@@ -148,7 +155,7 @@ const char* Table7Column3CellAt(int row) {
         int row;
         const char* id;
     } cells[] = {
-        {1, "T7R1C1"},   {3, "T7R9C1"},   {4, "T7R13C1"},  {5, "T7R11C1"}, {6, "T7R16C1"},
+        {1, "T7R1C1"},   {3, "T7R9C1"},   {4, "T7R13C1"},  {5, "T7R11C1"},  {6, "T7R16C1"},
         {7, "T7R17C61"}, {9, "T7R18C1"},  {11, "T7R39C1"}, {12, "T7R19C1"}, {14, "T7R40C1"},
         {17, "T7R38C1"}, {19, "T7R34C1"}, {20, "T7R35C1"},
     };
@@ -184,16 +191,47 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& cell,
 // The warning about a payment order on line n dated in month m, or null.
 const char* MonthWarning(int month, int line) {
     switch (month) {
-        case 1: case 4: case 7: case 10:
+        case 1:
+        case 4:
+        case 7:
+        case 10:
             return line >= 4 ? MonthWarnings[0] : nullptr;
-        case 2: case 5: case 8: case 11:
+        case 2:
+        case 5:
+        case 8:
+        case 11:
             return line <= 3 || line >= 7 ? MonthWarnings[1] : nullptr;
-        case 3: case 6: case 9: case 12:
+        case 3:
+        case 6:
+        case 9:
+        case 12:
             return line <= 6 ? MonthWarnings[2] : nullptr;
         default:
             return nullptr;
     }
 }
+
+// Texts to write into cells, in the order first set; setting a cell again
+// replaces its text.
+struct PageTexts {
+    std::vector<std::pair<std::string, std::string>> cells;
+    std::map<std::string, std::size_t> index;
+
+    void Set(const std::string& id, std::string text) {
+        auto [it, added] = index.emplace(id, cells.size());
+        if (added)
+            cells.emplace_back(id, std::move(text));
+        else
+            cells[it->second].second = std::move(text);
+    }
+    void SetDate(const std::string& prefix, time_t time, int row) {
+        RQCellText::DateIds ids = RQCellText::MakeDateIds(prefix, row);
+        RQCellText::DateTexts texts = RQCellText::SplitDate(time);
+        Set(ids.Day, texts.Day);
+        Set(ids.Month, texts.Month);
+        Set(ids.Year, texts.Year);
+    }
+};
 
 // The first line (1, 4 or 7) of the month block of a payment order dated
 // at the time; the first block when the date cannot be converted.
@@ -400,23 +438,23 @@ bool RQForm4Table6_7View::FillPage() {
         sumCell[n - 1] = probe.GetValue(Numbered("PO_SUM", n), ignored);
     RunBatch(probe);
 
-    RQCellBatch batch;
-    for (const char* id : {"OKVED_1", "OKVED_2", "OKVED_3"}) batch.SetText(id, "");
-    batch.SetChecked("IS_INV", block.IS_INV);
-    batch.SetChecked("IS_BUDJET", block.IS_BUDJET);
+    // Each cell is written once, with its final text: a value that changes
+    // makes the page lay out again.
+    PageTexts texts;
+    for (const char* id : {"OKVED_1", "OKVED_2", "OKVED_3"}) texts.Set(id, "");
     for (const Table6Amount& cell : Table6Amounts)
-        batch.SetText(cell.id, AmountText(block.Table6.*cell.field));
-    batch.SetText("RATE_DEC", IntText(block.Table6.RATE_DEC));
-    batch.SetDate("INC_DATE", block.Table6.INC_DATE);
-    batch.SetText("RATE_INC", IntText(block.Table6.RATE_INC));
+        texts.Set(cell.id, AmountText(block.Table6.*cell.field));
+    texts.Set("RATE_DEC", IntText(block.Table6.RATE_DEC));
+    texts.SetDate("INC_DATE", block.Table6.INC_DATE, 0);
+    texts.Set("RATE_INC", IntText(block.Table6.RATE_INC));
     for (const Table7Amount& cell : Table7Amounts)
-        batch.SetText(cell.id, AmountText(block.Table7.*cell.field));
+        texts.Set(cell.id, AmountText(block.Table7.*cell.field));
 
     bool taken[PayOrderLineCount];
     for (int n = 1; n <= PayOrderLineCount; ++n) {
-        batch.SetText(Numbered("NUM", n), "");
-        batch.SetText(Numbered("PO_SUM", n), "");
-        batch.SetDate("DT", 0, n);
+        texts.Set(Numbered("NUM", n), "");
+        texts.Set(Numbered("PO_SUM", n), "");
+        texts.SetDate("DT", 0, n);
         taken[n - 1] = !probe.Succeeded(sumCell[n - 1]);
     }
     for (int i = 0; i < block.PayOrderCount && block.PayOrders; ++i) {
@@ -424,24 +462,31 @@ bool RQForm4Table6_7View::FillPage() {
         int first = FirstLineOfBlock(order.DT);
         for (int n = first; n < first + 3; ++n) {
             if (taken[n - 1]) continue;
-            batch.SetDate("DT", order.DT, n);
-            batch.SetText(Numbered("NUM", n), order.NUM);
+            texts.SetDate("DT", order.DT, n);
+            texts.Set(Numbered("NUM", n), order.NUM);
             std::string sum = AmountText(order.SUM);
-            batch.SetText(Numbered("PO_SUM", n), sum);
             // A zero sum leaves the cell empty: the next order takes the line.
             taken[n - 1] = !sum.empty();
+            texts.Set(Numbered("PO_SUM", n), std::move(sum));
             break;
         }
     }
+    std::vector<const char*> editableMonths;
     if (block.PayOrderCount == 0) {
         for (const MonthTotal& total : MonthTotals) {
             double value = block.Table7.*total.field;
             if (value > 0) {
-                batch.SetText(total.id, AmountText(value));
-                batch.SetCellCalculated(total.id, false);
+                texts.Set(total.id, AmountText(value));
+                editableMonths.push_back(total.id);
             }
         }
     }
+
+    RQCellBatch batch;
+    batch.SetChecked("IS_INV", block.IS_INV);
+    batch.SetChecked("IS_BUDJET", block.IS_BUDJET);
+    for (const auto& [id, text] : texts.cells) batch.SetText(id, text);
+    for (const char* id : editableMonths) batch.SetCellCalculated(id, false);
     RunBatch(batch);
     return true;
 }
@@ -509,7 +554,8 @@ void RQForm4Table6_7View::ApplyTotals(const RQCellBatch& reads, const TotalsStat
             // Entered by hand (or missing): the page's value counts, and
             // what depends on it follows before the next cell is shown.
             field = state.value[i];
-            if (cell.row != 0) RQTarvikDocument::ReCalculateTable7(&block.Table7, cell.row, cell.column);
+            if (cell.row != 0)
+                RQTarvikDocument::ReCalculateTable7(&block.Table7, cell.row, cell.column);
         } else {
             writes.SetText(cell.id, RQCellText::FormatAmount(field));
         }
@@ -563,7 +609,8 @@ void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
             reads.GetInt("RATE_INC", table6.RATE_INC);
         else if (const char* cellId = Table6CellAt(entry->Row, entry->Column))
             for (const Table6Amount& cell : Table6Amounts)
-                if (std::string_view(cellId) == cell.id) reads.GetFloat(cell.id, table6.*cell.field);
+                if (std::string_view(cellId) == cell.id)
+                    reads.GetFloat(cell.id, table6.*cell.field);
     } else if (entry->Column == 3) {
         readTable7("T7R42C1");
         const char* cellId = Table7Column3CellAt(entry->Row);

@@ -57,10 +57,10 @@ void FillReport() {
     t6.INC_DATE = *RQCellText::LocalMidnight(1, 2, 2017);
     RQForm4Table7& t7 = b.Table7;
     for (double* field :
-         {&t7.T7R1C1,  &t7.T7R3C1,  &t7.T7R5C1,  &t7.T7R6C1,  &t7.T7R7C1,  &t7.T7R9C1,
+         {&t7.T7R1C1,  &t7.T7R3C1,  &t7.T7R5C1,  &t7.T7R6C1,   &t7.T7R7C1,  &t7.T7R9C1,
           &t7.T7R13C1, &t7.T7R11C1, &t7.T7R16C1, &t7.T7R17C61, &t7.T7R18C1, &t7.T7R39C1,
-          &t7.T7R19C1, &t7.T7R40C1, &t7.T7R21C1, &t7.T7R23C1, &t7.T7R24C1, &t7.T7R25C1,
-          &t7.T7R27C1, &t7.T7R38C1, &t7.T7R34C1, &t7.T7R35C1, &t7.T7R41C1, &t7.T7R42C1})
+          &t7.T7R19C1, &t7.T7R40C1, &t7.T7R21C1, &t7.T7R23C1,  &t7.T7R24C1, &t7.T7R25C1,
+          &t7.T7R27C1, &t7.T7R38C1, &t7.T7R34C1, &t7.T7R35C1,  &t7.T7R41C1, &t7.T7R42C1})
         *field = value += 3.5;
     b.PayOrderCount = 9;
     b.AllocPayOrder();
@@ -72,8 +72,34 @@ void FillReport() {
     report.CalculateReport();
 }
 
+// Each time a report whose every value differs from the one shown, as when
+// another report is opened.
 void Fill(benchmark::State& state) {
-    for (auto _ : state) view->FillPage();
+    RQTarvikDocument shifted(report);
+    for (double RQForm4Table6::*field :
+         {&RQForm4Table6::NC, &RQForm4Table6::NC1, &RQForm4Table6::NC2, &RQForm4Table6::NC3,
+          &RQForm4Table6::T1R3C2, &RQForm4Table6::C1, &RQForm4Table6::C2, &RQForm4Table6::C3,
+          &RQForm4Table6::T1R5C2, &RQForm4Table6::I1, &RQForm4Table6::I2, &RQForm4Table6::I3})
+        shifted.GetForm4Struct()->Chapter2.Table6.*field += 0.5;
+    RQForm4Chapter2& s = shifted.GetForm4Struct()->Chapter2;
+    for (double* field :
+         {&s.Table7.T7R1C1,  &s.Table7.T7R3C1,   &s.Table7.T7R5C1,  &s.Table7.T7R6C1,
+          &s.Table7.T7R7C1,  &s.Table7.T7R9C1,   &s.Table7.T7R13C1, &s.Table7.T7R11C1,
+          &s.Table7.T7R16C1, &s.Table7.T7R17C61, &s.Table7.T7R18C1, &s.Table7.T7R39C1,
+          &s.Table7.T7R19C1, &s.Table7.T7R40C1,  &s.Table7.T7R21C1, &s.Table7.T7R23C1,
+          &s.Table7.T7R24C1, &s.Table7.T7R25C1,  &s.Table7.T7R27C1, &s.Table7.T7R38C1,
+          &s.Table7.T7R34C1, &s.Table7.T7R35C1,  &s.Table7.T7R41C1, &s.Table7.T7R42C1})
+        *field += 0.5;
+    for (int i = 0; i < s.PayOrderCount; ++i) {
+        s.PayOrders[i].SUM += 1;
+        s.PayOrders[i].NUM += "1";
+        s.PayOrders[i].DT += 24 * 3600;
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        view->LoadFromDocument((flip = !flip) ? shifted : report, false);
+    }
+    view->LoadFromDocument(report, false);
 }
 
 void Save(benchmark::State& state) {
@@ -120,8 +146,7 @@ void ReadPayOrders(benchmark::State& state) {
 // the cell left, recalculates and writes the totals. Measured from the
 // focusout in the page (its wall clock) to the view having written the
 // totals (wall clock here).
-void LeaveCell(benchmark::State& state, const char* first, const char* second,
-               const char* total) {
+void LeaveCell(benchmark::State& state, const char* first, const char* second, const char* total) {
     view->RunScript(
         "if (!window.leftAtInstalled) { window.leftAtInstalled = true;"
         " document.addEventListener('focusout', function () {"
@@ -137,10 +162,10 @@ void LeaveCell(benchmark::State& state, const char* first, const char* second,
         int left = view->cellsLeft;
         const char* from = ids[i % 2];
         const char* to = ids[(i + 1) % 2];
-        view->GetWebView()->RunScriptAsync(wxString::Format(
-            "document.getElementById('%s').value = '%d,5';"
-            " document.getElementById('%s').focus();",
-            from, 100 + i, to));
+        view->GetWebView()->RunScriptAsync(
+            wxString::Format("document.getElementById('%s').value = '%d,5';"
+                             " document.getElementById('%s').focus();",
+                             from, 100 + i, to));
         ++i;
         if (!RQGuiHarness::PumpUntil([&] { return view->cellsLeft > left && !view->IsBusy(); },
                                      5000)) {
@@ -174,15 +199,14 @@ int RunAll() {
     benchmark::RegisterBenchmark("Table6_7/MarkFindings", Mark)->Unit(ms);
     benchmark::RegisterBenchmark("Table6_7/RefreshTotals/working-copy", RefreshFromWorkingCopy)
         ->Unit(ms);
-    benchmark::RegisterBenchmark("Table6_7/RefreshTotals/document", RefreshWithDocument)
-        ->Unit(ms);
+    benchmark::RegisterBenchmark("Table6_7/RefreshTotals/document", RefreshWithDocument)->Unit(ms);
     benchmark::RegisterBenchmark("Table6_7/ReadPayOrders", ReadPayOrders)->Unit(ms);
     benchmark::RegisterBenchmark("Table6_7/LeaveCell/table1", LeaveCell, "C2", "I2", "SUM_R1C5")
         ->UseManualTime()
         ->Iterations(100)
         ->Unit(ms);
-    benchmark::RegisterBenchmark("Table6_7/LeaveCell/payorder-sum", LeaveCell, "PO_SUM1",
-                                 "PO_SUM2", "SUM_T7R29C1")
+    benchmark::RegisterBenchmark("Table6_7/LeaveCell/payorder-sum", LeaveCell, "PO_SUM1", "PO_SUM2",
+                                 "SUM_T7R29C1")
         ->UseManualTime()
         ->Iterations(100)
         ->Unit(ms);

@@ -69,8 +69,8 @@ std::string PageViewTest::Describe(const RQTarvikDocument& document) {
     for (int i = 0; i < findings.Size(); ++i) {
         const RQErrorCellDescription* f = findings.Get(i);
         text += std::to_string(f->TableId) + "/" + std::to_string(f->RecordType) + " r" +
-                std::to_string(f->Row) + " c" + std::to_string(f->Column) + " " + f->CellId +
-                ": " + f->Message + "\n";
+                std::to_string(f->Row) + " c" + std::to_string(f->Column) + " " + f->CellId + ": " +
+                f->Message + "\n";
     }
     return text;
 }

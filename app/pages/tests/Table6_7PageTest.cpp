@@ -59,9 +59,15 @@ TEST_F(Table6_7PageTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
                {"6", 600, Date(3, 3, 2017)}});
     ASSERT_TRUE(Load());
     const char* expected[] = {
-        "10.01.2017 №1 100.00", "20.01.2017 №2 200.00", "25.01.2017 №4 400.00",
-        "05.02.2017 №3 300.00", ".. № ",                ".. № ",
-        "03.03.2017 №6 600.00", ".. № ",                ".. № ",
+        "10.01.2017 №1 100.00",
+        "20.01.2017 №2 200.00",
+        "25.01.2017 №4 400.00",
+        "05.02.2017 №3 300.00",
+        ".. № ",
+        ".. № ",
+        "03.03.2017 №6 600.00",
+        ".. № ",
+        ".. № ",
     };
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(Line(n), expected[n - 1]) << "line " << n;
     // The fourth order of January is not shown but counts in the totals.
@@ -193,11 +199,8 @@ TEST_F(Table6_7PageTest, ValidationOfCellFormats) {
         const char* text;
         int table, row, column;
     } cases[] = {
-        {"C1", "12,5", 0, 0, 0},
-        {"C1", "12.5.1", 2, 3, 3},
-        {"RATE_DEC", "-", 2, 0, 7},
-        {"T7R19C1", "1,", 3, 12, 3},
-        {"NUM1", "№ 5", 0, 0, 0},  // text: never malformed
+        {"C1", "12,5", 0, 0, 0},     {"C1", "12.5.1", 2, 3, 3}, {"RATE_DEC", "-", 2, 0, 7},
+        {"T7R19C1", "1,", 3, 12, 3}, {"NUM1", "№ 5", 0, 0, 0},  // text: never malformed
     };
     for (const Case& c : cases) {
         RQTarvikDocument checked;

@@ -50,12 +50,24 @@ TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
     ASSERT_TRUE(Load());
 
     const std::pair<const char*, const char*> expected[] = {
-        {"REG_NUM", "7701234567"}, {"INN", "7701234567"},  {"KPP", ""},
-        {"OKVED_1", "01"},         {"OKVED_2", "11"},      {"OKVED_3", "1"},
-        {"QUART_NUM", "03"},       {"YEAR_NUM", "2017"},   {"NAME", "ООО \"Ромашка\""},
-        {"CRE_DATE_DAY", "15"},    {"CRE_DATE_MONTH", "04"}, {"CRE_DATE_YEAR", "2017"},
-        {"NumCorr", ""},           {"T1R1C2", "25"},       {"EmployeeType", "2"},
-        {"DocumentName", "Доверенность"}, {"SUM_PageCount", "007"}, {"DopPageCount", "000"},
+        {"REG_NUM", "7701234567"},
+        {"INN", "7701234567"},
+        {"KPP", ""},
+        {"OKVED_1", "01"},
+        {"OKVED_2", "11"},
+        {"OKVED_3", "1"},
+        {"QUART_NUM", "03"},
+        {"YEAR_NUM", "2017"},
+        {"NAME", "ООО \"Ромашка\""},
+        {"CRE_DATE_DAY", "15"},
+        {"CRE_DATE_MONTH", "04"},
+        {"CRE_DATE_YEAR", "2017"},
+        {"NumCorr", ""},
+        {"T1R1C2", "25"},
+        {"EmployeeType", "2"},
+        {"DocumentName", "Доверенность"},
+        {"SUM_PageCount", "007"},
+        {"DopPageCount", "000"},
         {"LIKV", "V"},
     };
     for (const auto& [id, value] : expected) EXPECT_EQ(Value(id), value) << id;
@@ -68,9 +80,8 @@ TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
         const char* okved;
         const char* parts[3];
     } cases[] = {
-        {"01.11.1", {"01", "11", "1"}},   {"01.11.1.2", {"01", "11", "1"}},
-        {".5", {".5", "", ""}},           {"  12  ", {" 12", "", ""}},
-        {"01", {"01", "", ""}},           {"", {"", "", ""}},
+        {"01.11.1", {"01", "11", "1"}}, {"01.11.1.2", {"01", "11", "1"}}, {".5", {".5", "", ""}},
+        {"  12  ", {" 12", "", ""}},    {"01", {"01", "", ""}},           {"", {"", "", ""}},
         {"01.11", {"01", "11", ""}},
     };
     for (const Case& c : cases) {
@@ -209,9 +220,9 @@ TEST_F(TitlePageTest, ValidationAcceptsWellFormedPages) {
         bool ok;
     } cases[] = {
         {"31", "02", "2010", {"01", "", ""}, true},  // the day is not held against the month
-        {"", "", "", {"01", "", "5"}, true},          // the second part may be left out
-        {"", "02", "", {"", "", ""}, false},          // part of a date
-        {"01", "01", "1900", {"", "", ""}, false},    // year too early
+        {"", "", "", {"01", "", "5"}, true},         // the second part may be left out
+        {"", "02", "", {"", "", ""}, false},         // part of a date
+        {"01", "01", "1900", {"", "", ""}, false},   // year too early
     };
     for (const Case& c : cases) {
         RQTarvikDocument checked;
