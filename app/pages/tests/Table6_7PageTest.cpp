@@ -375,3 +375,43 @@ TEST_F(Table6_7PageTest, MarkFindingsPaintsTheErrorsOfBothTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page that lacks most cells: nothing fails loudly, every pass goes on.
+TEST_F(Table6_7PageTest, APageWithoutMostCellsIsHandledSilently) {
+    Block().Table6.C1 = 5;
+    SetOrders({{"1", 10, Date(10, 1, 2017)}, {"2", 20, Date(11, 1, 2017)}});
+    document.CalculateReport();
+    ASSERT_TRUE(view->ResetDocument());
+    ASSERT_TRUE(view->WriteHtml(
+        "<html><body><input id=\"C1\" class=\"userInputCells\">"
+        "<input id=\"PO_SUM2\" class=\"userInputCells\"><input id=\"NUM2\"></body></html>"));
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    // Line 1 has no sum cell and counts as taken; line 3 neither, so the
+    // second order is not shown.
+    EXPECT_EQ(Value("PO_SUM2"), "10.00");
+    EXPECT_EQ(Value("NUM2"), "1");
+    EXPECT_EQ(Value("C1"), "5.00");
+
+    RQTarvikDocument checked;
+    EXPECT_FALSE(view->ValidateCells(checked));  // missing date cells fail
+    EXPECT_EQ(checked.GetErrorCells()->Size(), 10) << Describe(checked);
+    view->MarkFindings(checked);
+    view->ResetPage();
+    EXPECT_TRUE(view->RefreshTotals(nullptr));
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6.C1, 5);
+    // A line whose cells are missing does not count as empty, so every
+    // line is read; only line 2 has something to read.
+    const RQForm4Chapter2& read = saved.GetForm4Struct()->Chapter2;
+    ASSERT_EQ(read.PayOrderCount, 9);
+    EXPECT_EQ(read.PayOrders[1].SUM, 10);
+    EXPECT_EQ(read.PayOrders[1].NUM, "1");
+    EXPECT_EQ(read.PayOrders[0].SUM, 0);
+    // The document the view was loaded from is untouched.
+    EXPECT_EQ(Block().PayOrderCount, 2);
+}
+
+}  // namespace
