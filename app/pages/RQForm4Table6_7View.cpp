@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -825,14 +826,20 @@ void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {
 
 void RQForm4Table6_7View::ResetPage() {
     if (!HasPageDocument()) return;
+    // Every total the user can take over by hand: those that are checked
+    // and those that are only exchanged (a total of table 1's first line
+    // taken over for one report must not carry over into the next).
+    std::vector<std::string> ids;
+    for (const CellDescription& cell : Table6_7SumCells) ids.push_back(cell.Id);
+    for (const TotalCell& cell : TotalCells)
+        if (std::find(ids.begin(), ids.end(), cell.id) == ids.end()) ids.push_back(cell.id);
     RQCellBatch reads;
     std::vector<RQCellBatch::Handle> readOnly;
-    for (const CellDescription& cell : Table6_7SumCells)
-        readOnly.push_back(reads.IsCellReadOnly(cell.Id));
+    for (const std::string& id : ids) readOnly.push_back(reads.IsCellReadOnly(id));
     RunBatch(reads);
     RQCellBatch writes;
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i)
-        if (!reads.Succeeded(readOnly[i])) writes.SetCellCalculated(Table6_7SumCells[i].Id, true);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (!reads.Succeeded(readOnly[i])) writes.SetCellCalculated(ids[i], true);
     RunBatch(writes);
     FocusCell("OKVED_1");
 }

@@ -290,8 +290,10 @@ TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
     EXPECT_EQ(f->Column, 3);
     EXPECT_EQ(Colour(view, "SUMR11C3"), "f6c1c1");
 
+    ASSERT_TRUE(DoubleClick("SUM_R1C3"));  // shown but never checked
     view->ResetPage();
     EXPECT_TRUE(view->IsCellReadOnly("SUMR11C3"));
+    EXPECT_TRUE(view->IsCellReadOnly("SUM_R1C3"));
     EXPECT_EQ(Value("SUMR11C3"), "abc");  // until the totals are shown again
     ASSERT_TRUE(view->RefreshTotals(nullptr));
     EXPECT_EQ(Value("SUMR11C3"), "0.00");
