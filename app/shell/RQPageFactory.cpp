@@ -4,11 +4,8 @@
 #include "RQShellText.h"
 #include "TarvikDocument.h"
 
-#if __has_include("RQForm4Title.h")
 #include "RQForm4Table6_7View.h"
 #include "RQForm4Title.h"
-#define TARVIK_HAS_PAGES_A 1
-#endif
 #if __has_include("RQTarvikSKEView.h")
 #include "RQForm4Table10View.h"
 #include "RQForm4Table6_1View.h"
@@ -18,14 +15,11 @@
 #endif
 
 RQPageView* RQPageFactory::CreatePage(RQPageSlot slot, wxWindow* parent) {
-    (void)parent;
     switch (slot) {
-#ifdef TARVIK_HAS_PAGES_A
         case SlotTitle:
             return new RQForm4Title(parent);
         case SlotTable6_7:
             return new RQForm4Table6_7View(parent);
-#endif
 #ifdef TARVIK_HAS_PAGES_B
         case SlotTable6_1:
             return new RQForm4Table6_1View(parent);
