@@ -103,8 +103,9 @@ void CMainFrame::CreateMenu() {
     report->AppendSeparator();
     report->Append(Id::ToWx(Id::Exit), U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
     // The recent files go before "Выход".
-    settings_.RecentFiles().UseMenu(report);
+    // The style first: setting it relabels the menus already in use.
     settings_.RecentFiles().SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
+    settings_.RecentFiles().UseMenu(report);
     settings_.RecentFiles().AddFilesToMenu(report);
 
     auto* service = new wxMenu;

@@ -1,5 +1,6 @@
 // The main window without a report: the command states, the start dialog,
 // the About box, the findings list, a failed open, the settings.
+#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -307,9 +308,16 @@ TEST_F(MainWindowTest, RecentFilesAndWindowPlaceAreKept) {
     RQSettings again(config_.get());
     ASSERT_EQ(again.RecentFiles().GetCount(), 4u);
     EXPECT_EQ(again.RecentFiles().GetHistoryFile(0), "/tmp/r5.xml");
-    wxFrame other(nullptr, wxID_ANY, "other");
-    again.RestoreWindow(other);
-    EXPECT_EQ(other.GetSize(), size);
+    // Its main window shows them in the menu, takes the next one and has
+    // the size of the last.
+    auto* second = new CMainFrame(again);
+    wxMenu* shown = second->GetMenuBar()->GetMenu(0);
+    EXPECT_NE(shown->FindItem(wxID_FILE4), nullptr);
+    second->NoteReportFile("/tmp/r6.xml");
+    EXPECT_TRUE(shown->GetLabelText(wxID_FILE1).Contains("r6.xml"));
+    EXPECT_EQ(second->GetSize(), size);
+    second->Destroy();
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(MainWindowTest, ABadFileOnTheCommandLineShowsTheReasonAndLeavesAnEmptyWindow) {
