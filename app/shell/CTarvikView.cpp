@@ -120,11 +120,14 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
         }
     }
 
-    if (int tab = FindTab(SlotSKE); tab >= 0) RemoveTab(SlotSKE, tab);
+    // The SKE page is built anew from the report every time; its tab (and
+    // web view) stays while the report has SKE rows, since making a new
+    // one takes longer than all other pages together.
     int skeCount = document.GetForm4Struct()->SKECount;
+    if (int tab = FindTab(SlotSKE); tab >= 0 && skeCount <= 0) RemoveTab(SlotSKE, tab);
     if (skeCount > 0) {
-        if (RQPageView* ske = AddPage(SlotSKE))
-            RQPageFactory::BuildSKEPage(ske, skeCount, document);
+        RQPageView* ske = pages_[SlotSKE] ? pages_[SlotSKE] : AddPage(SlotSKE);
+        if (ske) RQPageFactory::BuildSKEPage(ske, skeCount, document);
     }
 }
 
