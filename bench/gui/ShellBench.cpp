@@ -121,6 +121,27 @@ void OpenReport(benchmark::State& state) {
     }
 }
 
+// The first report of a new main window: the tabs are made and every page
+// loaded from the page library.
+void OpenReportInNewWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* window = new CMainFrame(*settings);
+        window->Show();
+        RQGuiHarness::PumpUntil([] { return false; }, 50);
+        auto start = std::chrono::steady_clock::now();
+        bool opened = window->View()->OpenReportFile(wxString::FromUTF8(kExample)) &&
+                      window->View()->PagesReady();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+        if (!opened) {
+            state.SkipWithError("the report did not open");
+            break;
+        }
+    }
+}
+
 void CheckReport(benchmark::State& state) {
     AnswerOk answer;
     for (auto _ : state) {
@@ -140,6 +161,10 @@ int RunAll() {
     frame = new CMainFrame(*settings);
     frame->Show();
     benchmark::RegisterBenchmark("Program/StartToStartDialog", StartToStartDialog)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/OpenReportInNewWindow", OpenReportInNewWindow)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
