@@ -1,8 +1,5 @@
 #include "RQPdfJoin.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +7,9 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace tarvik::print {
 
@@ -50,8 +50,7 @@ bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& out
         const int code = errno;
         std::remove(partial.c_str());
         SetError(error, "Не удалось записать файл «" + output + "»" +
-                            (code ? std::string(": ") + std::strerror(code) : std::string()) +
-                            ".");
+                            (code ? std::string(": ") + std::strerror(code) : std::string()) + ".");
         return false;
     }
     if (std::rename(partial.c_str(), output.c_str()) != 0) {

@@ -29,9 +29,12 @@ struct ObjectUnref {
 using PageSetupPtr = std::unique_ptr<GtkPageSetup, ObjectUnref>;
 using SettingsPtr = std::unique_ptr<GtkPrintSettings, ObjectUnref>;
 
-// An A4 page in the orientation, with the margins of the print settings:
-// the top and left margins of the content rectangle, the same again at the
-// bottom and the right.
+// An A4 page in the orientation. A portrait page has the margins of the
+// print settings: the top and left margins of the content rectangle, the
+// same again at the bottom and the right. A landscape page has none: WebKit
+// places a landscape page's content against the sheet's right edge, past
+// the right margin, so the landscape pages of the form carry their margins
+// in their own markup.
 PageSetupPtr MakePageSetup(const RQPrintSettings& settings, bool landscape) {
     PageSetupPtr setup(gtk_page_setup_new());
     GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
@@ -39,8 +42,8 @@ PageSetupPtr MakePageSetup(const RQPrintSettings& settings, bool landscape) {
     gtk_paper_size_free(a4);
     gtk_page_setup_set_orientation(
         setup.get(), landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
-    const double top = landscape ? settings.LandscapeTop : settings.ContentTop;
-    const double left = landscape ? settings.LandscapeLeft : settings.ContentLeft;
+    const double top = landscape ? 0.0 : settings.ContentTop;
+    const double left = landscape ? 0.0 : settings.ContentLeft;
     gtk_page_setup_set_top_margin(setup.get(), top, GTK_UNIT_INCH);
     gtk_page_setup_set_bottom_margin(setup.get(), top, GTK_UNIT_INCH);
     gtk_page_setup_set_left_margin(setup.get(), left, GTK_UNIT_INCH);

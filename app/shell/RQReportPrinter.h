@@ -54,8 +54,7 @@ public:
     // Writes the report's form into the PDF file at path: the portrait pages,
     // then the landscape SKE pages. False with a Russian reason in error
     // (when given) when the form cannot be made or the file not written.
-    bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path,
-                   std::string* error);
+    bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error);
 
     // RQPrintService.
     void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,

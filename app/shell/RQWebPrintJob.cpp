@@ -8,8 +8,7 @@
 namespace {
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // A ticking source bounds each blocking iteration.
     const guint tick = g_timeout_add(
         10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
@@ -71,15 +70,13 @@ RQWebPrintJob::Outcome RQWebPrintJob::RunOperation(WebKitPrintOperation* operati
     // The signals are connected before the print starts: a short job may
     // finish at once.
     PrintState state;
-    const gulong finished = g_signal_connect(
-        operation, "finished",
-        G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
-            static_cast<PrintState*>(data)->finished = true;
-        }),
-        &state);
+    const gulong finished = g_signal_connect(operation, "finished",
+                                             G_CALLBACK(+[](WebKitPrintOperation*, gpointer data) {
+                                                 static_cast<PrintState*>(data)->finished = true;
+                                             }),
+                                             &state);
     const gulong failed = g_signal_connect(
-        operation, "failed",
-        G_CALLBACK(+[](WebKitPrintOperation*, GError* gerror, gpointer data) {
+        operation, "failed", G_CALLBACK(+[](WebKitPrintOperation*, GError* gerror, gpointer data) {
             auto* s = static_cast<PrintState*>(data);
             s->failed = true;
             if (gerror && gerror->message) s->reason = gerror->message;

@@ -29,8 +29,7 @@ public:
     // Prints the loaded page with the settings and the page setup, no
     // dialog; true when the operation finished within timeoutMs. A failure
     // leaves its reason in error (when given).
-    bool Print(GtkPrintSettings* settings, GtkPageSetup* setup, int timeoutMs,
-               std::string* error);
+    bool Print(GtkPrintSettings* settings, GtkPageSetup* setup, int timeoutMs, std::string* error);
 
     enum class Result { Printed, Cancelled, Failed };
     // Shows the GTK print dialog over parent, starting from settings (may be

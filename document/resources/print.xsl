@@ -49,22 +49,31 @@ body { margin: 0; color: #000000; background: #ffffff;
   .page { margin: 0 auto 10px auto; padding: 0.3cm; box-shadow: 0 0 4px #606060; }
 }
 @media print {
-  .page { width: 16.9cm; height: 25.5cm; margin: 0; padding: 0; }
-  .page.landscape { width: 25.4cm; height: 16.8cm; }
+  /* The print engine lays the page out a little wider than the paper's
+     printable width and scales it down: a block takes the width it gets,
+     up to the form's size, and always fits the paper. */
+  .page { width: auto; max-width: 16.9cm; height: 25.5cm; margin: 0; padding: 0; }
+  /* Landscape sheets are printed without margins (the print engine places
+     a landscape page against the sheet's right edge otherwise): the block
+     keeps the form's margins itself, 0.25in at the top, 0.75in at the
+     sides. */
+  .page.landscape { width: auto; max-width: 25.4cm; height: 16.8cm; box-sizing: content-box;
+                    padding: 0.25in 0.75in 0 0.75in; }
 }
-.head { width: 100%; border-collapse: collapse; margin-bottom: 6px; }
+.head { width: 100%; border-collapse: collapse; margin-bottom: 4px; font-size: 7pt; }
 .head td { padding: 0 4px 0 0; vertical-align: middle; white-space: nowrap; }
 .head td.pageno { text-align: right; width: 100%; }
 .boxes { display: inline-block; white-space: nowrap; vertical-align: middle; }
-.boxes span { display: inline-block; box-sizing: border-box; width: 0.42cm; height: 0.5cm;
-              border: 1px solid #000000; margin-left: -1px; text-align: center; line-height: 0.46cm;
-              font-family: "DejaVu Sans Mono", monospace; font-size: 8.5pt; background: #ffffff; }
+.boxes span { display: inline-block; box-sizing: border-box; width: 0.37cm; height: 0.45cm;
+              border: 1px solid #000000; margin-left: -1px; text-align: center; line-height: 0.41cm;
+              font-family: "DejaVu Sans Mono", monospace; font-size: 8pt; background: #ffffff;
+              vertical-align: middle; }
 .boxes span:first-child { margin-left: 0; }
-.approval { text-align: right; font-size: 7pt; line-height: 1.2; }
+.approval { text-align: right; font-size: 6.5pt; line-height: 1.15; }
 .form-code { text-align: right; font-weight: bold; font-size: 10pt; margin: 3px 0; }
-h1 { text-align: center; font-size: 9.5pt; margin: 8px 30px 6px 30px; line-height: 1.25; }
+h1 { text-align: center; font-size: 9pt; margin: 4px 30px 4px 30px; line-height: 1.2; }
 h1 span { display: block; font-size: 11pt; letter-spacing: 2px; }
-.row { margin: 5px 0; white-space: nowrap; }
+.row { margin: 2px 0; line-height: 0.52cm; }
 .row .gap { display: inline-block; width: 0.5cm; }
 .line { display: block; border-bottom: 1px solid #000000; min-height: 1.25em; padding: 0 2px;
         font-family: "DejaVu Sans Mono", monospace; }
@@ -94,8 +103,9 @@ table.rows th { font-size: 6pt; padding: 1px; }
 table.rows td { height: 0.42cm; padding: 0 2px; }
 table.rows td.v, table.rows td.t { font-size: 6.5pt; }
 table.rows td.n { text-align: center; font-size: 6.5pt; }
-table.sign { border-collapse: collapse; width: 100%; margin-top: 8px; table-layout: fixed; }
-table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px 7px; }
+table.sign { border-collapse: collapse; width: 100%; margin-top: 6px; table-layout: fixed; }
+table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 3px 6px; }
+table.compact td { padding: 0 3px; }
         </style>
       </head>
       <body>
@@ -280,7 +290,8 @@ table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px
           <xsl:with-param name="value" select="$title/@YEAR_NUM"/>
           <xsl:with-param name="count" select="4"/>
         </xsl:call-template>
-        <span class="gap"/>Прекращение деятельности
+      </div>
+      <div class="row">Прекращение деятельности
         <xsl:call-template name="Boxes">
           <xsl:with-param name="value">
             <xsl:if test="$title/@LIKV != '' and $title/@LIKV != '0'">V</xsl:if>
@@ -313,14 +324,15 @@ table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px
           <xsl:with-param name="value" select="$title/@OKVED"/>
           <xsl:with-param name="count" select="8"/>
         </xsl:call-template>
-        <span class="gap"/>Номер контактного телефона
+      </div>
+      <div class="row">Номер контактного телефона
         <xsl:call-template name="Boxes">
           <xsl:with-param name="value" select="$title/@PHONE"/>
           <xsl:with-param name="count" select="20"/>
         </xsl:call-template>
       </div>
       <div class="row">Адрес регистрации:</div>
-      <table class="form" style="margin-bottom: 4px;">
+      <table class="form compact" style="margin-bottom: 2px;">
         <col style="width: 38%;"/><col/>
         <tr><td>Почтовый индекс</td><td class="t" style="text-align: left;">
           <xsl:value-of select="$title/@POST_INDEX"/></td></tr>
@@ -346,10 +358,10 @@ table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px
           <xsl:with-param name="value" select="$title/@BO_IF"/>
           <xsl:with-param name="count" select="1"/>
         </xsl:call-template>
-        <span style="font-size: 6.5pt;"> 1 – федеральный бюджет; 2 – бюджет субъекта Российской
+        <span style="font-size: 6pt;"> 1 – федеральный бюджет; 2 – бюджет субъекта Российской
           Федерации; 3 – бюджет муниципального образования; 4 – смешанное финансирование</span>
       </div>
-      <table class="form">
+      <table class="form compact">
         <col style="width: 80%;"/><col/>
         <tr><td>Среднесписочная численность работников</td>
           <xsl:call-template name="V"><xsl:with-param name="a" select="'T1R1C2'"/></xsl:call-template></tr>
@@ -550,25 +562,25 @@ table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px
           профессиональных заболеваний»</div>
         <div class="units">(руб. коп.)</div>
         <table class="form rows">
-          <col style="width: 3.5%;"/><col style="width: 8.5%;"/><col style="width: 8.5%;"/>
-          <col style="width: 6.5%;"/><col style="width: 6%;"/>
+          <col style="width: 3.5%;"/><col style="width: 10%;"/><col style="width: 10%;"/>
+          <col style="width: 6%;"/><col style="width: 5.5%;"/>
           <col/><col/><col/><col/><col/><col/><col/><col/>
-          <col style="width: 5.5%;"/><col style="width: 6.5%;"/>
+          <col style="width: 5%;"/><col style="width: 6%;"/>
           <tr><th rowspan="4">№ п/п</th>
-            <th rowspan="4">Регистрационный номер принимающей организации</th>
+            <th rowspan="4">Регистра&#173;ционный номер прини&#173;мающей органи&#173;зации</th>
             <th rowspan="4">ИНН принимающей организации</th>
-            <th rowspan="4">Код основного вида экономической деятельности по ОКВЭД принимающей организации</th>
-            <th rowspan="4">Численность временно направленных работников</th>
+            <th rowspan="4">Код основ&#173;ного вида эконо&#173;ми&#173;ческой деятель&#173;ности по ОКВЭД прини&#173;мающей органи&#173;зации</th>
+            <th rowspan="4">Числен&#173;ность времен&#173;но направ&#173;ленных работ&#173;ников</th>
             <th colspan="8">Сумма выплат и иных вознаграждений, начисленных в пользу временно направленных работников</th>
-            <th rowspan="4">Размер страхового тарифа (%)</th>
-            <th rowspan="4">Размер страхового тарифа с учетом скидки (надбавки) (%)</th></tr>
+            <th rowspan="4">Размер страхо&#173;вого тарифа (%)</th>
+            <th rowspan="4">Размер страхо&#173;вого тарифа с учетом скидки (над&#173;бавки) (%)</th></tr>
           <tr><th colspan="2" rowspan="2">всего с начала расчетного периода</th>
             <th colspan="6">в том числе за последние три месяца отчетного периода</th></tr>
           <tr><th colspan="2">1 месяц</th><th colspan="2">2 месяц</th><th colspan="2">3 месяц</th></tr>
-          <tr><th>всего</th><th>в т.ч. в пользу работающих инвалидов</th>
-            <th>всего</th><th>в т.ч. в пользу работающих инвалидов</th>
-            <th>всего</th><th>в т.ч. в пользу работающих инвалидов</th>
-            <th>всего</th><th>в т.ч. в пользу работающих инвалидов</th></tr>
+          <tr><th>всего</th><th>в т.ч. в пользу рабо&#173;тающих инва&#173;лидов</th>
+            <th>всего</th><th>в т.ч. в пользу рабо&#173;тающих инва&#173;лидов</th>
+            <th>всего</th><th>в т.ч. в пользу рабо&#173;тающих инва&#173;лидов</th>
+            <th>всего</th><th>в т.ч. в пользу рабо&#173;тающих инва&#173;лидов</th></tr>
           <tr class="colnum"><td>1</td><td>2</td><td>3</td><td>4</td><td>5</td><td>6</td><td>7</td>
             <td>8</td><td>9</td><td>10</td><td>11</td><td>12</td><td>13</td><td>14</td><td>15</td></tr>
           <xsl:for-each select=". | following-sibling::F4DOGOV[position() &lt; $dogovPerPage]">
@@ -966,7 +978,7 @@ table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 5px
           <col style="width: 6%;"/><col style="width: 5.5%;"/><col style="width: 5%;"/>
           <col style="width: 4.5%;"/><col style="width: 4.5%;"/>
           <col/><col/><col/><col/><col/><col/><col/><col/><col/><col/>
-          <tr><th rowspan="3">Код по ОКВЭД</th><th rowspan="3">Класс профессионального риска</th>
+          <tr><th rowspan="3">Код по ОКВЭД</th><th rowspan="3">Класс профес&#173;сионального риска</th>
             <th rowspan="3">Страховой тариф (%)</th><th rowspan="3">Скидка (%)</th>
             <th rowspan="3">Надбавка (%)</th>
             <th colspan="4">Выплаты в пользу работников, на которые начисляются страховые взносы</th>

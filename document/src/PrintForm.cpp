@@ -66,7 +66,8 @@ void PlacePayOrders(xmlNode* info, const RQForm4Chapter2& chapter) {
             if (!lines[n].sum.empty()) continue;
             lines[n].num = order.NUM;
             lines[n].date = tarvik::xml::DateText(order.DT);
-            lines[n].sum = order.SUM == 0.0 ? std::string() : tarvik::numbers::AmountText(order.SUM, 2);
+            lines[n].sum =
+                order.SUM == 0.0 ? std::string() : tarvik::numbers::AmountText(order.SUM, 2);
             break;
         }
     }
@@ -125,9 +126,9 @@ int Transform(xsltStylesheet* sheet, xmlDoc* report, RQTarvikDocument::PRINT_PAR
     // The form reads nothing but the report: no files, no network.
     xsltSecurityPrefs* prefs = xsltNewSecurityPrefs();
     if (prefs) {
-        for (xsltSecurityOption option : {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE,
-                                          XSLT_SECPREF_CREATE_DIRECTORY, XSLT_SECPREF_READ_NETWORK,
-                                          XSLT_SECPREF_WRITE_NETWORK})
+        for (xsltSecurityOption option :
+             {XSLT_SECPREF_READ_FILE, XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
+              XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
             xsltSetSecurityPrefs(prefs, option, xsltSecurityForbid);
         xsltSetCtxtSecurityPrefs(prefs, context);
     }

@@ -205,8 +205,7 @@ TEST(PrintForm, SkeRowsGoOnLandscapePages30RowsEachAfterTheForm) {
     PrintedForm all(PrintHtml(doc));
     const auto pages = all.Pages();
     ASSERT_EQ(pages.size(), 6u);
-    EXPECT_EQ(Numbers(pages),
-              (std::vector<std::string>{"001", "002", "003", "004", "005", "006"}));
+    EXPECT_EQ(Numbers(pages), (std::vector<std::string>{"001", "002", "003", "004", "005", "006"}));
     EXPECT_EQ(pages[3].orientation, "portrait");
     EXPECT_EQ(pages[4].orientation, "landscape");
     EXPECT_EQ(pages[5].orientation, "landscape");

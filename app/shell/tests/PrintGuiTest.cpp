@@ -38,7 +38,8 @@ std::string Run(const std::string& command) {
     if (!pipe) return out;
     std::array<char, 4096> buffer;
     std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0) out.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
+        out.append(buffer.data(), n);
     return out;
 }
 
@@ -71,15 +72,15 @@ std::vector<PdfPage> Pages(const std::string& pdf, int count) {
     const std::string info = Run("pdfinfo -f 1 -l " + std::to_string(count) + " " + Quoted(pdf));
     static const std::regex size(R"(Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+))");
     static const std::regex rot(R"(Page\s+(\d+) rot:\s+(\d+))");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
+         it != std::sregex_iterator(); ++it) {
         const int n = std::stoi((*it)[1]);
         if (n < 1 || n > count) continue;
         pages[n - 1].width = std::stod((*it)[2]);
         pages[n - 1].height = std::stod((*it)[3]);
     }
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), rot); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), rot);
+         it != std::sregex_iterator(); ++it) {
         const int n = std::stoi((*it)[1]);
         if (n >= 1 && n <= count) pages[n - 1].rotation = std::stoi((*it)[2]);
     }
@@ -96,7 +97,7 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-void FillReport(RQForm4& form, int skeRows) {
+void FillReport(RQForm4& form, int skeRows, int table11Rows = 0) {
     RQForm4TitleList& t = form.TitleList;
     t.REG_NUM = "7712345678";
     t.KPS_NUM = "12345";
@@ -122,6 +123,17 @@ void FillReport(RQForm4& form, int skeRows) {
     c.PayOrders[1].NUM = "502";
     c.PayOrders[1].DT = Date(2017, 9, 15);
     c.PayOrders[1].SUM = 888.88;
+    c.Table6_1Count = table11Rows;
+    c.AllocTable6_1();
+    for (int i = 0; i < table11Rows; ++i) {
+        RQForm4Table6_1& r = c.Table6_1Rows[i];
+        r.REG_NUM_P = std::to_string(7700000000LL + i);
+        r.INN_P = "5000000" + std::to_string(100 + i);
+        r.OKVED_P = "01.13";
+        r.WRK_P = 3;
+        r.FOT_P = 2000.5 + i;
+        r.RATE_MIS_P = 0.4;
+    }
     form.SKECount = skeRows;
     form.AllocTableSKE();
     for (int i = 0; i < skeRows; ++i) {
@@ -157,22 +169,30 @@ protected:
 
 TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 31);
+    FillReport(*document.GetForm4Struct(), 31, 40);
     document.CalculateReport();
     RQReportPrinter printer(frame_);
     const std::string pdf = Path("form.pdf");
     std::string error;
     ASSERT_TRUE(printer.SaveAsPdf(document, pdf, &error)) << error;
+    // For a human look at the pages (pdftoppm -png).
+    if (const char* shots = std::getenv("TARVIK_SCREENSHOTS")) {
+        std::error_code ec;
+        fs::create_directories(shots, ec);
+        fs::copy_file(pdf, fs::path(shots) / "print-form.pdf", fs::copy_options::overwrite_existing,
+                      ec);
+    }
     // The document given is not changed by printing.
     EXPECT_EQ(document.GetForm4Struct()->TitleList.PageCount, 0);
 
-    // Title, table 1, table 2, tables 3 and 4, table 5; two SKE pages.
-    ASSERT_EQ(PageCount(pdf), 7);
-    const std::vector<PdfPage> pages = Pages(pdf, 7);
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_TRUE(pages[i].A4()) << "page " << i + 1 << ": " << pages[i].width << " x "
-                                   << pages[i].height;
-        EXPECT_EQ(pages[i].Landscape(), i >= 5) << "page " << i + 1;
+    // Title, table 1, two pages of table 1.1, table 2, tables 3 and 4,
+    // table 5; two SKE pages.
+    ASSERT_EQ(PageCount(pdf), 9);
+    const std::vector<PdfPage> pages = Pages(pdf, 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(pages[i].A4())
+            << "page " << i + 1 << ": " << pages[i].width << " x " << pages[i].height;
+        EXPECT_EQ(pages[i].Landscape(), i >= 7) << "page " << i + 1;
     }
 
     const std::string title = PageText(pdf, 1);
@@ -184,20 +204,25 @@ TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
     EXPECT_TRUE(Contains(table1, "Таблица 1")) << table1;
     EXPECT_TRUE(Contains(table1, "1234.50")) << table1;
     EXPECT_TRUE(Contains(table1, "655.55")) << table1;
-    const std::string table2 = PageText(pdf, 3);
+    const std::string table11 = PageText(pdf, 3);
+    EXPECT_TRUE(Contains(table11, "Таблица 1.1")) << table11;
+    EXPECT_TRUE(Contains(table11, "7700000035")) << table11;
+    EXPECT_FALSE(Contains(table11, "7700000036")) << table11;
+    EXPECT_TRUE(Contains(PageText(pdf, 4), "2039.50"));
+    const std::string table2 = PageText(pdf, 5);
     EXPECT_TRUE(Contains(table2, "Таблица 2")) << table2;
     EXPECT_TRUE(Contains(table2, "1433.32")) << table2;
     EXPECT_TRUE(Contains(table2, "14.07.2017")) << table2;
     EXPECT_TRUE(Contains(table2, "777.77")) << table2;
     EXPECT_TRUE(Contains(table2, "15.09.2017")) << table2;
-    EXPECT_TRUE(Contains(PageText(pdf, 4), "1794.31"));
-    EXPECT_TRUE(Contains(PageText(pdf, 5), "Таблица 5"));
-    const std::string ske1 = PageText(pdf, 6);
+    EXPECT_TRUE(Contains(PageText(pdf, 6), "1794.31"));
+    EXPECT_TRUE(Contains(PageText(pdf, 7), "Таблица 5"));
+    const std::string ske1 = PageText(pdf, 8);
     EXPECT_TRUE(Contains(ske1, "самостоятельным классификационным единицам")) << ske1;
     EXPECT_TRUE(Contains(ske1, "10000.25")) << ske1;
     EXPECT_TRUE(Contains(ske1, "10029.25")) << ske1;
     EXPECT_FALSE(Contains(ske1, "10030.25")) << ske1;
-    EXPECT_TRUE(Contains(PageText(pdf, 7), "10030.25"));
+    EXPECT_TRUE(Contains(PageText(pdf, 9), "10030.25"));
 }
 
 TEST_F(PrintPdf, ReportWithoutSkeRowsHasPortraitPagesOnly) {
