@@ -127,6 +127,11 @@ GtkWindow* ToplevelOf(wxWindow* window) {
 
 RQReportPrinter::RQReportPrinter(wxWindow* parent) : parent_(parent) {}
 
+void RQReportPrinter::Prepare() {
+    if (!portraitJob_) portraitJob_ = std::make_unique<RQWebPrintJob>();
+    if (!landscapeJob_) landscapeJob_ = std::make_unique<RQWebPrintJob>();
+}
+
 RQReportPrinter::~RQReportPrinter() {
     if (GetPrintService() == this) SetPrintService(nullptr);
     if (lastSettings_) g_object_unref(lastSettings_);
@@ -143,21 +148,17 @@ bool RQReportPrinter::Print(const RQTarvikDocument& document) {
 void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
                                  const std::string& landscapeHtml) {
     printed_ = false;
-    // Both parts are laid out before the first job starts.
-    RQWebPrintJob portrait;
-    std::unique_ptr<RQWebPrintJob> landscape;
+    bool loaded;
     {
         wxBusyCursor busy;
-        bool loaded = portrait.Load(portraitHtml, kLoadTimeoutMs);
-        if (loaded && !landscapeHtml.empty()) {
-            landscape = std::make_unique<RQWebPrintJob>();
-            loaded = landscape->Load(landscapeHtml, kLoadTimeoutMs);
-        }
-        if (!loaded) {
-            ShowPrintError(kNoPages, kPrintCaption);
-            return;
-        }
+        loaded = LoadParts(portraitHtml, landscapeHtml);
     }
+    if (!loaded) {
+        ShowPrintError(kNoPages, kPrintCaption);
+        return;
+    }
+    RQWebPrintJob& portrait = *portraitJob_;
+    RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
     const PageSetupPtr portraitSetup = MakePageSetup(settings, false);
     const PageSetupPtr landscapeSetup = MakePageSetup(settings, true);
     SettingsPtr start(lastSettings_ ? gtk_print_settings_copy(lastSettings_)
@@ -205,6 +206,8 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
         if (pdf && folder.Exists()) target = folder / "landscape.pdf";
         gchar* targetUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
         gtk_print_settings_set(second.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, targetUri);
+        // Without the format named the file printer writes blank pages.
+        if (pdf) gtk_print_settings_set(second.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
         g_free(targetUri);
         if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error)) {
             ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
@@ -217,6 +220,16 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
     }
     if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error))
         ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+}
+
+bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml) {
+    // Each part has a view of its own, both loaded before the first job
+    // starts; the views stay for the next command.
+    if (!portraitJob_) portraitJob_ = std::make_unique<RQWebPrintJob>();
+    if (!portraitJob_->Load(portraitHtml, kLoadTimeoutMs)) return false;
+    if (landscapeHtml.empty()) return true;
+    if (!landscapeJob_) landscapeJob_ = std::make_unique<RQWebPrintJob>();
+    return landscapeJob_->Load(landscapeHtml, kLoadTimeoutMs);
 }
 
 void RQReportPrinter::ShowPrintError(const char* text, const char* caption) {
@@ -238,17 +251,12 @@ bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::str
         return false;
     }
     const RQPrintSettings settings;
-    RQWebPrintJob portrait;
-    std::unique_ptr<RQWebPrintJob> landscape;
-    bool loaded = portrait.Load(portraitHtml, kLoadTimeoutMs);
-    if (loaded && !landscapeHtml.empty()) {
-        landscape = std::make_unique<RQWebPrintJob>();
-        loaded = landscape->Load(landscapeHtml, kLoadTimeoutMs);
-    }
-    if (!loaded) {
+    if (!LoadParts(portraitHtml, landscapeHtml)) {
         if (error) *error = kNoPages;
         return false;
     }
+    RQWebPrintJob& portrait = *portraitJob_;
+    RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
     std::vector<std::string> parts{folder / "portrait.pdf"};
     std::string reason;
     bool ok = portrait.Print(PdfFileSettings(parts[0], false).get(),

@@ -31,11 +31,13 @@
 // &error), showing error under "Ошибка печати" when it returns false.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "TarvikDocument.h"
 
 class wxWindow;
+class RQWebPrintJob;
 typedef struct _GtkPrintSettings GtkPrintSettings;
 
 class RQReportPrinter : public RQPrintService {
@@ -56,13 +58,22 @@ public:
     // (when given) when the form cannot be made or the file not written.
     bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error);
 
+    // Starts the two web views the parts are laid out in (each runs a web
+    // process of its own), so that the first command does not wait for
+    // them. Optional: the views also start on first use, and stay.
+    void Prepare();
+
     // RQPrintService.
     void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
                     const std::string& landscapeHtml) override;
     void ShowPrintError(const char* text, const char* caption) override;
 
 private:
+    bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml);
+
     wxWindow* parent_;
+    std::unique_ptr<RQWebPrintJob> portraitJob_;
+    std::unique_ptr<RQWebPrintJob> landscapeJob_;
     bool printed_ = false;
     // The settings the user chose last, the next dialog's start.
     GtkPrintSettings* lastSettings_ = nullptr;

@@ -65,6 +65,21 @@ void FillReport(RQForm4& form, int table11Rows, int skeRows) {
     }
 }
 
+// The first command of a program run also starts the printer's web views.
+void FirstSaveAsPdf(benchmark::State& state) {
+    RQTarvikDocument document;
+    FillReport(*document.GetForm4Struct(), 10, 5);
+    const std::string path = folder + "/first.pdf";
+    for (auto _ : state) {
+        RQReportPrinter fresh(nullptr);
+        std::string error;
+        if (!fresh.SaveAsPdf(document, path, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+
 void SaveAsPdf(benchmark::State& state, int table11Rows, int skeRows) {
     RQTarvikDocument document;
     FillReport(*document.GetForm4Struct(), table11Rows, skeRows);
@@ -86,7 +101,12 @@ int RunAll() {
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    benchmark::RegisterBenchmark("SaveAsPdf/typical/first", FirstSaveAsPdf)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    // As in the program: the printer's views start with the main window.
     printer = new RQReportPrinter(frame);
+    printer->Prepare();
     benchmark::RegisterBenchmark("SaveAsPdf/typical", SaveAsPdf, 10, 5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SaveAsPdf/ske1000", SaveAsPdf, 10, 1000)

@@ -2,6 +2,8 @@
 // WebKit under Xvfb, checked with poppler's tools: page count, each page's
 // size and orientation, and values on the pages.
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <unistd.h>
 #include <wx/frame.h>
 
@@ -223,6 +225,19 @@ TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
     EXPECT_TRUE(Contains(ske1, "10029.25")) << ske1;
     EXPECT_FALSE(Contains(ske1, "10030.25")) << ske1;
     EXPECT_TRUE(Contains(PageText(pdf, 9), "10030.25"));
+
+    // The printer keeps its views for the next command; a report printed
+    // next shows its own values on every page.
+    RQTarvikDocument next;
+    FillReport(*next.GetForm4Struct(), 1);
+    next.GetForm4Struct()->SKERows[0].FOT = 4242.42;
+    next.GetForm4Struct()->Chapter2.Table7.T7R1C1 = 99.99;
+    const std::string again = Path("again.pdf");
+    ASSERT_TRUE(printer.SaveAsPdf(next, again, &error)) << error;
+    ASSERT_EQ(PageCount(again), 6);
+    EXPECT_TRUE(Contains(PageText(again, 1), "Иванов Иван Иванович"));
+    EXPECT_TRUE(Contains(PageText(again, 3), "99.99"));
+    EXPECT_TRUE(Contains(PageText(again, 6), "4242.42"));
 }
 
 TEST_F(PrintPdf, ReportWithoutSkeRowsHasPortraitPagesOnly) {
@@ -253,6 +268,97 @@ TEST_F(PrintPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     // The printer works on afterwards.
     EXPECT_TRUE(printer.SaveAsPdf(document, Path("after.pdf"), &error)) << error;
     EXPECT_EQ(PageCount(Path("after.pdf")), 6);
+}
+
+namespace {
+
+// Answers the GTK print dialog when it appears: with "Print to File" into
+// path and OK, or with Cancel. Polls from the event loop the dialog runs.
+class PrintDialogAnswer {
+public:
+    PrintDialogAnswer(std::string path, bool confirm) : path_(std::move(path)), confirm_(confirm) {
+        source_ = g_timeout_add(50, &PrintDialogAnswer::Poll, this);
+    }
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    ~PrintDialogAnswer() {
+        if (source_) g_source_remove(source_);
+    }
+    bool Answered() const { return answered_; }
+
+private:
+    static gboolean Poll(gpointer data) {
+        auto* self = static_cast<PrintDialogAnswer*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        GtkPrintUnixDialog* dialog = nullptr;
+        for (GList* w = windows; w; w = w->next) {
+            if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                dialog = GTK_PRINT_UNIX_DIALOG(w->data);
+        }
+        g_list_free(windows);
+        if (!dialog) return G_SOURCE_CONTINUE;
+        if (!self->confirm_) {
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+            return self->Done();
+        }
+        if (!self->settingsGiven_) {
+            GtkPrintSettings* settings = gtk_print_settings_new();
+            gtk_print_settings_set_printer(settings, "Print to File");
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+            gchar* uri = g_filename_to_uri(self->path_.c_str(), nullptr, nullptr);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+            gtk_print_unix_dialog_set_settings(dialog, settings);
+            g_object_unref(settings);
+            self->settingsGiven_ = true;
+            return G_SOURCE_CONTINUE;
+        }
+        // The printer list loads in the background; answer once the file
+        // printer is the one selected.
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+        if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+        return self->Done();
+    }
+    gboolean Done() {
+        answered_ = true;
+        source_ = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    std::string path_;
+    bool confirm_;
+    bool settingsGiven_ = false;
+    bool answered_ = false;
+    guint source_ = 0;
+};
+
+}  // namespace
+
+TEST_F(PrintPdf, PrintDialogPrintsBothPartsIntoTheChosenFile) {
+    RQTarvikDocument document;
+    FillReport(*document.GetForm4Struct(), 31);
+    RQReportPrinter printer(frame_);
+    const std::string pdf = Path("printed.pdf");
+    PrintDialogAnswer answer(pdf, true);
+    EXPECT_TRUE(printer.Print(document));
+    EXPECT_TRUE(answer.Answered());
+    // The portrait job and the landscape job end up in the one file.
+    ASSERT_EQ(PageCount(pdf), 7);
+    const std::vector<PdfPage> pages = Pages(pdf, 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(pages[i].Landscape(), i >= 5) << "page " << i + 1;
+    EXPECT_TRUE(Contains(PageText(pdf, 7), "10030.25"));
+    EXPECT_FALSE(fs::exists(pdf + ".part"));
+}
+
+TEST_F(PrintPdf, CancellingThePrintDialogPrintsNothing) {
+    RQTarvikDocument document;
+    FillReport(*document.GetForm4Struct(), 2);
+    RQReportPrinter printer(frame_);
+    PrintDialogAnswer answer(Path("cancelled.pdf"), false);
+    EXPECT_FALSE(printer.Print(document));
+    EXPECT_TRUE(answer.Answered());
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(PrintPdf, ThePrinterIsTheLibrarysPrintService) {
