@@ -42,8 +42,10 @@ public:
     // page's first cell.
     virtual void ResetPage() {}
     // Shows the totals of the document's block, or of the working copy
-    // when no document is given. False without a page (or copy).
-    virtual bool RefreshTotals(const RQTarvikDocument* document) {
+    // when no document is given; a total the user entered by hand goes the
+    // other way, from the page into the block. False without a page (or
+    // copy).
+    virtual bool RefreshTotals(RQTarvikDocument* document) {
         (void)document;
         return false;
     }
