@@ -16,7 +16,8 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
     RQCellBatch read;
     std::vector<RQCellBatch::Handle> found;
     found.reserve(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) found.push_back(read.GetValue(cells[i].Id, texts[i]));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        found.push_back(read.GetValue(cells[i].Id, texts[i]));
     view.RunBatch(read);
 
     bool valid = true;

@@ -7,8 +7,8 @@
 
 struct CellDescription {
     RQErrorCellDescription::FORM4_TABLE_ID TableId;  // the table findings name
-    int Row;     // row reported in findings; 0 for none
-    int Column;  // column reported in findings; 0 for none
+    int Row;                                         // row reported in findings; 0 for none
+    int Column;                                      // column reported in findings; 0 for none
     // Element id, or the id prefix of a numbered row ("<Id>_<row>"); at
     // most 19 characters.
     const char* Id;

@@ -83,7 +83,8 @@ bool RQForm4Table10View::ValidateCells(RQTarvikDocument& document) {
 void RQForm4Table10View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
     RQCellBatch batch;
-    for (const CellDescription& d : Table10Cells) batch.SetCellColor(d.Id, RQCellChecks::UserColour);
+    for (const CellDescription& d : Table10Cells)
+        batch.SetCellColor(d.Id, RQCellChecks::UserColour);
     batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE10);
     RunBatch(batch);
 }

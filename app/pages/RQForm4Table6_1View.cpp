@@ -1,7 +1,6 @@
 #include "RQForm4Table6_1View.h"
 
 #include <TarvikPages.h>
-
 #include <strings.h>
 
 #include <new>
@@ -53,12 +52,10 @@ bool IsFragment(const std::string& fragment, const char* name) {
 }  // namespace
 
 const CellDescription RQForm4Table6_1View::Table6_1Cells[14] = {
-    {T, 0, 2, "REG_NUM_P", D, ""},  {T, 0, 3, "INN_P", D, ""},
-    {T, 0, 4, "OKVED_P", S, ""},    {T, 1, 5, "WRK_P", D, ""},
-    {T, 1, 6, "FOT_P", F, ""},      {T, 1, 7, "FOTINV_P", F, ""},
-    {T, 3, 8, "C1", F, ""},         {T, 3, 9, "I1", F, ""},
-    {T, 4, 10, "C2", F, ""},        {T, 4, 11, "I2", F, ""},
-    {T, 5, 12, "C3", F, ""},        {T, 5, 13, "I3", F, ""},
+    {T, 0, 2, "REG_NUM_P", D, ""},   {T, 0, 3, "INN_P", D, ""},      {T, 0, 4, "OKVED_P", S, ""},
+    {T, 1, 5, "WRK_P", D, ""},       {T, 1, 6, "FOT_P", F, ""},      {T, 1, 7, "FOTINV_P", F, ""},
+    {T, 3, 8, "C1", F, ""},          {T, 3, 9, "I1", F, ""},         {T, 4, 10, "C2", F, ""},
+    {T, 4, 11, "I2", F, ""},         {T, 5, 12, "C3", F, ""},        {T, 5, 13, "I3", F, ""},
     {T, 0, 14, "RATE_MIS_P", F, ""}, {T, 0, 15, "MIS_ALL_P", F, ""},
 };
 
@@ -108,7 +105,8 @@ std::string RQForm4Table6_1View::BuildAddRowScript(int r) {
     script += kLineEnd;
     script += kLineEnd;
     for (int i = 0; i < 15; ++i) script += BuildInsertCellScript("Row", "xl11615473", i + 1, i);
-    for (int j = 1; j <= 14; ++j) script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, r);
+    for (int j = 1; j <= 14; ++j)
+        script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, r);
     script += "cell1.innerHTML = \"" + std::to_string(r) + "\"";
     script += kLineEnd;
     for (int k = 1; k <= 14; ++k)

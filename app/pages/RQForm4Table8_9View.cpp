@@ -1,7 +1,6 @@
 #include "RQForm4Table8_9View.h"
 
 #include <TarvikPages.h>
-
 #include <strings.h>
 
 #include <cstring>
@@ -212,7 +211,8 @@ bool RQForm4Table8_9View::ValidateCells(RQTarvikDocument& document) {
     for (const CellDescription& d : Table8_9Cells) cells.push_back({d.Id, &d, d.Row});
     for (int i = 0; i < 2; ++i)
         if (!read.Succeeded(readOnly[i]))
-            cells.push_back({Table8_9SumCells[i].Id, &Table8_9SumCells[i], Table8_9SumCells[i].Row});
+            cells.push_back(
+                {Table8_9SumCells[i].Id, &Table8_9SumCells[i], Table8_9SumCells[i].Row});
     return RQCellChecks::Validate(*this, document, cells);
 }
 
@@ -223,7 +223,8 @@ void RQForm4Table8_9View::MarkFindings(const RQTarvikDocument& document) {
     for (int i = 0; i < 2; ++i) readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
     RunBatch(read);
     RQCellBatch batch;
-    for (const CellDescription& d : Table8_9Cells) batch.SetCellColor(d.Id, RQCellChecks::UserColour);
+    for (const CellDescription& d : Table8_9Cells)
+        batch.SetCellColor(d.Id, RQCellChecks::UserColour);
     for (int i = 0; i < 2; ++i)
         batch.SetCellColor(Table8_9SumCells[i].Id, read.Succeeded(readOnly[i])
                                                        ? RQCellChecks::CalculatedColour

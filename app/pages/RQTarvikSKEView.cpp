@@ -104,7 +104,7 @@ std::string ValueText(const Column& column, const RQForm4TableSKE& row) {
 }  // namespace
 
 const CellDescription RQTarvikSKEView::SKECells[15] = {
-    {SKE, 0, 1, "OKVED", S, ""},   {SKE, 0, 2, "ID_RISC", D, ""}, {SKE, 0, 3, "RATE_MIS", F, ""},
+    {SKE, 0, 1, "OKVED", S, ""},    {SKE, 0, 2, "ID_RISC", D, ""},  {SKE, 0, 3, "RATE_MIS", F, ""},
     {SKE, 0, 4, "RATE_DEC", D, ""}, {SKE, 0, 5, "RATE_INC", D, ""}, {SKE, 0, 6, "FOT", F, ""},
     {SKE, 0, 7, "C1", F, ""},       {SKE, 0, 8, "C2", F, ""},       {SKE, 0, 9, "C3", F, ""},
     {SKE, 0, 10, "FOTINV", F, ""},  {SKE, 0, 11, "I1", F, ""},      {SKE, 0, 12, "I2", F, ""},

@@ -272,9 +272,9 @@ TEST(SkeRowHtml, RowWithValuesShowsIntegersAndAmountsAsTheyAre) {
     row.C2 = 100.5;
     row.I3 = -0.125;
     row.RECKON = 1234567.891;
-    const char* const values[15] = {"01.11", "0",    "1.50", "0",     "40",
+    const char* const values[15] = {"01.11", "0",    "1.50",   "0",    "40",
                                     "0.00",  "0.00", "100.50", "0.00", "0.00",
-                                    "0.00",  "0.00", "-0.12", "0.00", "1234567.89"};
+                                    "0.00",  "0.00", "-0.12",  "0.00", "1234567.89"};
     EXPECT_EQ(RQTarvikSKEView::BuildSKERowHtml(2, &row), SkeRow(values));
 }
 
