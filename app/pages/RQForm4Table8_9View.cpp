@@ -181,6 +181,12 @@ void RQForm4Table8_9View::OnCellDoubleClick(const std::string& id, bool isInput)
         RQTarvikDocument::CalculateTable8(&block.Table8);
         RQTarvikDocument::CalculateTable9(&block.Table9);
         RefreshTotals(&scratch);
+        // The working copy follows, or leaving the cell would show the
+        // total typed before.
+        if (workingCopy_) {
+            workingCopy_->Table8.T8_SUM_R10C4 = block.Table8.T8_SUM_R10C4;
+            workingCopy_->Table9.T9_SUM_R4C3 = block.Table9.T9_SUM_R4C3;
+        }
     } else {
         // Taken over by hand: the working copy holds what the cell shows.
         RefreshTotals(nullptr);

@@ -139,9 +139,9 @@ TEST_F(Table6_1Page, TheCellsOfAnAddedRowFilterKeysByTheirType) {
         const char* shown;
     };
     const Case cases[] = {
-        {"C1_2", "1,5x", "15"},       // digits only
-        {"I1_2", "1,5x", "1,5"},      // one decimal separator
-        {"OKVED_P_2", "ab1c", "abc"}, // no digits
+        {"C1_2", "1,5x", "15"},        // digits only
+        {"I1_2", "1,5x", "1,5"},       // one decimal separator
+        {"OKVED_P_2", "ab1c", "abc"},  // no digits
         {"INN_P_2", "77a01", "7701"},
     };
     for (const Case& c : cases) {

@@ -74,9 +74,8 @@ bool TablePageTest::ClickLink(const std::string& fragment) {
     if (done != "ok") return false;
     const unsigned before = view_->NoticesHandled().loads;
     auto centre = RQGuiHarness::ElementCentre(*view_, "test-link");
-    return centre && User().ClickAt(*centre) && PumpUntil([&] {
-               return view_->NoticesHandled().loads > before && !view_->IsBusy();
-           });
+    return centre && User().ClickAt(*centre) &&
+           PumpUntil([&] { return view_->NoticesHandled().loads > before && !view_->IsBusy(); });
 }
 
 std::string TablePageTest::Colour(const std::string& id) {
