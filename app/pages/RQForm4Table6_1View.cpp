@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <new>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "RQCellChecks.h"
@@ -129,6 +130,26 @@ void RQForm4Table6_1View::DeleteRow() {
     ExecScript(BuildDeleteRowScript(), "javascript");
 }
 
+// Each row's script runs as a script of its own, as if run one by one, but
+// the page gets them all in one call: a report of a hundred rows does not
+// wait a hundred times for the page.
+void RQForm4Table6_1View::ResizeTable(int rows) {
+    std::string scripts;
+    auto add = [&scripts](const std::string& script) {
+        scripts += "(0, eval)(" + nlohmann::json(script).dump() + ");\n";
+    };
+    while (rowCount_ != rows) {
+        if (rowCount_ > rows) {
+            --rowCount_;
+            add(BuildDeleteRowScript());
+        } else {
+            ++rowCount_;
+            add(BuildAddRowScript(rowCount_));
+        }
+    }
+    if (!scripts.empty()) ExecScript(scripts, "javascript");
+}
+
 void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
     const auto hash = url.find('#');
     if (hash == std::string::npos) {
@@ -151,16 +172,11 @@ bool RQForm4Table6_1View::FillPage() {
     const int n = copy.Table6_1Count > 0 && copy.Table6_1Rows ? copy.Table6_1Count : 0;
     RQCellBatch batch;
     if (n == 0) {
-        while (rowCount_ > 1) DeleteRow();
+        ResizeTable(1);
         for (const RowField& field : kRowFields)
             batch.SetText(RQCellChecks::RowCellId(field.Id, 1), std::string());
     } else {
-        while (rowCount_ != n) {
-            if (rowCount_ > n)
-                DeleteRow();
-            else
-                AddRow();
-        }
+        ResizeTable(n);
         for (int r = 1; r <= n; ++r) {
             RQForm4Table6_1& row = copy.Table6_1Rows[r - 1];
             for (const RowField& field : kRowFields) {

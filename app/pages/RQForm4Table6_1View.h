@@ -45,6 +45,8 @@ private:
     // Adds or removes one row at the end of the table.
     void AddRow();
     void DeleteRow();
+    // Adds or removes rows at the end until the page shows this many.
+    void ResizeTable(int rows);
 
     std::unique_ptr<RQForm4Chapter2> workingCopy_;
     int rowCount_ = 1;

@@ -91,6 +91,41 @@ void Table6_1Fill100(benchmark::State& state) {
     }
 }
 
+// The same fill on a page that shows 100 rows already: the fill batch
+// alone, without adding rows.
+void Table6_1Fill100Again(benchmark::State& state) {
+    const RQTarvikDocument report = Table6_1Report(100);
+    auto* view = NewView<RQForm4Table6_1View>();
+    if (!view->LoadPage() || !WaitReady(view) || !view->LoadFromDocument(report, false)) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        view->FillPage();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// The three steps of the SKE page one by one.
+void SkeSteps(benchmark::State& state) {
+    const RQTarvikDocument report = SkeReport(1000);
+    auto* view = NewView<RQTarvikSKEView>();
+    const int step = static_cast<int>(state.range(0));
+    if (view->BuildSKEPage(1000, report) != 1) {
+        state.SkipWithError("the page was not built");
+        return;
+    }
+    for (auto _ : state) {
+        RQTarvikDocument checked;
+        const auto start = Clock::now();
+        if (step == 0) view->BuildSKEPage(1000, report);
+        if (step == 1) view->ValidateCells(checked);
+        if (step == 2) view->SaveToDocument(checked);
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
 // BuildSKEPage, ValidateCells and SaveToDocument of 1 000 rows, as a check
 // with the SKE tab open does them.
 void Ske1000BuildValidateSave(benchmark::State& state) {
@@ -114,6 +149,16 @@ int RunAll() {
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     frame->Show();
     benchmark::RegisterBenchmark("Table6_1/FillPage100/fresh", Table6_1Fill100)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Table6_1/FillPage100/shown", Table6_1Fill100Again)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    // 0 BuildSKEPage, 1 ValidateCells, 2 SaveToDocument
+    benchmark::RegisterBenchmark("SKE/Step1000", SkeSteps)
+        ->DenseRange(0, 2)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
