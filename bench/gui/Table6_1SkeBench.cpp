@@ -107,7 +107,8 @@ void Table6_1Fill100Again(benchmark::State& state) {
     }
 }
 
-// The three steps of the SKE page one by one.
+// The three steps of the SKE page one by one, on a view that shows the
+// page already (BuildSKEPage then replaces a page of 1 000 rows).
 void SkeSteps(benchmark::State& state) {
     const RQTarvikDocument report = SkeReport(1000);
     auto* view = NewView<RQTarvikSKEView>();
@@ -126,12 +127,13 @@ void SkeSteps(benchmark::State& state) {
     }
 }
 
-// BuildSKEPage, ValidateCells and SaveToDocument of 1 000 rows, as a check
-// with the SKE tab open does them.
+// BuildSKEPage in a new view, then ValidateCells and SaveToDocument of
+// 1 000 rows, as a check with the SKE tab open does them.
 void Ske1000BuildValidateSave(benchmark::State& state) {
     const RQTarvikDocument report = SkeReport(1000);
-    auto* view = NewView<RQTarvikSKEView>();
     for (auto _ : state) {
+        // The tab view makes the SKE page anew each time it shows the pages.
+        auto* view = NewView<RQTarvikSKEView>();
         RQTarvikDocument checked;
         const auto start = Clock::now();
         const int built = view->BuildSKEPage(1000, report);
@@ -157,12 +159,12 @@ int RunAll() {
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     // 0 BuildSKEPage, 1 ValidateCells, 2 SaveToDocument
-    benchmark::RegisterBenchmark("SKE/Step1000", SkeSteps)
+    benchmark::RegisterBenchmark("SKE/Step1000/shown", SkeSteps)
         ->DenseRange(0, 2)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SKE/BuildValidateSave1000", Ske1000BuildValidateSave)
+    benchmark::RegisterBenchmark("SKE/BuildValidateSave1000/new", Ske1000BuildValidateSave)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
