@@ -1,18 +1,15 @@
-// CellDescription: the constant description of one cell of a form page that
-// drives the page's checks. Each page view keeps its lists of them as
-// constant data.
+// CellDescription: one cell of a form page as the page view checks it.
+// Every page view keeps constant lists of them; the checks walk a list in
+// order and report a finding with the cell's table, row and column.
 #pragma once
 
 #include "TarvikDocument.h"
 
 struct CellDescription {
-    RQErrorCellDescription::FORM4_TABLE_ID TableId;  // the table findings name
-    int Row;                                         // row reported in findings; 0 for none
-    int Column;                                      // column reported in findings; 0 for none
-    // Element id, or the id prefix of a numbered row ("<Id>_<row>"); at
-    // most 19 characters.
-    const char* Id;
+    RQErrorCellDescription::FORM4_TABLE_ID TableId;
+    int Row;         // row of the printed table reported in findings, 0: none
+    int Column;      // column of the printed table reported in findings, 0: none
+    const char* Id;  // element id, or id prefix of a numbered row
     RQTarvikDocument::CELL_DATA_TYPE Kind;
-    // Filled only for total cells; at most 99 characters.
-    const char* Description;
+    const char* Description;  // filled only for total cells
 };

@@ -19,9 +19,9 @@ RQTarvikDocument ExampleReport() {
     std::stringstream text;
     text << file.rdbuf();
     const std::string xml = text.str();
-    EXPECT_EQ(document.LoadXML(RQTarvikDocument::XML_EXCHANGE, xml.c_str(),
-                               static_cast<int>(xml.size())),
-              0);
+    EXPECT_EQ(
+        document.LoadXML(RQTarvikDocument::XML_EXCHANGE, xml.c_str(), static_cast<int>(xml.size())),
+        0);
     RQForm4& report = *document.GetForm4Struct();
     RQForm4Chapter2& block = report.Chapter2;
     EXPECT_GT(block.Table6_1Count, 0);
@@ -41,14 +41,14 @@ RQTarvikDocument ExampleReport() {
     for (int* field : {&t8.T6R3C1, &t8.T6R13C1, &t8.T6R4C1, &t8.T6R8C1, &t8.T6R14C1, &t8.T6R9C1,
                        &t8.T6R5C1, &t8.T6R6C1})
         *field = whole();
-    for (double* field : {&t8.T6R3C2, &t8.T6R13C2, &t8.T6R4C2, &t8.T6R8C2, &t8.T6R14C2,
-                          &t8.T6R9C2, &t8.T6R5C2, &t8.T6R6C2, &t8.T6R10C2, &t8.T6R11C2})
+    for (double* field : {&t8.T6R3C2, &t8.T6R13C2, &t8.T6R4C2, &t8.T6R8C2, &t8.T6R14C2, &t8.T6R9C2,
+                          &t8.T6R5C2, &t8.T6R6C2, &t8.T6R10C2, &t8.T6R11C2})
         *field = amount();
     RQForm4Table9& t9 = block.Table9;
     for (int* field : {&t9.M1, &t9.M2, &t9.M3, &t9.M5}) *field = whole();
     RQForm4Table10& t10 = block.Table10;
-    for (int* field : {&t10.ATT_C1, &t10.ATT_C2, &t10.ATT_CL3, &t10.ATT_CL4, &t10.MED_C1,
-                       &t10.MED_C2})
+    for (int* field :
+         {&t10.ATT_C1, &t10.ATT_C2, &t10.ATT_CL3, &t10.ATT_CL4, &t10.MED_C1, &t10.MED_C2})
         *field = whole();
     for (int r = 0; r < report.SKECount; ++r) {
         RQForm4TableSKE& row = report.SKERows[r];

@@ -1,6 +1,7 @@
 #include "TablePageFixture.h"
 
 #include <wx/sizer.h>
+#include <wx/toplevel.h>
 
 using RQGuiHarness::PumpUntil;
 
@@ -32,6 +33,10 @@ void TablePageTest::Place(RQPageView* view) {
     view_ = view;
     frame_->GetSizer()->Add(view, 1, wxEXPAND);
     frame_->Layout();
+    // Alone on the screen, where the simulated user clicks and types.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != frame_) window->Hide();
+    frame_->Raise();
 }
 
 void TablePageTest::TearDown() {

@@ -2,6 +2,7 @@
 // application.
 #include <gtest/gtest.h>
 
+#include "PageViewFixture.h"
 #include "RQGuiHarness.h"
 #include "TablePageFixture.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
     return RQGuiHarness::RunInEventLoop(argc, argv, [] {
         int result = RUN_ALL_TESTS();
+        PageViewTest::CloseWindow();
         TablePageTest::CloseWindow();
         return result;
     });
