@@ -12,12 +12,16 @@ std::string RowCellId(const char* prefix, int row) {
 
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
               std::vector<int> skipColourKinds) {
-    std::vector<std::string> texts(cells.size());
+    // The colours are read with the values: a cell that shows its colour
+    // already is left alone, so a page of good cells is not restyled.
+    std::vector<std::string> texts(cells.size()), colours(cells.size());
     RQCellBatch read;
     std::vector<RQCellBatch::Handle> found;
     found.reserve(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         found.push_back(read.GetValue(cells[i].Id, texts[i]));
+        read.GetCellColor(cells[i].Id, colours[i]);
+    }
     view.RunBatch(read);
 
     bool valid = true;
@@ -29,7 +33,8 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
         if (read.Succeeded(found[i])) value = texts[i];
         if (RQCellText::CheckCellFormat(value, d.Kind)) {
             if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
-                skipColourKinds.end())
+                    skipColourKinds.end() &&
+                colours[i] != UserColour)
                 colour.SetCellColor(cell.Id, UserColour);
             continue;
         }
