@@ -136,7 +136,10 @@ void RQForm4Table6_1View::DeleteRow() {
 void RQForm4Table6_1View::ResizeTable(int rows) {
     std::string scripts;
     auto add = [&scripts](const std::string& script) {
-        scripts += "(0, eval)(" + nlohmann::json(script).dump() + ");\n";
+        scripts +=
+            "(0, eval)(" +
+            nlohmann::json(script).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            ");\n";
     };
     while (rowCount_ != rows) {
         if (rowCount_ > rows) {
