@@ -141,8 +141,8 @@ void ReadPayOrders(benchmark::State& state) {
     for (auto _ : state) view->ReadPayOrders(block);
 }
 
-// Each iteration types a new value into the focused cell and moves the
-// focus to the other cell of the pair, in the page itself; the view reads
+// Each iteration puts a new value into the focused cell, as typing would,
+// and then moves the focus to the other cell of the pair, in the page; the view reads
 // the cell left, recalculates and writes the totals. Measured from the
 // focusout in the page (its wall clock) to the view having written the
 // totals (wall clock here).
@@ -156,16 +156,20 @@ void LeaveCell(benchmark::State& state, const char* first, const char* second, c
     RQGuiHarness::PumpUntil([] { return !view->IsBusy(); });
     const char* ids[2] = {first, second};
     int i = 0;
+    static int serial = 0;  // a new value each time, also across repetitions
     std::string before;
     view->GetValue(total, before);
     for (auto _ : state) {
         int left = view->cellsLeft;
         const char* from = ids[i % 2];
         const char* to = ids[(i + 1) % 2];
+        // The value as typed (laid out, as after the keystrokes), then the
+        // focus moves on.
+        view->RunScript(std::string("document.getElementById('") + from + "').value = '" +
+                            std::to_string(100 + serial++) + ",5'; document.body.offsetHeight; 1",
+                        nullptr);
         view->GetWebView()->RunScriptAsync(
-            wxString::Format("document.getElementById('%s').value = '%d,5';"
-                             " document.getElementById('%s').focus();",
-                             from, 100 + i, to));
+            wxString::Format("document.getElementById('%s').focus();", to));
         ++i;
         if (!RQGuiHarness::PumpUntil([&] { return view->cellsLeft > left && !view->IsBusy(); },
                                      5000)) {
