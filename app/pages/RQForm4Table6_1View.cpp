@@ -63,11 +63,11 @@ const CellDescription RQForm4Table6_1View::Table6_1Cells[14] = {
 const RQNewCellDescription RQForm4Table6_1View::Table6_1NewRowCells[14] = {
     {1, D, "INPUT", "text", "REG_NUM_P", "userInputCells", 10, "100%"},
     {2, D, "INPUT", "text", "INN_P", "userInputCells", 12, "100%"},
-    {3, S, "INPUT", "text", "OKVED_P", "userInputCells", 8, "100%"},
+    {3, S, "INPUT", "text", "OKVED_P", "userInputCells", 8, "100%", "string"},
     {4, D, "INPUT", "text", "WRK_P", "userInputCells", 10, "100%"},
     {5, F, "INPUT", "text", "FOT_P", "userInputCells", 17, "100%"},
     {6, F, "INPUT", "text", "FOTINV_P", "userInputCells", 17, "100%"},
-    {7, I, "INPUT", "text", "C1", "userInputCells", 17, "100%"},
+    {7, I, "INPUT", "text", "C1", "userInputCells", 17, "100%", "float"},
     {8, F, "INPUT", "text", "I1", "userInputCells", 17, "100%"},
     {9, F, "INPUT", "text", "C2", "userInputCells", 17, "100%"},
     {10, F, "INPUT", "text", "I2", "userInputCells", 17, "100%"},

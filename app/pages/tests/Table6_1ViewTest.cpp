@@ -138,10 +138,12 @@ TEST_F(Table6_1Page, TheCellsOfAnAddedRowFilterKeysByTheirType) {
         const char* typed;
         const char* shown;
     };
+    // An added row filters as the page's first row does: the activity code
+    // takes its digits and dots, the rate its decimal separator.
     const Case cases[] = {
-        {"C1_2", "1,5x", "15"},        // digits only
-        {"I1_2", "1,5x", "1,5"},       // one decimal separator
-        {"OKVED_P_2", "ab1c", "abc"},  // no digits
+        {"C1_2", "0,2x", "0,2"},          // one decimal separator
+        {"I1_2", "1,5x", "1,5"},          // one decimal separator
+        {"OKVED_P_2", "01.11", "01.11"},  // an activity code as typed
         {"INN_P_2", "77a01", "7701"},
     };
     for (const Case& c : cases) {
