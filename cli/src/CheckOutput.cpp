@@ -1,7 +1,6 @@
 #include "CheckOutput.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,10 +8,12 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "FileAccess.h"
+
 namespace tarvik::cli {
 
 std::string SummaryLine(const ReportCheck& check) {
-    return check.path + ": " + StatusText(check.status) +
+    return Printable(check.path) + ": " + StatusText(check.status) +
            " (ошибок: " + std::to_string(check.errors) +
            ", предупреждений: " + std::to_string(check.warnings) + ")";
 }
@@ -58,27 +59,39 @@ int ExitStatus(const std::vector<ReportCheck>& checks) {
 }
 
 std::string WriteFileWhole(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string reason = std::strerror(n < 0 ? errno : EIO);
-            close(fd);
-            unlink(temp.c_str());
-            return reason;
+    const int error = tarvik::file::ReplaceFile(path.c_str(), text, {});
+    return error == 0 ? std::string() : tarvik::file::SystemMessage(error);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
         }
-        done += static_cast<std::size_t>(n);
     }
-    if (close(fd) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        unlink(temp.c_str());
-        return reason;
-    }
-    return {};
+    return out;
 }
 
 std::string ProtocolFileName(const std::string& reportPath) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "FileAccess.h"
+
 namespace tarvik::cli {
 
 namespace {
@@ -37,7 +39,7 @@ ReportCheck CheckReport(const std::string& path) {
     if (check.loadCode != 0) {
         if (check.reason.empty())
             check.reason =
-                "не удалось прочитать файл: " + std::string(std::strerror(check.loadCode));
+                "не удалось прочитать файл: " + tarvik::file::SystemMessage(check.loadCode);
         return check;
     }
     check.loaded = true;

@@ -320,9 +320,12 @@ int ReadPieces(void* context, char* buffer, int length) {
             state.offset = 0;
         }
     }
-    if (done < length && state.fd >= 0) {
-        long n = tarvik::file::ReadSome(state.fd, buffer + done,
-                                        static_cast<std::size_t>(length - done));
+    if (done < length && state.fd >= 0 && state.fileRead < state.fileSize) {
+        // A file that grows while it is read is read up to the size it had
+        // when it was opened.
+        const std::size_t want =
+            std::min(static_cast<std::size_t>(length - done), state.fileSize - state.fileRead);
+        long n = tarvik::file::ReadSome(state.fd, buffer + done, want);
         if (n < 0) {
             state.readError = errno;
             return -1;
@@ -465,15 +468,15 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
             SetValidateError(subject + ": файл прочитан не полностью.");
         } else {
             const char* tmp = std::getenv("TMPDIR");
-            std::string backup = tmp && *tmp ? tmp : "/tmp";
-            if (backup.back() != '/') backup += '/';
             const std::time_t now = std::time(nullptr);
             std::tm local{};
             char stamp[64] = "";
             if (localtime_r(&now, &local))
                 std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
-            backup += "Halvorn/Dorrel/(" + std::string(stamp) + ")_" + BaseName(pathText);
-            WriteWholeFile(backup, text);  // best effort: the folder may not exist
+            // Best effort: the folder may not exist, or not be the user's.
+            WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
+                            "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
+                            file.Mode());
 
             const std::string_view rest = std::string_view(text).substr(kBareDeclaration.size());
             if (ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)

@@ -21,27 +21,6 @@ std::string Report(const std::string& titleAttributes, const std::string& body =
     return kUtf8Declaration + "<F4REPORT><TITLE " + titleAttributes + "/>" + body + "</F4REPORT>";
 }
 
-// Sets TMPDIR for the life of the object.
-class TmpDirEnv {
-public:
-    explicit TmpDirEnv(const std::string& value) {
-        if (const char* old = std::getenv("TMPDIR")) previous_ = old, had_ = true;
-        ::setenv("TMPDIR", value.c_str(), 1);
-    }
-    TmpDirEnv(const TmpDirEnv&) = delete;
-    TmpDirEnv& operator=(const TmpDirEnv&) = delete;
-    ~TmpDirEnv() {
-        if (had_)
-            ::setenv("TMPDIR", previous_.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-
-private:
-    std::string previous_;
-    bool had_ = false;
-};
-
 }  // namespace
 
 TEST(XmlReader, RoundTripKeepsEveryFieldOfTheExchangeDialect) {
