@@ -45,6 +45,8 @@ std::string ToJson(const std::vector<ReportCheck>& checks) {
                                 {"message", f.message}});
         }
         report["findings"] = std::move(findings);
+        // Findings beyond the cap: counted above, summed up by the last one.
+        if (check.omitted > 0) report["findingsOmitted"] = check.omitted;
         reports.push_back(std::move(report));
     }
     // Texts that are not valid UTF-8 are replaced, never a reason to fail.

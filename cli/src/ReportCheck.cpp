@@ -49,6 +49,7 @@ ReportCheck CheckReport(const std::string& path) {
     const RQForm4ErrorCells& cells = *doc.GetErrorCells();
     if (check.reason.empty()) {
         cells.GetCountInfo(check.errors, check.warnings);
+        check.omitted = cells.GetOmittedCount();
         for (int i = 0; i < cells.Size(); ++i) {
             const RQErrorCellDescription& f = *cells.Get(i);
             check.findings.push_back({f.TableName, f.Row, f.Column,

@@ -25,6 +25,7 @@ struct ReportCheck {
     int errors = 0;
     int warnings = 0;  // the file-name warning included, as on the page
     std::vector<Finding> findings;
+    int omitted = 0;       // findings beyond the library's cap, counted but not listed
     std::string protocol;  // the HTML page, windows-1251
 };
 

@@ -304,8 +304,15 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
 };
 
 // The findings of a document, in the order they were appended.
+//
+// The list keeps at most kMaxFindings of them: a report with a fault on
+// every one of hundreds of thousands of rows would otherwise take
+// gigabytes. Beyond that a last finding says how many more errors and
+// warnings there were; GetCountInfo counts them all, the last one not.
 class TARVIK_DOCUMENT_API RQForm4ErrorCells {
 public:
+    static constexpr int kMaxFindings = 10000;
+
     RQForm4ErrorCells() = default;
     RQForm4ErrorCells(const RQForm4ErrorCells&) = default;
     RQForm4ErrorCells& operator=(const RQForm4ErrorCells&) = default;
@@ -322,11 +329,18 @@ public:
     void Remove(int index);
     void Clear();
     int Size() const;
-    // Counts the errors (RecordType 0) and the warnings (RecordType 1).
+    // Counts the errors (RecordType 0) and the warnings (RecordType 1),
+    // those beyond kMaxFindings included.
     void GetCountInfo(int& errors, int& warnings) const;
+    // How many findings were not kept (0 when the list holds them all).
+    int GetOmittedCount() const { return omittedErrors_ + omittedWarnings_; }
 
 private:
+    void Omit(const RQErrorCellDescription& finding);
+
     std::vector<RQErrorCellDescription> items_;
+    int omittedErrors_ = 0;
+    int omittedWarnings_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -203,6 +203,7 @@ TEST(FileSafety, FileLargerThanAnyReportIsRefusedUnreadAndUnchanged) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
     std::string head(kBare.size(), '\0');
-    std::ifstream(path, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ifstream(path, std::ios::binary)
+        .read(head.data(), static_cast<std::streamsize>(head.size()));
     EXPECT_EQ(head, kBare);
 }
