@@ -341,6 +341,10 @@ int ReadPieces(void* context, char* buffer, int length) {
         }
         done += static_cast<int>(n);
     }
+    if (!state.attributes.Scan(buffer, static_cast<std::size_t>(done))) {
+        state.tooManyAttributes = true;
+        return -1;
+    }
     return done;
 }
 
@@ -601,7 +605,12 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
                              tarvik::file::SystemMessage(state.readError) + ".");
             return state.readError;
         }
-        if (state.entityBudgetExceeded) {
+        if (state.tooManyAttributes) {
+            SetValidateError(state.subject + " не является отчетом: у элемента в строке " +
+                             std::to_string(state.attributes.Line()) + " больше " +
+                             std::to_string(tarvik::xml::AttributeCounter::kMaxAttributes) +
+                             " атрибутов, столько не бывает ни у одного элемента отчета.");
+        } else if (state.entityBudgetExceeded) {
             SetValidateError(state.subject +
                              ": значение атрибута после подстановки сущностей слишком велико.");
         } else if (!state.parserMessage.empty()) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "MarkupScan.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
 
@@ -39,6 +40,9 @@ struct RQTarvikDocument::XmlReadState {
     // An 8-bit text: it ends at its first zero byte.
     bool endsAtZero = false;
     int readError = 0;
+    // The attributes of each start tag, counted before the parser sees it.
+    tarvik::xml::AttributeCounter attributes;
+    bool tooManyAttributes = false;
 
     // How the messages name the text: "Файл «…»" or "Текст отчета".
     std::string subject;

@@ -576,3 +576,30 @@ TEST(XmlReader, LargeFilesAreStreamedFromDisk) {
     EXPECT_EQ(loaded.GetForm4Struct()->SKECount, 0);
     ASSERT_NE(loaded.GetValidateError(), nullptr);
 }
+
+TEST(XmlReader, ElementWithMoreAttributesThanAnyReportElementIsRefusedFirst) {
+    auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+        return text;
+    };
+    // As many as can be, and '=' that are not attributes, load.
+    const std::string manyEquals(5000, '=');
+    RQTarvikDocument doc;
+    EXPECT_EQ(LoadText(doc, Report("NAME=\"" + manyEquals + "\"" + attributes(990),
+                                   "<!--" + manyEquals + "--><F4INFO/>")),
+              0)
+        << doc.GetValidateError();
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, manyEquals);
+
+    // 50 000 on one element: refused before the parser compares them.
+    TempDir dir;
+    const std::string path = dir / "many.xml";
+    WriteFile(path, Report("NAME=\"x\"", "\n<F4INFO" + attributes(50000) + "/>"));
+    EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 1627);
+    ASSERT_NE(doc.GetValidateError(), nullptr);
+    EXPECT_NE(std::string(doc.GetValidateError())
+                  .find("не является отчетом: у элемента в строке 2 больше 1000 атрибутов"),
+              std::string::npos)
+        << doc.GetValidateError();
+}
