@@ -23,7 +23,18 @@ public:
     int Line() const { return line_; }
 
 private:
-    enum class State { Text, Open, StartTag, Quoted, EndTag, Instruction, Bang, Comment, Section, Declaration };
+    enum class State {
+        Text,
+        Open,
+        StartTag,
+        Quoted,
+        EndTag,
+        Instruction,
+        Bang,
+        Comment,
+        Section,
+        Declaration
+    };
     State state_ = State::Text;
     char quote_ = 0;
     char previous_ = 0, beforePrevious_ = 0;

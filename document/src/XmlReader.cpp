@@ -4,7 +4,9 @@
 // of a lookup of the elements anywhere in the document.
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -253,19 +255,40 @@ bool IsKnownEncoding(const std::string& name) {
     return true;
 }
 
-// The encoding to decode the text with when it does not say what the parser
-// can use: windows-1251 for a text without a byte order mark whose
-// declaration names no encoding or one that no converter knows (such as
-// "ANSI", which programs writing in the system's code page put there); null
-// (the parser decides by the declaration) otherwise.
-const char* FallbackEncoding(std::string_view text) {
+// An encoding name with letter case, '-' and '_' left out.
+std::string PlainName(const std::string& name) {
+    std::string plain;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != '-' && c != '_') plain += c;
+    }
+    return plain;
+}
+
+// How the bytes of a text become characters.
+enum class Decoding {
+    Declared,  // by the parser, as the declaration or byte order mark says
+    Utf8,      // UTF-8 as declared, read as windows-1251 if it is not valid
+    Windows1251,
+};
+
+// Windows-1251 (by the library's own table) for a text without a byte
+// order mark whose declaration names no encoding, windows-1251 itself, or
+// one that no converter knows (such as "ANSI", which programs writing in
+// the system's code page put there); UTF-8 when the declaration names it;
+// the parser's decoding by the declaration otherwise.
+Decoding ChooseDecoding(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF" || text.substr(0, 2) == "\xFE\xFF" ||
         text.substr(0, 2) == "\xFF\xFE")
-        return nullptr;
-    if (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')) return nullptr;
+        return Decoding::Declared;
+    if (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')) return Decoding::Declared;
     const std::string declared = DeclaredEncoding(text);
-    if (!declared.empty() && IsKnownEncoding(declared)) return nullptr;
-    return "windows-1251";
+    const std::string plain = PlainName(declared);
+    if (plain == "utf8") return Decoding::Utf8;
+    if (declared.empty() || !IsKnownEncoding(declared) || plain == "windows1251" ||
+        plain == "cp1251" || plain == "xcp1251")
+        return Decoding::Windows1251;
+    return Decoding::Declared;
 }
 
 // Whether the text is UTF-16 or UTF-32 (a byte order mark, or a zero byte
@@ -305,8 +328,8 @@ std::vector<std::string_view> NormaliseRoot(std::string_view text) {
     return {text.substr(0, root), empty ? "<F4REPORT/>" : "<F4REPORT>", text.substr(close + 1)};
 }
 
-int ReadPieces(void* context, char* buffer, int length) {
-    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+// The next bytes of the text as they stand: the pieces, then the file.
+int ReadRaw(RQTarvikDocument::XmlReadState& state, char* buffer, int length) {
     int done = 0;
     while (done < length && state.piece < state.pieces.size()) {
         const std::string_view piece = state.pieces[state.piece];
@@ -345,7 +368,23 @@ int ReadPieces(void* context, char* buffer, int length) {
         state.tooManyAttributes = true;
         return -1;
     }
+    if (state.checkUtf8) state.utf8.Add(buffer, static_cast<std::size_t>(done));
     return done;
+}
+
+// The parser's input: the raw bytes, or windows-1251 decoded to UTF-8.
+int ReadPieces(void* context, char* buffer, int length) {
+    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+    if (!state.decodeWindows1251) return ReadRaw(state, buffer, length);
+    // A byte becomes at most three.
+    state.rawBuffer.resize(static_cast<std::size_t>(std::max(1, length / 3)));
+    const int n = ReadRaw(state, state.rawBuffer.data(), static_cast<int>(state.rawBuffer.size()));
+    if (n <= 0) return n;
+    state.decoded.clear();
+    AppendUtf8FromWindows1251(
+        state.decoded, std::string_view(state.rawBuffer.data(), static_cast<std::size_t>(n)));
+    std::memcpy(buffer, state.decoded.data(), state.decoded.size());
+    return static_cast<int>(state.decoded.size());
 }
 
 // Whether the beginning of a file holds the whole root start tag, or
@@ -376,6 +415,8 @@ void CollectError(void* context, xmlErrorPtr error) {
            (state.parserMessage.back() == '\n' || state.parserMessage.back() == ' '))
         state.parserMessage.pop_back();
 }
+
+void IgnoreGenericError(void*, const char*, ...) {}
 
 std::string Quoted(const std::string& name) {
     return "«" + name + "»";
@@ -505,55 +546,84 @@ int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std:
                                   int fd, std::size_t fileSize) {
     std::string_view content(text, size);
     Clear();
-    XmlReadState state;
+    std::string subject, locative;
     if (sourceName.empty()) {
-        state.subject = "Текст отчета";
-        state.locative = "в тексте отчета";
+        subject = "Текст отчета";
+        locative = "в тексте отчета";
     } else {
-        state.subject = "Файл " + Quoted(sourceName);
-        state.locative = "в файле " + Quoted(sourceName);
+        subject = "Файл " + Quoted(sourceName);
+        locative = "в файле " + Quoted(sourceName);
     }
     // An 8-bit text ends at its first zero byte, as a zero-terminated text
     // does: zero bytes after the report (padding that some programs leave
     // at the end of a file) and whatever follows them are not read.
-    state.endsAtZero = !IsWideText(content);
-    if (state.endsAtZero) {
+    const bool endsAtZero = !IsWideText(content);
+    if (endsAtZero) {
         if (const auto zero = content.find('\0'); zero != std::string_view::npos) {
             content = content.substr(0, zero);
             fd = -1;
         }
     }
-    state.fd = fd;
-    state.fileSize = fileSize;
-    state.fileRead = content.size();
     if (fd < 0 && content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        SetValidateError(state.subject + " пуст: в нем нет XML-документа.");
+        SetValidateError(subject + " пуст: в нем нет XML-документа.");
         return kFunctionFailed;
     }
     if (!LooksLikeMarkup(content)) {
-        SetValidateError(state.subject + " не является XML-документом: текст не начинается с «<».");
+        SetValidateError(subject + " не является XML-документом: текст не начинается с «<».");
         return kFunctionFailed;
     }
-    state.pieces = NormaliseRoot(content);
-    // A fallback encoding is used instead of whatever the declaration says.
-    const char* fallback = FallbackEncoding(content);
-    state.reader = xmlReaderForIO(ReadPieces, nullptr, &state, nullptr, fallback,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                      (fallback ? XML_PARSE_IGNORE_ENC : 0));
-    if (!state.reader) {
-        SetValidateError(state.subject + ": не удалось запустить разбор XML.");
-        return kFunctionFailed;
+    const Decoding decoding = ChooseDecoding(content);
+    const off_t restart = fd >= 0 ? ::lseek(fd, 0, SEEK_CUR) : -1;
+    // libxml2 reports some errors (those of its encoding converters) to
+    // the process, not to the reader: they are collected too, and nothing
+    // reaches standard error.
+    const xmlGenericErrorFunc genericError = xmlGenericError;
+    void* const genericContext = xmlGenericErrorContext;
+    const xmlStructuredErrorFunc structuredError = xmlStructuredError;
+    void* const structuredContext = xmlStructuredErrorContext;
+    xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
+
+    int result = kOk;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        XmlReadState state;
+        state.subject = subject;
+        state.locative = locative;
+        state.endsAtZero = endsAtZero;
+        state.fd = fd;
+        state.fileSize = fileSize;
+        state.fileRead = content.size();
+        state.pieces = NormaliseRoot(content);
+        // A UTF-8 text that is not valid UTF-8 is read again as windows-1251,
+        // as other programs write such files.
+        state.decodeWindows1251 = decoding == Decoding::Windows1251 || attempt > 0;
+        state.checkUtf8 = decoding == Decoding::Utf8 && attempt == 0;
+        xmlSetStructuredErrorFunc(&state, CollectError);
+        state.reader = xmlReaderForIO(ReadPieces, nullptr, &state, nullptr,
+                                      state.decodeWindows1251 ? "UTF-8" : nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                          (state.decodeWindows1251 ? XML_PARSE_IGNORE_ENC : 0));
+        if (!state.reader) {
+            SetValidateError(state.subject + ": не удалось запустить разбор XML.");
+            result = kFunctionFailed;
+            break;
+        }
+        xmlTextReaderSetStructuredErrorHandler(state.reader, CollectError, &state);
+        try {
+            result = ParseXMLDocument(nullptr, state, &Form4);
+        } catch (const std::bad_alloc&) {
+            Form4.Clear();
+            SetValidateError(state.subject + ": недостаточно памяти для чтения отчета.");
+            result = kNotEnoughMemory;
+        }
+        xmlFreeTextReader(state.reader);
+        const bool again = result != kOk && state.checkUtf8 && !state.utf8.Valid() &&
+                           state.readError == 0 && !state.tooManyAttributes &&
+                           (fd < 0 || ::lseek(fd, restart, SEEK_SET) == restart);
+        if (!again) break;
+        Clear();
     }
-    xmlTextReaderSetStructuredErrorHandler(state.reader, CollectError, &state);
-    int result;
-    try {
-        result = ParseXMLDocument(nullptr, state, &Form4);
-    } catch (const std::bad_alloc&) {
-        Form4.Clear();
-        SetValidateError(state.subject + ": недостаточно памяти для чтения отчета.");
-        result = kNotEnoughMemory;
-    }
-    xmlFreeTextReader(state.reader);
+    xmlSetStructuredErrorFunc(structuredContext, structuredError);
+    xmlSetGenericErrorFunc(genericContext, genericError);
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "MarkupScan.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
+#include "XmlText.h"
 
 // One element at the parser's current position, with its attributes.
 struct RQTarvikDocument::XmlNode {
@@ -43,6 +44,12 @@ struct RQTarvikDocument::XmlReadState {
     // The attributes of each start tag, counted before the parser sees it.
     tarvik::xml::AttributeCounter attributes;
     bool tooManyAttributes = false;
+    // Windows-1251 decoded by the library (rawBuffer, decoded: its buffers),
+    // or UTF-8 checked as it passes.
+    bool decodeWindows1251 = false;
+    bool checkUtf8 = false;
+    tarvik::xml::Utf8Check utf8;
+    std::string rawBuffer, decoded;
 
     // How the messages name the text: "Файл «…»" or "Текст отчета".
     std::string subject;

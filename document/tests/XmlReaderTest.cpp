@@ -603,3 +603,64 @@ TEST(XmlReader, ElementWithMoreAttributesThanAnyReportElementIsRefusedFirst) {
               std::string::npos)
         << doc.GetValidateError();
 }
+
+TEST(XmlReader, EveryWindows1251ByteAndMisdeclaredUtf8AreRead) {
+    const std::string name = ToCp1251("Ромашка ") + "\x98" + ToCp1251(" ё");
+    const std::string expected = "Ромашка \xC2\x98 ё";  // 0x98 is U+0098
+    const std::string body = "<F4REPORT><TITLE NAME=\"" + name + "\"/><F4INFO/></F4REPORT>";
+    // Far into a file, after the part read before streaming.
+    const std::string late = "<F4REPORT>" + std::string(100000, ' ') + "<TITLE NAME=\"" + name +
+                             "\"/><F4INFO/></F4REPORT>";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"windows-1251 declared", kDeclaration + body},
+        {"cp1251 declared", "<?xml version=\"1.0\" encoding=\"cp1251\"?>" + body},
+        {"no declaration", body},
+        {"UTF-8 declared, windows-1251 written", kUtf8Declaration + body},
+        {"UTF-8 declared, windows-1251 written far in", kUtf8Declaration + late},
+        {"windows-1251 far in", kDeclaration + late},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "r.xml";
+        WriteFile(path, c.text);
+        RQTarvikDocument doc;
+        ASSERT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0)
+            << c.what << ": " << doc.GetValidateError();
+        EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, expected) << c.what;
+        RQTarvikDocument fromText;
+        ASSERT_EQ(LoadText(fromText, c.text), 0) << c.what << ": " << fromText.GetValidateError();
+        EXPECT_EQ(fromText.GetForm4Struct()->TitleList.NAME, expected) << c.what;
+    }
+}
+
+TEST(XmlReader, LoadPrintsNothingOnStandardError) {
+    TempDir dir;
+    const std::string captured = dir / "stderr";
+    const int saved = ::dup(2);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    const std::string bad[] = {
+        kDeclaration + "<F4REPORT><TITLE NAME=\"x\"></F4REPORT>",
+        "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><F4REPORT><TITLE NAME=\"\x1b$B\xff\"/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><F4REPORT/>",
+        kUtf8Declaration + "<F4REPORT><TITLE NAME=\"\xff\xfe\"/><F4INFO/>\x01</F4REPORT>",
+        "\xFF\xFE<\0F\0" + std::string("\xD8\0", 2),
+        kDeclaration + "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><F4REPORT>&e;",
+    };
+    for (const std::string& text : bad) {
+        RQTarvikDocument doc;
+        LoadText(doc, text);
+        const std::string path = dir / "bad.xml";
+        WriteFile(path, text);
+        doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_EQ(ReadFile(captured), "");
+}
