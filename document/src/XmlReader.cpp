@@ -17,6 +17,7 @@
 
 #include "FileAccess.h"
 #include "TarvikDocument.h"
+#include "XmlErrorText.h"
 #include "XmlReaderInternal.h"
 #include "XmlText.h"
 
@@ -410,6 +411,10 @@ void CollectError(void* context, xmlErrorPtr error) {
     if (!state.parserMessage.empty() && (state.parserFatal || !fatal)) return;
     state.parserFatal = fatal;
     state.parserLine = error->line;
+    state.parserColumn = error->int2;
+    state.parserCode = error->code;
+    state.parserName = error->str1 ? error->str1 : "";
+    state.parserOtherName = error->str2 ? error->str2 : "";
     state.parserMessage = error->message ? error->message : "";
     while (!state.parserMessage.empty() &&
            (state.parserMessage.back() == '\n' || state.parserMessage.back() == ' '))
@@ -645,6 +650,14 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
         const XmlNode node{xmlTextReaderCurrentNode(reader), &state};
         const std::string_view name(reinterpret_cast<const char*>(xmlTextReaderConstName(reader)));
         const int depth = xmlTextReaderDepth(reader);
+        if (depth == 0 && name != "F4REPORT") {
+            // Whatever TITLE and F4INFO another kind of document holds, it is
+            // not a report.
+            form->Clear();
+            SetValidateError(state.subject + " не является отчетом по форме 4-ФСС: его корневой " +
+                             "элемент — «" + std::string(name) + "», а не F4REPORT.");
+            return kFunctionFailed;
+        }
         if (infoDepth >= 0 && depth == infoDepth + 1 && EqualsNoCase(name, "PAYM_ORDER")) {
             walk = ParsePayOrder(context, &node, &state.payOrders.emplace_back());
         }
@@ -684,8 +697,13 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
             SetValidateError(state.subject +
                              ": значение атрибута после подстановки сущностей слишком велико.");
         } else if (!state.parserMessage.empty()) {
-            SetValidateError(state.subject + " не является правильным XML-документом: строка " +
-                             std::to_string(state.parserLine) + ": " + state.parserMessage + ".");
+            // The Russian sentence first; libxml2's own words after it.
+            std::string where = "строка " + std::to_string(state.parserLine);
+            if (state.parserColumn > 0) where += ", столбец " + std::to_string(state.parserColumn);
+            SetValidateError(
+                state.subject + " не является правильным XML-документом: " + where + ": " +
+                ParserErrorText(state.parserCode, state.parserName, state.parserOtherName) +
+                " (libxml2: " + state.parserMessage + ").");
         } else {
             SetValidateError(state.subject + " не является правильным XML-документом.");
         }

@@ -58,6 +58,9 @@ struct RQTarvikDocument::XmlReadState {
     xmlTextReaderPtr reader = nullptr;
     std::string parserMessage;
     int parserLine = 0;
+    int parserColumn = 0;
+    int parserCode = 0;
+    std::string parserName, parserOtherName;  // the names the error reported
     bool parserFatal = false;
     bool entityBudgetExceeded = false;
     std::string valueBuffer;

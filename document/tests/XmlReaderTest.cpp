@@ -664,3 +664,56 @@ TEST(XmlReader, LoadPrintsNothingOnStandardError) {
     ::close(saved);
     EXPECT_EQ(ReadFile(captured), "");
 }
+
+TEST(XmlReader, ParserErrorsAreExplainedInRussianWithLineAndColumn) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"unclosed", "<F4REPORT><TITLE NAME=\"x\">\n<F4INFO/></F4REPORT>",
+         "строка 2, столбец 21: элемент «TITLE» закрыт чужим закрывающим тегом «F4REPORT»"},
+        {"cut short", "<F4REPORT><TITLE NAME=\"x\"/>\n<F4INFO>",
+         "документ кончается не там, где должен"},
+        {"mismatched", "<F4REPORT><TITLE></F4INFO></F4REPORT>",
+         "элемент «TITLE» закрыт чужим закрывающим тегом «F4INFO»"},
+        {"unquoted value", "<F4REPORT><TITLE NAME=x/></F4REPORT>",
+         "значение атрибута должно стоять в кавычках"},
+        {"repeated attribute", "<F4REPORT><TITLE NAME=\"a\" NAME=\"b\"/></F4REPORT>",
+         "атрибут «NAME» указан дважды"},
+        {"invalid character", "<F4REPORT><TITLE NAME=\"\x01\"/></F4REPORT>", "недопустимый символ"},
+        {"extra content", "<F4REPORT/><F4REPORT/>", "после корневого элемента есть лишний текст"},
+        {"bad encoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><F4REPORT><TITLE "
+         "NAME=\"\x1b$B\xff\"/><F4INFO/></F4REPORT>",
+         "байты текста не соответствуют его кодировке"},
+    };
+    for (const auto& c : cases) {
+        RQTarvikDocument doc;
+        EXPECT_EQ(LoadText(doc, c.text), 1627) << c.what;
+        ASSERT_NE(doc.GetValidateError(), nullptr) << c.what;
+        const std::string reason = doc.GetValidateError();
+        const auto russian = reason.find(c.reason);
+        EXPECT_NE(russian, std::string::npos) << c.what << ": " << reason;
+        EXPECT_EQ(reason.rfind("Текст отчета не является правильным XML-документом: строка ", 0),
+                  0u)
+            << reason;
+        // libxml2's own words, if any, only after the Russian sentence.
+        const auto english = reason.find(" (libxml2: ");
+        EXPECT_GT(english, russian) << reason;
+    }
+}
+
+TEST(XmlReader, DocumentWhoseRootIsNotF4ReportIsNotAReport) {
+    RQTarvikDocument doc;
+    EXPECT_EQ(
+        LoadText(doc, kUtf8Declaration +
+                          "<INVOICE><TITLE NAME=\"x\" REG_NUM=\"1\"/><F4INFO NC=\"5\"/></INVOICE>"),
+        1627);
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, "");
+    EXPECT_EQ(doc.GetForm4Struct()->Chapter2.Table6.NC, 0.0);
+    ASSERT_NE(doc.GetValidateError(), nullptr);
+    EXPECT_STREQ(doc.GetValidateError(),
+                 "Текст отчета не является отчетом по форме 4-ФСС: его корневой элемент — "
+                 "«INVOICE», а не F4REPORT.");
+}
