@@ -13,9 +13,11 @@
 namespace tarvik::cli {
 
 std::string SummaryLine(const ReportCheck& check) {
-    return Printable(check.path) + ": " + StatusText(check.status) +
-           " (ошибок: " + std::to_string(check.errors) +
-           ", предупреждений: " + std::to_string(check.warnings) + ")";
+    std::string line = Printable(check.path) + ": " + StatusText(check.status) +
+                       " (ошибок: " + std::to_string(check.errors) +
+                       ", предупреждений: " + std::to_string(check.warnings) + ")";
+    if (!check.tablesChecked) line += std::string("; ") + kTablesNotChecked;
+    return line;
 }
 
 std::string ToJson(const std::vector<ReportCheck>& checks) {
@@ -34,10 +36,13 @@ std::string ToJson(const std::vector<ReportCheck>& checks) {
         report["statusText"] = StatusText(check.status);
         report["errors"] = check.errors;
         report["warnings"] = check.warnings;
+        report["tablesChecked"] = check.tablesChecked;
+        if (!check.tablesChecked) report["tablesNotCheckedReason"] = kTablesNotChecked;
         if (!check.reason.empty()) report["reason"] = check.reason;
         nlohmann::ordered_json findings = nlohmann::ordered_json::array();
         for (const Finding& f : check.findings) {
-            findings.push_back({{"table", f.table},
+            findings.push_back({{"number", f.number},
+                                {"table", f.table},
                                 {"row", f.row},
                                 {"column", f.column},
                                 {"kind", f.warning ? "warning" : "error"},

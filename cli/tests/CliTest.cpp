@@ -246,3 +246,54 @@ TEST_F(CheckProgram, FileNamesCannotForgeOutputLines) {
     EXPECT_NE(run.out.find("x.xml\\n7701234567_2017_03.xml"), std::string::npos) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
 }
+
+TEST_F(CheckProgram, ClosedGateOfMandatoryFieldsIsNotPassedOffAsWarnings) {
+    // Only an address warning: the control stops before the tables.
+    const std::string noHouse = Report(kCleanName, ",1,,\"", ",,,\"");
+    const Outcome run = Check(noHouse);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, noHouse +
+                           ": Плохо (ошибок: 0, предупреждений: 1); таблицы не проверены: "
+                           "обязательные поля заполнены не все или с замечаниями, такой отчет "
+                           "программа не сохранит\n");
+    const auto json = nlohmann::json::parse(Check("--json " + noHouse).out);
+    EXPECT_EQ(json[0]["status"], 2);
+    EXPECT_EQ(json[0]["tablesChecked"], false);
+    EXPECT_FALSE(json[0]["tablesNotCheckedReason"].get<std::string>().empty());
+    EXPECT_FALSE(json[0].contains("findingsOmitted"));
+
+    const auto clean = nlohmann::json::parse(Check("--json " + Report(kCleanName)).out);
+    EXPECT_EQ(clean[0]["tablesChecked"], true);
+    EXPECT_FALSE(clean[0].contains("tablesNotCheckedReason"));
+
+    // 3 400 SKE rows without their mandatory fields: more findings than
+    // the list keeps.
+    std::string rows;
+    for (int i = 0; i < 3400; ++i) rows += "<F4DECODE/>";
+    const std::string many = Report(kCleanName, "</F4REPORT>", rows + "</F4REPORT>");
+    const auto capped = nlohmann::json::parse(Check("--json " + many).out);
+    EXPECT_EQ(capped[0]["errors"], 3 * 3400);
+    EXPECT_EQ(capped[0]["findingsOmitted"], 3 * 3400 - 10000);
+    EXPECT_EQ(capped[0]["findings"].size(), 10001u);
+    EXPECT_EQ(capped[0]["tablesChecked"], false);
+}
+
+TEST_F(CheckProgram, JsonFindingsInTheProtocolsOrderAndNumbering) {
+    const std::string failed = Report("report.xml", kBadDebt, kBadDebtTo);
+    const auto json = nlohmann::json::parse(Check("--json " + failed).out);
+    const auto& findings = json[0]["findings"];
+    ASSERT_GE(findings.size(), 2u);
+    EXPECT_EQ(findings[0]["number"], 1);
+    EXPECT_EQ(findings[0]["kind"], "warning");
+    EXPECT_NE(findings[0]["message"].get<std::string>().find("Имя файла"), std::string::npos);
+    EXPECT_EQ(findings[1]["number"], 2);
+    EXPECT_EQ(findings[1]["table"], "Таблица 2");
+    // The protocol numbers its rows the same way.
+    const fs::path page = dir_ / "p.html";
+    Check("-o " + page.string() + " " + failed);
+    const std::string html = ReadFile(page);
+    const auto nameRow = html.find("].xml</b>");  // the file-name warning
+    ASSERT_NE(nameRow, std::string::npos);
+    EXPECT_LT(html.find("1.</td>"), nameRow);
+    EXPECT_LT(nameRow, html.find("2.</td>"));
+}

@@ -26,6 +26,11 @@ TEST(CompareRounded, ClampsWhatDoesNotFitInSixtyFourBits) {
     EXPECT_EQ(CompareRounded(1e300, 1e299), 0);
     EXPECT_EQ(CompareRounded(-1e300, 1e300), 1);
     EXPECT_EQ(CompareRounded(std::nan(""), 0.0), 0);
+    // Amounts whose kopecks still fit, up to the last double below 2^63.
+    EXPECT_EQ(CompareRounded(9.21e16, 9.22e16), 1);
+    EXPECT_EQ(CompareRounded(-9.22e16, -9.21e16), 1);
+    EXPECT_EQ(CompareRounded(std::nextafter(9223372036854775808.0, 0.0) / 100, 9.22e16), -1);
+    EXPECT_EQ(CompareRounded(9223372036854775808.0 / 100, 1e300), 0);
 }
 
 TEST(Allocation, CountsZeroNegativeAndHuge) {
