@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include "FileAccess.h"
-
 namespace tarvik::cli {
 
 namespace {
@@ -42,8 +40,7 @@ ReportCheck CheckReport(const std::string& path) {
     if (doc.GetValidateError()) check.reason = doc.GetValidateError();
     if (check.loadCode != 0) {
         if (check.reason.empty())
-            check.reason =
-                "не удалось прочитать файл: " + tarvik::file::SystemMessage(check.loadCode);
+            check.reason = "не удалось прочитать файл: " + TarvikStatusText(check.loadCode);
         return check;
     }
     check.loaded = true;

@@ -1,6 +1,7 @@
 // Whole-file reads and safe whole-file replacement.
 #include "FileAccess.h"
 
+#include <TarvikDocument.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,8 +21,8 @@ namespace tarvik::file {
 
 namespace {
 
-constexpr int kNotEnoughMemory = 8;
-constexpr int kSizeNotAvailable = 30;
+constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kSizeNotAvailable = TARVIK_STATUS_SIZE_NOT_AVAILABLE;
 constexpr std::string_view kTempMark = ".tarvik-";
 constexpr std::string_view kTempEnd = ".tmp";
 constexpr std::size_t kRandomChars = 6;

@@ -20,6 +20,38 @@
 #endif
 
 // ---------------------------------------------------------------------------
+// Status results
+
+// What the load, save and text operations of the library return: 0, one of
+// these system codes, or the errno value of a failed file operation. The
+// numbers are fixed; callers may store and compare them.
+enum TARVIK_STATUS : int {
+    TARVIK_STATUS_OK = 0,
+    // Not enough memory, or a file too large to be a report.
+    TARVIK_STATUS_NOT_ENOUGH_MEMORY = 8,
+    // The size of the file is not available: a device, a pipe.
+    TARVIK_STATUS_SIZE_NOT_AVAILABLE = 30,
+    // A required element or node is missing.
+    TARVIK_STATUS_MISSING_NODE = 87,
+    // Not exactly one TITLE, or no F4INFO.
+    TARVIK_STATUS_BAD_STRUCTURE = 232,
+    // Not well-formed XML, not a report, or an XML operation failed.
+    TARVIK_STATUS_XML_FAILED = 1627,
+};
+
+// Results of the program's check before a save, beside 1 (passed) and 0
+// (the control found errors).
+enum TARVIK_CHECK_RESULT : int {
+    CheckResultCellErrors = 13,     // cells hold malformed values
+    CheckResultFieldsMissing = 87,  // mandatory fields are not filled
+};
+
+// What a status means, in Russian: "недостаточно памяти", or for an errno
+// value the system's reason ("нет такого файла или папки"). A load that
+// failed says more, naming the file, in GetValidateError.
+TARVIK_DOCUMENT_API std::string TarvikStatusText(int status);
+
+// ---------------------------------------------------------------------------
 // Amounts
 
 // Compares two amounts at two decimals: 1 when a < b, -1 when a > b, 0 when

@@ -25,11 +25,11 @@ namespace {
 
 using namespace tarvik::xml;
 
-constexpr int kOk = 0;
-constexpr int kNotEnoughMemory = 8;
-constexpr int kMissingNode = 87;
-constexpr int kBadStructure = 232;
-constexpr int kFunctionFailed = 1627;
+constexpr int kOk = TARVIK_STATUS_OK;
+constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kMissingNode = TARVIK_STATUS_MISSING_NODE;
+constexpr int kBadStructure = TARVIK_STATUS_BAD_STRUCTURE;
+constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr std::string_view kBareDeclaration = R"(<?xml version="1.0"?>)";
 constexpr std::string_view kCp1251Declaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";

@@ -24,9 +24,9 @@ namespace {
 
 using namespace tarvik::xml;
 
-constexpr int kOk = 0;
-constexpr int kNotEnoughMemory = 8;
-constexpr int kFunctionFailed = 1627;
+constexpr int kOk = TARVIK_STATUS_OK;
+constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
 constexpr std::string_view kFormInstruction = R"(<?F4FORM version="0.93"?>)";
