@@ -102,11 +102,6 @@ struct TARVIK_DOCUMENT_API RQForm4TitleList {
     int Upoln = 0;
     std::string UpolnDoc;
 
-    RQForm4TitleList() = default;
-    RQForm4TitleList(const RQForm4TitleList&) = default;
-    RQForm4TitleList& operator=(const RQForm4TitleList&) = default;
-    ~RQForm4TitleList() = default;
-
     // All texts empty, all numbers 0, no date.
     void Clear();
     // Clear(), then a copy of every field of the source (null: just Clear()).
@@ -190,11 +185,6 @@ struct TARVIK_DOCUMENT_API RQForm4PayOrder {
     int Line = 0;           // 1..9 on the page it was entered on; 0 from a file
     std::string SumCellId;  // "PO_SUM<line>"; empty from a file
 
-    RQForm4PayOrder() = default;
-    RQForm4PayOrder(const RQForm4PayOrder&) = default;
-    RQForm4PayOrder& operator=(const RQForm4PayOrder&) = default;
-    ~RQForm4PayOrder() = default;
-
     void SetPayOrder(const RQForm4PayOrder* source);
     // 1 when NUM is empty, SUM is exactly 0.0 and DT is 0.
     int IsEmpty() const;
@@ -210,11 +200,6 @@ struct TARVIK_DOCUMENT_API RQForm4Table6_1 {
     double C1 = 0, C2 = 0, C3 = 0;
     double I1 = 0, I2 = 0, I3 = 0;
     double RATE_MIS_P = 0, MIS_ALL_P = 0;
-
-    RQForm4Table6_1() = default;
-    RQForm4Table6_1(const RQForm4Table6_1&) = default;
-    RQForm4Table6_1& operator=(const RQForm4Table6_1&) = default;
-    ~RQForm4Table6_1() = default;
 
     void SetTableRow(const RQForm4Table6_1* source);
     // True when the texts are empty and FOT_P, FOTINV_P, C1, I1, I2, I3,
@@ -259,6 +244,9 @@ struct TARVIK_DOCUMENT_API RQForm4Chapter2 {
     RQForm4Chapter2();
     RQForm4Chapter2(const RQForm4Chapter2& other);
     RQForm4Chapter2& operator=(const RQForm4Chapter2& other);
+    // Moves take the arrays over.
+    RQForm4Chapter2(RQForm4Chapter2&&) noexcept;
+    RQForm4Chapter2& operator=(RQForm4Chapter2&&) noexcept;
     ~RQForm4Chapter2();
 
     // Counts 0, flags 0, arrays released, every field of the tables 0.
@@ -280,6 +268,9 @@ struct TARVIK_DOCUMENT_API RQForm4 {
     RQForm4() = default;
     RQForm4(const RQForm4& other);
     RQForm4& operator=(const RQForm4& other);
+    // Moves take the arrays over.
+    RQForm4(RQForm4&&) noexcept = default;
+    RQForm4& operator=(RQForm4&&) noexcept = default;
     ~RQForm4() = default;
 
     // Releases the SKE rows (count 0) and clears the title list and tables.
@@ -319,11 +310,6 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
     std::string CellId3;
     std::string Message;
 
-    RQErrorCellDescription() = default;
-    RQErrorCellDescription(const RQErrorCellDescription&) = default;
-    RQErrorCellDescription& operator=(const RQErrorCellDescription&) = default;
-    ~RQErrorCellDescription() = default;
-
     // Resets every field, then fills the finding; the message is the
     // printf-style formatting of format with the arguments, of any length,
     // formatted in the C locale. A null cellId gives an empty CellId.
@@ -344,11 +330,6 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
 class TARVIK_DOCUMENT_API RQForm4ErrorCells {
 public:
     static constexpr int kMaxFindings = 10000;
-
-    RQForm4ErrorCells() = default;
-    RQForm4ErrorCells(const RQForm4ErrorCells&) = default;
-    RQForm4ErrorCells& operator=(const RQForm4ErrorCells&) = default;
-    ~RQForm4ErrorCells() = default;
 
     // Appends a copy of the finding; a null pointer appends nothing.
     void Append(const RQErrorCellDescription* finding);

@@ -108,6 +108,9 @@ RQForm4Chapter2& RQForm4Chapter2::operator=(const RQForm4Chapter2& other) {
     return *this;
 }
 
+RQForm4Chapter2::RQForm4Chapter2(RQForm4Chapter2&&) noexcept = default;
+RQForm4Chapter2& RQForm4Chapter2::operator=(RQForm4Chapter2&&) noexcept = default;
+
 RQForm4Chapter2::~RQForm4Chapter2() {
     Clear();
 }
