@@ -102,8 +102,7 @@ std::string Printable(std::string_view text) {
 }
 
 std::string ProtocolFileName(const std::string& reportPath) {
-    const auto slash = reportPath.rfind('/');
-    std::string name = slash == std::string::npos ? reportPath : reportPath.substr(slash + 1);
+    std::string name = tarvik::file::BaseName(reportPath);
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name + ".html";

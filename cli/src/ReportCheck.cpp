@@ -4,16 +4,9 @@
 
 #include <cstring>
 
+#include "FileAccess.h"
+
 namespace tarvik::cli {
-
-namespace {
-
-std::string FileNamePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 const char* const kTablesNotChecked =
     "таблицы не проверены: обязательные поля заполнены не все или с замечаниями, "
@@ -53,7 +46,7 @@ ReportCheck CheckReport(const std::string& path) {
         check.errors = 1;
         check.findings.push_back({0, "", 0, 0, false, "", check.reason});
     }
-    if (!IsValidReportFileName(FileNamePart(path).c_str())) {
+    if (!IsValidReportFileName(tarvik::file::BaseName(path).c_str())) {
         ++check.warnings;
         check.findings.push_back(
             {0, "", 0, 0, true, "",
