@@ -34,189 +34,6 @@ constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 constexpr std::string_view kBareDeclaration = R"(<?xml version="1.0"?>)";
 constexpr std::string_view kCp1251Declaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
 
-// ----- The fields each element gives
-
-#define R RQForm4TitleList
-const ReadField<R> kTitleFields[] = {
-    {"REG_NUM", TARVIK_FIELD(REG_NUM)},
-    {"KPS_NUM", TARVIK_FIELD(KPS_NUM)},
-    {"INN", TARVIK_FIELD(INN)},
-    {"KPP", TARVIK_FIELD(KPP)},
-    {"OGRN", TARVIK_FIELD(OGRN)},
-    {"OKVED", TARVIK_FIELD(OKVED)},
-    {"QUART_NUM", TARVIK_FIELD(QUART_NUM)},
-    {"YEAR_NUM", TARVIK_FIELD(YEAR_NUM)},
-    {"NAME", TARVIK_FIELD(NAME)},
-    {"CRE_DATE", TARVIK_FIELD(CRE_DATE)},
-    {"LIKV", TARVIK_FIELD(LIKV)},
-    {"CEO", TARVIK_FIELD(CEO)},
-    {"CFO", TARVIK_FIELD(CFO)},
-    {"AUTHOR", TARVIK_FIELD(AUTHOR)},
-    {"PHONE", TARVIK_FIELD(PHONE)},
-    {"NumCorr", TARVIK_FIELD(NumCorr)},
-    {"NumDot", TARVIK_FIELD(NumDot)},
-    {"T1R1C2", TARVIK_FIELD(T1R1C2)},
-    {"T1R4C2", TARVIK_FIELD(T1R4C2)},
-    {"T1R6C2", TARVIK_FIELD(T1R6C2)},
-    {"BO_IF", TARVIK_FIELD(BO_IF)},
-    {"CADDR", TARVIK_FIELD(CADDR)},
-    {"EMAIL", TARVIK_FIELD(EMAIL)},
-    {"POST_INDEX", TARVIK_FIELD(POST_INDEX)},
-    {"ADDRESS_1", TARVIK_FIELD(ADDRESS_1)},
-    {"ADDRESS_2", TARVIK_FIELD(ADDRESS_2)},
-    {"ADDRESS_3", TARVIK_FIELD(ADDRESS_3)},
-    {"ADDRESS_4", TARVIK_FIELD(ADDRESS_4)},
-    {"ADDRESS_5", TARVIK_FIELD(ADDRESS_5)},
-    {"HOUSE", TARVIK_FIELD(HOUSE)},
-    {"KORPUS", TARVIK_FIELD(KORPUS)},
-    {"OFFICE", TARVIK_FIELD(OFFICE)},
-    {"Upoln", TARVIK_FIELD(Upoln)},
-    {"UpolnDoc", TARVIK_FIELD(UpolnDoc)},
-};
-#undef R
-
-#define R RQForm4Chapter2
-const ReadField<R> kChapterFields[] = {
-    {"IS_INV", TARVIK_FIELD(IS_INV)},
-    {"IS_BUDJET", TARVIK_FIELD(IS_BUDJET)},
-    {"T1R3C2", TARVIK_FIELD(Table6.T1R3C2)},
-    {"T1R5C2", TARVIK_FIELD(Table6.T1R5C2)},
-    {"NC", TARVIK_FIELD(Table6.NC)},
-    {"C1", TARVIK_FIELD(Table6.C1)},
-    {"I1", TARVIK_FIELD(Table6.I1)},
-    {"NC1", TARVIK_FIELD(Table6.NC1)},
-    {"C2", TARVIK_FIELD(Table6.C2)},
-    {"I2", TARVIK_FIELD(Table6.I2)},
-    {"NC2", TARVIK_FIELD(Table6.NC2)},
-    {"C3", TARVIK_FIELD(Table6.C3)},
-    {"I3", TARVIK_FIELD(Table6.I3)},
-    {"NC3", TARVIK_FIELD(Table6.NC3)},
-    {"RATE_MIS", TARVIK_FIELD(Table6.RATE_MIS)},
-    {"RATE_DEC", TARVIK_FIELD(Table6.RATE_DEC)},
-    {"INC_DATE", TARVIK_FIELD(Table6.INC_DATE)},
-    {"RATE_INC", TARVIK_FIELD(Table6.RATE_INC)},
-    {"T7R1C1", TARVIK_FIELD(Table7.T7R1C1)},
-    {"T7R3C1", TARVIK_FIELD(Table7.T7R3C1)},
-    {"T7R5C1", TARVIK_FIELD(Table7.T7R5C1)},
-    {"T7R6C1", TARVIK_FIELD(Table7.T7R6C1)},
-    {"T7R7C1", TARVIK_FIELD(Table7.T7R7C1)},
-    {"T7R9C1", TARVIK_FIELD(Table7.T7R9C1)},
-    {"T7R13C1", TARVIK_FIELD(Table7.T7R13C1)},
-    {"T7R11C1", TARVIK_FIELD(Table7.T7R11C1)},
-    {"T7R16C1", TARVIK_FIELD(Table7.T7R16C1)},
-    {"T7R17C61", TARVIK_FIELD(Table7.T7R17C61)},
-    {"T7R18C1", TARVIK_FIELD(Table7.T7R18C1)},
-    {"T7R39C1", TARVIK_FIELD(Table7.T7R39C1)},
-    {"T7R19C1", TARVIK_FIELD(Table7.T7R19C1)},
-    {"T7R40C1", TARVIK_FIELD(Table7.T7R40C1)},
-    {"T7R21C1", TARVIK_FIELD(Table7.T7R21C1)},
-    {"T7R23C1", TARVIK_FIELD(Table7.T7R23C1)},
-    {"T7R24C1", TARVIK_FIELD(Table7.T7R24C1)},
-    {"T7R25C1", TARVIK_FIELD(Table7.T7R25C1)},
-    {"T7R27C1", TARVIK_FIELD(Table7.T7R27C1)},
-    {"T7R29C1", TARVIK_FIELD(Table7.T7R29C1)},
-    {"T7R30C1", TARVIK_FIELD(Table7.T7R30C1)},
-    {"T7R31C1", TARVIK_FIELD(Table7.T7R31C1)},
-    {"T7R38C1", TARVIK_FIELD(Table7.T7R38C1)},
-    {"T7R34C1", TARVIK_FIELD(Table7.T7R34C1)},
-    {"T7R35C1", TARVIK_FIELD(Table7.T7R35C1)},
-    {"T7R41C1", TARVIK_FIELD(Table7.T7R41C1)},
-    {"T7R42C1", TARVIK_FIELD(Table7.T7R42C1)},
-    {"T6R3C1", TARVIK_FIELD(Table8.T6R3C1)},
-    {"T6R3C2", TARVIK_FIELD(Table8.T6R3C2)},
-    {"T6R13C1", TARVIK_FIELD(Table8.T6R13C1)},
-    {"T6R13C2", TARVIK_FIELD(Table8.T6R13C2)},
-    {"T6R4C1", TARVIK_FIELD(Table8.T6R4C1)},
-    {"T6R4C2", TARVIK_FIELD(Table8.T6R4C2)},
-    {"T6R8C1", TARVIK_FIELD(Table8.T6R8C1)},
-    {"T6R8C2", TARVIK_FIELD(Table8.T6R8C2)},
-    {"T6R14C1", TARVIK_FIELD(Table8.T6R14C1)},
-    {"T6R14C2", TARVIK_FIELD(Table8.T6R14C2)},
-    {"T6R9C1", TARVIK_FIELD(Table8.T6R9C1)},
-    {"T6R9C2", TARVIK_FIELD(Table8.T6R9C2)},
-    {"T6R5C1", TARVIK_FIELD(Table8.T6R5C1)},
-    {"T6R5C2", TARVIK_FIELD(Table8.T6R5C2)},
-    {"T6R6C1", TARVIK_FIELD(Table8.T6R6C1)},
-    {"T6R6C2", TARVIK_FIELD(Table8.T6R6C2)},
-    {"T6R10C2", TARVIK_FIELD(Table8.T6R10C2)},
-    {"T6R11C2", TARVIK_FIELD(Table8.T6R11C2)},
-    {"M1", TARVIK_FIELD(Table9.M1)},
-    {"M2", TARVIK_FIELD(Table9.M2)},
-    {"M3", TARVIK_FIELD(Table9.M3)},
-    {"M5", TARVIK_FIELD(Table9.M5)},
-    {"ATT_C1", TARVIK_FIELD(Table10.ATT_C1)},
-    {"ATT_C2", TARVIK_FIELD(Table10.ATT_C2)},
-    {"ATT_CL3", TARVIK_FIELD(Table10.ATT_CL3)},
-    {"ATT_CL4", TARVIK_FIELD(Table10.ATT_CL4)},
-    {"MED_C1", TARVIK_FIELD(Table10.MED_C1)},
-    {"MED_C2", TARVIK_FIELD(Table10.MED_C2)},
-    // Computed totals of the extended dialect; T7_SUMR10C3 and T7_SUMR13C3
-    // are not read.
-    {"T6_SUM_C6", TARVIK_FIELD(Table6.T6_SUM_C6)},
-    {"T6_SUM_R1C3", TARVIK_FIELD(Table6.T6_SUM_R1C3)},
-    {"T6_SUM_R1C4", TARVIK_FIELD(Table6.T6_SUM_R1C4)},
-    {"T6_SUM_R1C5", TARVIK_FIELD(Table6.T6_SUM_R1C5)},
-    {"T6_SUM_R1C6", TARVIK_FIELD(Table6.T6_SUM_R1C6)},
-    {"T7_SUMR2C1", TARVIK_FIELD(Table7.T7_SUMR2C1)},
-    {"T7_SUMR2C3", TARVIK_FIELD(Table7.T7_SUMR2C3)},
-    {"T7_SUMR8C3", TARVIK_FIELD(Table7.T7_SUMR8C3)},
-    {"T7_SUMR11C1", TARVIK_FIELD(Table7.T7_SUMR11C1)},
-    {"T7_SUMR11C3", TARVIK_FIELD(Table7.T7_SUMR11C3)},
-    {"T7_SUMR12C1", TARVIK_FIELD(Table7.T7_SUMR12C1)},
-    {"T7_SUMR12C3", TARVIK_FIELD(Table7.T7_SUMR12C3)},
-    {"T7_SUMR18C3", TARVIK_FIELD(Table7.T7_SUMR18C3)},
-    {"T8_SUM_R10C4", TARVIK_FIELD(Table8.T8_SUM_R10C4)},
-    {"T9_SUM_R4C3", TARVIK_FIELD(Table9.T9_SUM_R4C3)},
-};
-#undef R
-
-#define R RQForm4PayOrder
-const ReadField<R> kPayOrderFields[] = {
-    {"NUM", TARVIK_FIELD(NUM)},
-    {"DT", TARVIK_FIELD(DT)},
-    {"SUM", TARVIK_FIELD(SUM)},
-};
-#undef R
-
-#define R RQForm4Table6_1
-const ReadField<R> kDogovFields[] = {
-    {"REG_NUM_P", TARVIK_FIELD(REG_NUM_P)},
-    {"INN_P", TARVIK_FIELD(INN_P)},
-    {"OKVED_P", TARVIK_FIELD(OKVED_P)},
-    {"WRK_P", TARVIK_FIELD(WRK_P)},
-    {"FOT_P", TARVIK_FIELD(FOT_P)},
-    {"FOTINV_P", TARVIK_FIELD(FOTINV_P)},
-    {"C1", TARVIK_FIELD(C1)},
-    {"I1", TARVIK_FIELD(I1)},
-    {"C2", TARVIK_FIELD(C2)},
-    {"I2", TARVIK_FIELD(I2)},
-    {"C3", TARVIK_FIELD(C3)},
-    {"I3", TARVIK_FIELD(I3)},
-    {"RATE_MIS_P", TARVIK_FIELD(RATE_MIS_P)},
-    {"MIS_ALL_P", TARVIK_FIELD(MIS_ALL_P)},
-};
-#undef R
-
-#define R RQForm4TableSKE
-const ReadField<R> kSkeFields[] = {
-    {"OKVED", TARVIK_FIELD(OKVED)},
-    {"ID_RISC", TARVIK_FIELD(ID_RISC)},
-    {"RATE_MIS", TARVIK_FIELD(RATE_MIS)},
-    {"RATE_DEC", TARVIK_FIELD(RATE_DEC)},
-    {"RATE_INC", TARVIK_FIELD(RATE_INC)},
-    {"FOT", TARVIK_FIELD(FOT)},
-    {"C1", TARVIK_FIELD(C1)},
-    {"C2", TARVIK_FIELD(C2)},
-    {"C3", TARVIK_FIELD(C3)},
-    {"FOTINV", TARVIK_FIELD(FOTINV)},
-    {"I1", TARVIK_FIELD(I1)},
-    {"I2", TARVIK_FIELD(I2)},
-    {"I3", TARVIK_FIELD(I3)},
-    {"NC", TARVIK_FIELD(NC)},
-    {"RECKON", TARVIK_FIELD(RECKON)},
-};
-#undef R
-
 // ----- The text handed to the parser
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -669,10 +486,10 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
                 if (!xmlTextReaderIsEmptyElement(reader)) infoDepth = depth;
             }
         } else if (name == "F4DOGOV") {
-            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovFields))
+            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovAttributes))
                 walk = kFunctionFailed;
         } else if (name == "F4DECODE") {
-            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeFields))
+            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeAttributes))
                 walk = kFunctionFailed;
         }
     }
@@ -749,7 +566,9 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
 
 int RQTarvikDocument::ParseTitleList(void*, const XmlNode& title, RQForm4* form) {
     RQForm4TitleList& t = form->TitleList;
-    if (!ReadAttributes(title, t, kTitleFields)) return kFunctionFailed;
+    TitleRecord read;
+    if (!ReadAttributes(title, read, kTitleAttributes)) return kFunctionFailed;
+    t = std::move(static_cast<RQForm4TitleList&>(read));
     const bool noParts = t.POST_INDEX.empty() && t.ADDRESS_1.empty() && t.ADDRESS_2.empty() &&
                          t.ADDRESS_3.empty() && t.ADDRESS_4.empty() && t.ADDRESS_5.empty() &&
                          t.HOUSE.empty() && t.KORPUS.empty() && t.OFFICE.empty();
@@ -758,12 +577,12 @@ int RQTarvikDocument::ParseTitleList(void*, const XmlNode& title, RQForm4* form)
 }
 
 int RQTarvikDocument::ParseChapter2(void*, const XmlNode& info, RQForm4* form) {
-    return ReadAttributes(info, form->Chapter2, kChapterFields) ? kOk : kFunctionFailed;
+    return ReadAttributes(info, form->Chapter2, kChapterAttributes) ? kOk : kFunctionFailed;
 }
 
 int RQTarvikDocument::ParsePayOrder(void*, const XmlNode* node, RQForm4PayOrder* payOrder) {
     if (!node || !payOrder) return kMissingNode;
-    return ReadAttributes(*node, *payOrder, kPayOrderFields) ? kOk : kFunctionFailed;
+    return ReadAttributes(*node, *payOrder, kPayOrderAttributes) ? kOk : kFunctionFailed;
 }
 
 int RQTarvikDocument::ParseTable61Table(void*, XmlReadState& state, RQForm4* form) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MarkupScan.h"
+#include "ReportAttributes.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
 #include "XmlText.h"
@@ -75,13 +76,6 @@ struct RQTarvikDocument::XmlReadState {
 
 namespace tarvik::xml {
 
-// A reader's description of one attribute: its exact name and its field.
-template <class R>
-struct ReadField {
-    const char* name;
-    Locator<R> at;
-};
-
 // The value of an attribute: its text, with entity references expanded up
 // to budget bytes in total. False when the budget would be exceeded.
 bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t budget);
@@ -89,15 +83,15 @@ bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t bu
 // Stores the attribute text into the field as its type reads it.
 void StoreField(const FieldAddr& field, std::string_view text);
 
-// Reads every attribute of the node that names a field of the table.
+// Reads every attribute of the node that names a field the table reads.
 template <class R, std::size_t N>
 bool ReadAttributes(const RQTarvikDocument::XmlNode& node, R& record,
-                    const ReadField<R> (&fields)[N]) {
+                    const AttributeField<R> (&fields)[N]) {
     std::size_t next = 0;  // attributes usually come in the table's order
     return node.ForEachAttribute([&](const char* name, std::string_view value) {
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t i = (next + k) % N;
-            if (std::strcmp(name, fields[i].name) == 0) {
+            if (fields[i].read && std::strcmp(name, fields[i].name) == 0) {
                 StoreField(fields[i].at(record), value);
                 next = i + 1;
                 return;
