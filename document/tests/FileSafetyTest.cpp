@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "XmlTestSupport.h"
 
@@ -206,4 +209,42 @@ TEST(FileSafety, FileLargerThanAnyReportIsRefusedUnreadAndUnchanged) {
     std::ifstream(path, std::ios::binary)
         .read(head.data(), static_cast<std::streamsize>(head.size()));
     EXPECT_EQ(head, kBare);
+}
+
+TEST(FileSafety, FileThatGrowsWhileItIsReadIsReadUpToItsOpeningSize) {
+    TempDir dir;
+    const std::string path = dir / "growing.xml";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"windows-1251\"?><F4REPORT><TITLE/><F4INFO/>";
+        for (int i = 0; i < 200000; ++i) out << "<F4DECODE OKVED=\"01.11\" ID_RISC=\"1\"/>\r\n";
+        out << "</F4REPORT>";
+    }
+    // Once the loader has begun to read (its descriptor of the file has
+    // moved), something is appended that would break the report.
+    std::atomic<bool> appended{false};
+    std::thread grower([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+                std::error_code ec;
+                if (fs::read_symlink(fd.path(), ec) != path) continue;
+                std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+                std::string key;
+                long long position = 0;
+                info >> key >> position;
+                if (key == "pos:" && position > 0) {
+                    std::ofstream(path, std::ios::binary | std::ios::app) << "<junk/>";
+                    appended = true;
+                    return;
+                }
+            }
+        }
+    });
+    RQTarvikDocument doc;
+    const int result = doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
+    grower.join();
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(result, 0) << doc.GetValidateError();
+    EXPECT_EQ(doc.GetForm4Struct()->SKECount, 200000);
 }
