@@ -41,9 +41,12 @@ public:
     // Makes every total cell calculated again and puts the focus into the
     // page's first cell.
     virtual void ResetPage() {}
-    // Shows the totals of the document's block, or of the working copy
-    // when no document is given. False without a page (or copy).
-    virtual bool RefreshTotals(const RQTarvikDocument* document) {
+    // Exchanges the total cells with the document's block, or with the
+    // working copy when no document is given: a total the user entered by
+    // hand is read into the block (and what depends on it recalculated),
+    // a calculated one shows the block's value. False without a page (or
+    // copy).
+    virtual bool RefreshTotals(RQTarvikDocument* document) {
         (void)document;
         return false;
     }

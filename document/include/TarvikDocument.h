@@ -478,6 +478,36 @@ public:
     // file and renamed over it, so a failure never damages an existing file.
     int SaveXML(XML_TYPE type, const char* path);
 
+    // ===== Print form =====
+    // The pages of the print form: every page, the portrait pages (all but
+    // the SKE breakdown) or the landscape pages (the SKE breakdown only). A
+    // printer takes one orientation per job, so the two parts print apart.
+    enum PRINT_PART {
+        PRINT_ALL = 0,
+        PRINT_PORTRAIT = 1,
+        PRINT_LANDSCAPE = 2,
+    };
+    // The print form as one HTML page in UTF-8: the extended document with
+    // the report's payment orders on the nine lines of table 2, transformed
+    // with the embedded print stylesheet. A new zero-terminated buffer
+    // (release it with Form4Document_Delete) and its length in bytes
+    // without the zero. 0 on success; 8 when memory runs out; 1627 when the
+    // transform fails; otherwise the code of building the extended document.
+    // Stores the number of the last page of the form into
+    // TitleList.PageCount, as writing the extended document does.
+    int GetPrintHtml(char*& text, int& length);
+    int GetPrintHtml(PRINT_PART part, char*& text, int& length);
+    // True when the form has landscape pages: a SKE row carries an OKVED.
+    bool HasLandscapePages() const;
+    // Prints the form through the registered print service (SetPrintService):
+    // the portrait part and, when there is one, the landscape part, with the
+    // print dialog. The arguments do not change that. When the form cannot
+    // be made, the service shows "Не удалось загрузить шаблон печати" under
+    // "Ошибка печати" and the code of GetPrintHtml is returned; otherwise 0,
+    // also when no service is registered (nothing is printed then).
+    int PrintReport(bool preview, bool prompt);
+    // ===== End of print form =====
+
     // Helpers of the reader and the writer, defined inside the library only.
     struct XmlNode;
     struct XmlReadState;
@@ -510,6 +540,9 @@ private:
     int FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder);
     // ===== end of XML exchange =====
 
+    // The print form's parts from one extended document, html[i] for parts[i].
+    int CreatePrintHtml(const PRINT_PART* parts, std::string* html, int count);
+
 private:
     RQForm4 Form4;
     RQForm4ErrorCells ErrorCells;
@@ -536,6 +569,42 @@ TARVIK_DOCUMENT_API int GetFormScheme(RQTarvikDocument::XML_TYPE type, char*& bu
 // fails.
 TARVIK_DOCUMENT_API bool IsValidReportFileName(const char* fileName);
 // ===== end of XML exchange =====
+
+// ===== Print form: the print service =====
+// The geometry of a report print (lengths in inches): the portrait page and
+// its content rectangle, the landscape page and its content rectangle.
+struct TARVIK_DOCUMENT_API RQPrintSettings {
+    bool Preview = false;
+    bool Prompt = true;
+    std::string Title = "Печать отчета Форма-4 ФСС";
+    double PageWidth = 8.26, PageHeight = 11.7;
+    double ContentTop = 0.35, ContentLeft = 0.75;
+    double ContentWidth = 6.76, ContentHeight = 14.0;
+    double LandscapeWidth = 12.0, LandscapeHeight = 8.26;
+    double LandscapeTop = 0.25, LandscapeLeft = 0.75;
+    double LandscapeContentWidth = 11.2, LandscapeContentHeight = 6.76;
+};
+
+// What puts the print form on paper. The library draws nothing itself: the
+// program registers its service at start and PrintReport calls it.
+class TARVIK_DOCUMENT_API RQPrintService {
+public:
+    virtual ~RQPrintService();
+    // Prints the portrait pages and then, when landscapeHtml is not empty,
+    // the landscape pages (HTML texts in UTF-8), with the print dialog when
+    // settings.Prompt is true. Nothing is printed when the pages cannot be
+    // laid out or the user cancels.
+    virtual void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
+                            const std::string& landscapeHtml) = 0;
+    // Shows a failure of the print command: a warning with text and caption.
+    virtual void ShowPrintError(const char* text, const char* caption) = 0;
+};
+
+// Registers the service PrintReport prints through (null: none). The
+// service must outlive its registration.
+TARVIK_DOCUMENT_API void SetPrintService(RQPrintService* service);
+TARVIK_DOCUMENT_API RQPrintService* GetPrintService();
+// ===== end of print form =====
 
 // Release a text buffer the library handed out and set the pointer to null.
 // Form4Document_Delete is for the library's buffers (array allocation);

@@ -1,0 +1,845 @@
+#include "RQForm4Table6_7View.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "TarvikPages.h"
+
+namespace {
+
+using Table = RQErrorCellDescription;
+using Doc = RQTarvikDocument;
+
+constexpr auto T1 = Table::ID_TABLE6;  // printed table 1
+constexpr auto T2 = Table::ID_TABLE7;  // printed table 2
+constexpr auto Text = Doc::CELL_TYPE_STRONG_STRING;
+constexpr auto Integer = Doc::CELL_TYPE_DWORD;
+constexpr auto Decimal = Doc::CELL_TYPE_FLOAT;
+constexpr auto DatePart = Doc::CELL_TYPE_INT;
+
+constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column, const char* id,
+                               Doc::CELL_DATA_TYPE kind, const char* description = "") {
+    return {table, row, column, id, kind, description};
+}
+
+constexpr const char* Yellow = "ffed93";
+constexpr const char* White = "ffffff";
+constexpr const char* Red = "f6c1c1";
+
+constexpr const char* CellMessage = "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.";
+constexpr const char* DateMessage = "Ошибка заполнения даты.";
+// The month warnings, by the month of the quarter that the date belongs to;
+// the %d is the month block that holds the line.
+constexpr const char* MonthWarnings[3] = {
+    "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за %d месяц",
+    "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за %d месяц",
+    "Предупреждение: Платежное поручение за 3 месяц, находится в списке поручений за %d месяц",
+};
+
+constexpr int PayOrderLineCount = 9;
+
+// Cells of table 1 with their fields, in the order the page is filled.
+struct Table6Amount {
+    const char* id;
+    double RQForm4Table6::*field;
+};
+constexpr Table6Amount Table6Amounts[] = {
+    {"T1R3C2", &RQForm4Table6::T1R3C2},
+    {"T1R5C2", &RQForm4Table6::T1R5C2},
+    {"NC", &RQForm4Table6::NC},
+    {"C1", &RQForm4Table6::C1},
+    {"I1", &RQForm4Table6::I1},
+    {"NC1", &RQForm4Table6::NC1},
+    {"C2", &RQForm4Table6::C2},
+    {"I2", &RQForm4Table6::I2},
+    {"NC2", &RQForm4Table6::NC2},
+    {"C3", &RQForm4Table6::C3},
+    {"I3", &RQForm4Table6::I3},
+    {"NC3", &RQForm4Table6::NC3},
+    {"RATE_MIS", &RQForm4Table6::RATE_MIS},
+};
+
+// Cells of table 2 with their fields, in the order the page is filled.
+struct Table7Amount {
+    const char* id;
+    double RQForm4Table7::*field;
+};
+constexpr Table7Amount Table7Amounts[] = {
+    {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R3C1", &RQForm4Table7::T7R3C1},
+    {"T7R5C1", &RQForm4Table7::T7R5C1},   {"T7R6C1", &RQForm4Table7::T7R6C1},
+    {"T7R7C1", &RQForm4Table7::T7R7C1},   {"T7R9C1", &RQForm4Table7::T7R9C1},
+    {"T7R13C1", &RQForm4Table7::T7R13C1}, {"T7R11C1", &RQForm4Table7::T7R11C1},
+    {"T7R16C1", &RQForm4Table7::T7R16C1}, {"T7R17C61", &RQForm4Table7::T7R17C61},
+    {"T7R18C1", &RQForm4Table7::T7R18C1}, {"T7R39C1", &RQForm4Table7::T7R39C1},
+    {"T7R19C1", &RQForm4Table7::T7R19C1}, {"T7R40C1", &RQForm4Table7::T7R40C1},
+    {"T7R21C1", &RQForm4Table7::T7R21C1}, {"T7R23C1", &RQForm4Table7::T7R23C1},
+    {"T7R24C1", &RQForm4Table7::T7R24C1}, {"T7R25C1", &RQForm4Table7::T7R25C1},
+    {"T7R27C1", &RQForm4Table7::T7R27C1}, {"T7R38C1", &RQForm4Table7::T7R38C1},
+    {"T7R34C1", &RQForm4Table7::T7R34C1}, {"T7R35C1", &RQForm4Table7::T7R35C1},
+    {"T7R41C1", &RQForm4Table7::T7R41C1}, {"T7R42C1", &RQForm4Table7::T7R42C1},
+};
+
+const Table7Amount* FindTable7Amount(std::string_view id) {
+    for (const Table7Amount& cell : Table7Amounts)
+        if (id == cell.id) return &cell;
+    return nullptr;
+}
+
+// The total cells that RefreshTotals exchanges, in order. A month total or
+// sub-total read from the page (entered by hand) has table 2 recalculated
+// from it at once (row and column; 0: nothing).
+struct TotalCell {
+    const char* id;
+    double RQForm4Table6::*table6;
+    double RQForm4Table7::*table7;
+    unsigned short row, column;
+};
+constexpr TotalCell TotalCells[] = {
+    {"SUM_C6", &RQForm4Table6::T6_SUM_C6, nullptr, 0, 0},
+    {"SUM_R1C3", &RQForm4Table6::T6_SUM_R1C3, nullptr, 0, 0},
+    {"SUM_R1C4", &RQForm4Table6::T6_SUM_R1C4, nullptr, 0, 0},
+    {"SUM_R1C5", &RQForm4Table6::T6_SUM_R1C5, nullptr, 0, 0},
+    {"SUM_R1C6", &RQForm4Table6::T6_SUM_R1C6, nullptr, 0, 0},
+    {"SUM_T7R29C1", nullptr, &RQForm4Table7::T7R29C1, 12, 1},
+    {"SUM_T7R30C1", nullptr, &RQForm4Table7::T7R30C1, 12, 1},
+    {"SUM_T7R31C1", nullptr, &RQForm4Table7::T7R31C1, 12, 1},
+    {"SUMR2C1", nullptr, &RQForm4Table7::T7_SUMR2C1, 2, 1},
+    {"SUMR2C3", nullptr, &RQForm4Table7::T7_SUMR2C3, 2, 3},
+    {"SUMR11C1", nullptr, &RQForm4Table7::T7_SUMR11C1, 11, 1},
+    {"SUMR10C3", nullptr, &RQForm4Table7::T7_SUMR10C3, 10, 3},
+    {"SUMR11C3", nullptr, &RQForm4Table7::T7_SUMR11C3, 11, 3},
+    {"SUMR12C1", nullptr, &RQForm4Table7::T7_SUMR12C1, 12, 1},
+    {"SUMR12C3", nullptr, &RQForm4Table7::T7_SUMR12C3, 12, 3},
+    {"SUMR13C3", nullptr, &RQForm4Table7::T7_SUMR13C3, 13, 3},
+    {"SUMR8C3", nullptr, &RQForm4Table7::T7_SUMR8C3, 0, 0},
+    {"SUMR18C3", nullptr, &RQForm4Table7::T7_SUMR18C3, 0, 0},
+};
+constexpr std::size_t TotalCellCount = sizeof TotalCells / sizeof TotalCells[0];
+
+// The month totals that stay editable when a report has no payment orders.
+struct MonthTotal {
+    const char* id;
+    double RQForm4Table7::*field;
+};
+constexpr MonthTotal MonthTotals[] = {
+    {"SUM_T7R29C1", &RQForm4Table7::T7R29C1},
+    {"SUM_T7R30C1", &RQForm4Table7::T7R30C1},
+    {"SUM_T7R31C1", &RQForm4Table7::T7R31C1},
+};
+
+// The cell of printed table 1 at (row, column), as the live recalculation
+// reads it.
+const char* Table6CellAt(int row, int column) {
+    static const struct {
+        int row, column;
+        const char* id;
+    } cells[] = {
+        {1, 3, "T1R3C2"}, {3, 3, "C1"},  {4, 3, "C2"},       {5, 3, "C3"}, {1, 4, "T1R5C2"},
+        {3, 4, "I1"},     {4, 4, "I2"},  {5, 4, "I3"},       {1, 5, "NC"}, {3, 5, "NC1"},
+        {4, 5, "NC2"},    {5, 5, "NC3"}, {0, 6, "RATE_MIS"},
+    };
+    for (const auto& cell : cells)
+        if (cell.column == column && cell.row == row) return cell.id;
+    return nullptr;
+}
+
+// Column 3 of printed table 2: the cell read by row.
+const char* Table7Column3CellAt(int row) {
+    static const struct {
+        int row;
+        const char* id;
+    } cells[] = {
+        {1, "T7R1C1"},   {3, "T7R9C1"},   {4, "T7R13C1"},  {5, "T7R11C1"},  {6, "T7R16C1"},
+        {7, "T7R17C61"}, {9, "T7R18C1"},  {11, "T7R39C1"}, {12, "T7R19C1"}, {14, "T7R40C1"},
+        {17, "T7R38C1"}, {19, "T7R34C1"}, {20, "T7R35C1"},
+    };
+    for (const auto& cell : cells)
+        if (cell.row == row) return cell.id;
+    return nullptr;
+}
+
+std::string Numbered(const char* prefix, int n) {
+    return prefix + std::to_string(n);
+}
+
+// What an exchange with both flags clear writes.
+std::string AmountText(double value) {
+    return value == 0.0 ? std::string() : RQCellText::FormatAmount(value);
+}
+std::string IntText(int value) {
+    return value == 0 ? std::string() : RQCellText::FormatInt(value);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+void AddCellFinding(RQTarvikDocument& document, const CellDescription& cell,
+                    const std::string& text) {
+    RQErrorCellDescription finding;
+    finding.Set(cell.TableId, Table::RECORD_ERROR, cell.Row, cell.Column, cell.Id, CellMessage,
+                text.c_str());
+    document.AppendErrorCell(&finding);
+}
+
+// The warning about a payment order on line n dated in month m, or null.
+const char* MonthWarning(int month, int line) {
+    switch (month) {
+        case 1:
+        case 4:
+        case 7:
+        case 10:
+            return line >= 4 ? MonthWarnings[0] : nullptr;
+        case 2:
+        case 5:
+        case 8:
+        case 11:
+            return line <= 3 || line >= 7 ? MonthWarnings[1] : nullptr;
+        case 3:
+        case 6:
+        case 9:
+        case 12:
+            return line <= 6 ? MonthWarnings[2] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+// Texts to write into cells, in the order first set; setting a cell again
+// replaces its text.
+struct PageTexts {
+    std::vector<std::pair<std::string, std::string>> cells;
+    std::map<std::string, std::size_t> index;
+
+    void Set(const std::string& id, std::string text) {
+        auto [it, added] = index.emplace(id, cells.size());
+        if (added)
+            cells.emplace_back(id, std::move(text));
+        else
+            cells[it->second].second = std::move(text);
+    }
+    void SetDate(const std::string& prefix, time_t time, int row) {
+        RQCellText::DateIds ids = RQCellText::MakeDateIds(prefix, row);
+        RQCellText::DateTexts texts = RQCellText::SplitDate(time);
+        Set(ids.Day, texts.Day);
+        Set(ids.Month, texts.Month);
+        Set(ids.Year, texts.Year);
+    }
+};
+
+// The first line (1, 4 or 7) of the month block of a payment order dated
+// at the time; the first block when the date cannot be converted.
+int FirstLineOfBlock(time_t date) {
+    std::tm local{};
+    if (!localtime_r(&date, &local)) return 1;
+    return 1 + 3 * (local.tm_mon % 3);
+}
+
+}  // namespace
+
+const std::array<CellDescription, 90> Table6_7Cells = {{
+    Cell(T1, 0, 0, "OKVED_1", Integer),
+    Cell(T1, 0, 0, "OKVED_2", Integer),
+    Cell(T1, 0, 0, "OKVED_3", Integer),
+    Cell(T1, 1, 3, "T1R3C2", Decimal),
+    Cell(T1, 1, 4, "T1R5C2", Decimal),
+    Cell(T1, 1, 5, "NC", Decimal),
+    Cell(T1, 3, 3, "C1", Decimal),
+    Cell(T1, 3, 4, "I1", Decimal),
+    Cell(T1, 3, 5, "NC1", Decimal),
+    Cell(T1, 4, 3, "C2", Decimal),
+    Cell(T1, 4, 4, "I2", Decimal),
+    Cell(T1, 4, 5, "NC2", Decimal),
+    Cell(T1, 5, 3, "C3", Decimal),
+    Cell(T1, 5, 4, "I3", Decimal),
+    Cell(T1, 5, 5, "NC3", Decimal),
+    Cell(T1, 0, 6, "RATE_MIS", Decimal),
+    Cell(T1, 0, 7, "RATE_DEC", Integer),
+    Cell(T1, 0, 8, "INC_DATE_DAY", DatePart),
+    Cell(T1, 0, 8, "INC_DATE_MONTH", DatePart),
+    Cell(T1, 0, 8, "INC_DATE_YEAR", DatePart),
+    Cell(T1, 0, 9, "RATE_INC", Integer),
+    Cell(T2, 1, 3, "T7R1C1", Decimal),
+    Cell(T2, 2, 1, "T7R3C1", Decimal),
+    Cell(T2, 2, 1, "T7R5C1", Decimal),
+    Cell(T2, 2, 1, "T7R6C1", Decimal),
+    Cell(T2, 2, 1, "T7R7C1", Decimal),
+    Cell(T2, 3, 3, "T7R9C1", Decimal),
+    Cell(T2, 2, 3, "T7R41C1", Decimal),
+    Cell(T2, 4, 3, "T7R13C1", Decimal),
+    Cell(T2, 5, 3, "T7R11C1", Decimal),
+    Cell(T2, 6, 3, "T7R16C1", Decimal),
+    Cell(T2, 7, 3, "T7R17C61", Decimal),
+    Cell(T2, 9, 3, "T7R18C1", Decimal),
+    Cell(T2, 11, 3, "T7R39C1", Decimal),
+    Cell(T2, 12, 3, "T7R19C1", Decimal),
+    Cell(T2, 14, 3, "T7R40C1", Decimal),
+    Cell(T2, 14, 3, "T7R42C1", Decimal),
+    Cell(T2, 15, 1, "T7R21C1", Decimal),
+    Cell(T2, 15, 1, "T7R23C1", Decimal),
+    Cell(T2, 15, 1, "T7R24C1", Decimal),
+    Cell(T2, 15, 1, "T7R25C1", Decimal),
+    Cell(T2, 16, 1, "T7R27C1", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_1", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_1", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_1", DatePart),
+    Cell(T2, 16, 1, "NUM1", Text),
+    Cell(T2, 16, 1, "PO_SUM1", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_2", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_2", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_2", DatePart),
+    Cell(T2, 16, 1, "NUM2", Text),
+    Cell(T2, 16, 1, "PO_SUM2", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_3", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_3", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_3", DatePart),
+    Cell(T2, 16, 1, "NUM3", Text),
+    Cell(T2, 16, 1, "PO_SUM3", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_4", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_4", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_4", DatePart),
+    Cell(T2, 16, 1, "NUM4", Text),
+    Cell(T2, 16, 1, "PO_SUM4", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_5", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_5", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_5", DatePart),
+    Cell(T2, 16, 1, "NUM5", Text),
+    Cell(T2, 16, 1, "PO_SUM5", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_6", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_6", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_6", DatePart),
+    Cell(T2, 16, 1, "NUM6", Text),
+    Cell(T2, 16, 1, "PO_SUM6", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_7", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_7", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_7", DatePart),
+    Cell(T2, 16, 1, "NUM7", Text),
+    Cell(T2, 16, 1, "PO_SUM7", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_8", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_8", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_8", DatePart),
+    Cell(T2, 16, 1, "NUM8", Text),
+    Cell(T2, 16, 1, "PO_SUM8", Decimal),
+    Cell(T2, 16, 1, "DT_DAY_9", DatePart),
+    Cell(T2, 16, 1, "DT_MONTH_9", DatePart),
+    Cell(T2, 16, 1, "DT_YEAR_9", DatePart),
+    Cell(T2, 16, 1, "NUM9", Text),
+    Cell(T2, 16, 1, "PO_SUM9", Decimal),
+    Cell(T2, 17, 3, "T7R38C1", Decimal),
+    Cell(T2, 19, 3, "T7R34C1", Decimal),
+    Cell(T2, 20, 3, "T7R35C1", Decimal),
+}};
+
+const std::array<CellDescription, 17> Table6_7SumCells = {{
+    Cell(T1, 0, 6, "SUM_C6", Decimal, "Размер страхового тарифа с учетом скидки"),
+    Cell(T1, 2, 3, "SUM_R2C3", Decimal, "В том числе за последние три месяца (Всего)"),
+    Cell(T1, 2, 4, "SUM_R2C4", Decimal,
+         "В том числе за последние три месяца (в т.ч. выплаты в пользу работающих инвалидов)"),
+    Cell(T1, 2, 5, "SUM_R2C5", Decimal,
+         "В том числе за последние три месяца (на которые не начисляются страховые взносы)"),
+    Cell(T2, 2, 1, "SUMR2C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 2, 3, "SUMR2C3", Decimal, "Начислено страховых взносов"),
+    Cell(T2, 8, 3, "SUMR8C3", Decimal, "Всего"),
+    Cell(T2, 10, 3, "SUMR10C3", Decimal, "за счет превышения расходов"),
+    Cell(T2, 13, 3, "SUMR13C3", Decimal, "за счет превышения расходов"),
+    Cell(T2, 15, 1, "SUMR11C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 15, 3, "SUMR11C3", Decimal, "Расходы по обязательному соц. страхованию"),
+    Cell(T2, 16, 1, "SUMR12C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 16, 3, "SUMR12C3", Decimal, "Уплачено страховых взносов"),
+    Cell(T2, 18, 3, "SUMR14C3", Decimal, "Всего"),
+    Cell(T2, 16, 1, "SUM_T7R29C1", Decimal, "Итого за первый месяц"),
+    Cell(T2, 16, 1, "SUM_T7R30C1", Decimal, "Итого за второй месяц"),
+    Cell(T2, 16, 1, "SUM_T7R31C1", Decimal, "Итого за третий месяц"),
+}};
+
+// The nine payment-order lines as one batch reads them.
+struct RQForm4Table6_7View::PayOrderLines {
+    struct Line {
+        RQCellBatch::Handle empty = 0;
+        std::string num;
+        double sum = 0;
+        time_t date = 0;
+    };
+    Line lines[PayOrderLineCount];
+};
+
+// The total cells as one batch reads them: whether each is calculated and
+// what it shows.
+struct RQForm4Table6_7View::TotalsState {
+    RQCellBatch::Handle readOnly[TotalCellCount] = {};
+    double value[TotalCellCount] = {};
+};
+
+RQForm4Table6_7View::RQForm4Table6_7View(wxWindow* parent, wxWindowID id)
+    : RQPageView(parent, id) {}
+
+RQForm4Table6_7View::~RQForm4Table6_7View() = default;
+
+void RQForm4Table6_7View::OnInitialUpdate() {
+    RQPageView::OnInitialUpdate();
+    LoadPage();
+}
+
+bool RQForm4Table6_7View::LoadPage() {
+    SetPageReady(false);
+    std::vector<char> buffer(260, '\0');
+    char* address = buffer.data();
+    if (GetLocalURL(HTML_DOC_TABLE6_7, address, static_cast<std::uint32_t>(buffer.size())) == 0)
+        return false;
+    return Navigate(std::string(buffer.data()));
+}
+
+void RQForm4Table6_7View::OnNavigateComplete2(const std::string&) {
+    // After a reload the page shows the working copy again: what the user
+    // had entered and the live totals had read stays, the rest is lost.
+    RefreshTotals(nullptr);
+    FillPage();
+    SetPageReady(true);
+}
+
+bool RQForm4Table6_7View::LoadFromDocument(const RQTarvikDocument& document, bool defer) {
+    try {
+        auto copy = std::make_unique<RQForm4Chapter2>();
+        copy->SetChapter(&document.GetForm4Struct()->Chapter2);
+        workingCopy_ = std::move(copy);
+    } catch (const std::bad_alloc&) {
+        workingCopy_.reset();
+        return false;
+    }
+    if (!defer) FillPage();
+    return true;
+}
+
+bool RQForm4Table6_7View::EnsureWorkingCopy() {
+    if (workingCopy_) return true;
+    try {
+        workingCopy_ = std::make_unique<RQForm4Chapter2>();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool RQForm4Table6_7View::FillPage() {
+    if (!HasPageDocument() || !workingCopy_) return false;
+    const RQForm4Chapter2& block = *workingCopy_;
+
+    // A payment-order line whose sum cell is missing counts as taken.
+    RQCellBatch probe;
+    RQCellBatch::Handle sumCell[PayOrderLineCount];
+    std::string ignored;
+    for (int n = 1; n <= PayOrderLineCount; ++n)
+        sumCell[n - 1] = probe.GetValue(Numbered("PO_SUM", n), ignored);
+    RunBatch(probe);
+
+    // Each cell is written once, with its final text: a value that changes
+    // makes the page lay out again.
+    PageTexts texts;
+    for (const char* id : {"OKVED_1", "OKVED_2", "OKVED_3"}) texts.Set(id, "");
+    for (const Table6Amount& cell : Table6Amounts)
+        texts.Set(cell.id, AmountText(block.Table6.*cell.field));
+    texts.Set("RATE_DEC", IntText(block.Table6.RATE_DEC));
+    texts.SetDate("INC_DATE", block.Table6.INC_DATE, 0);
+    texts.Set("RATE_INC", IntText(block.Table6.RATE_INC));
+    for (const Table7Amount& cell : Table7Amounts)
+        texts.Set(cell.id, AmountText(block.Table7.*cell.field));
+
+    bool taken[PayOrderLineCount];
+    for (int n = 1; n <= PayOrderLineCount; ++n) {
+        texts.Set(Numbered("NUM", n), "");
+        texts.Set(Numbered("PO_SUM", n), "");
+        texts.SetDate("DT", 0, n);
+        taken[n - 1] = !probe.Succeeded(sumCell[n - 1]);
+    }
+    for (int i = 0; i < block.PayOrderCount && block.PayOrders; ++i) {
+        const RQForm4PayOrder& order = block.PayOrders[i];
+        int first = FirstLineOfBlock(order.DT);
+        for (int n = first; n < first + 3; ++n) {
+            if (taken[n - 1]) continue;
+            texts.SetDate("DT", order.DT, n);
+            texts.Set(Numbered("NUM", n), order.NUM);
+            std::string sum = AmountText(order.SUM);
+            // A zero sum leaves the cell empty: the next order takes the line.
+            taken[n - 1] = !sum.empty();
+            texts.Set(Numbered("PO_SUM", n), std::move(sum));
+            break;
+        }
+    }
+    std::vector<const char*> editableMonths;
+    if (block.PayOrderCount == 0) {
+        for (const MonthTotal& total : MonthTotals) {
+            double value = block.Table7.*total.field;
+            if (value > 0) {
+                texts.Set(total.id, AmountText(value));
+                editableMonths.push_back(total.id);
+            }
+        }
+    }
+
+    RQCellBatch batch;
+    batch.SetChecked("IS_INV", block.IS_INV);
+    batch.SetChecked("IS_BUDJET", block.IS_BUDJET);
+    for (const auto& [id, text] : texts.cells) batch.SetText(id, text);
+    for (const char* id : editableMonths) batch.SetCellCalculated(id, false);
+    RunBatch(batch);
+    return true;
+}
+
+void RQForm4Table6_7View::AddPayOrderReads(RQCellBatch& batch, PayOrderLines& lines) {
+    for (int n = 1; n <= PayOrderLineCount; ++n) {
+        PayOrderLines::Line& line = lines.lines[n - 1];
+        std::string sumId = Numbered("PO_SUM", n);
+        line.empty = batch.IsPayOrderEmpty(sumId, n);
+        batch.GetValue(Numbered("NUM", n), line.num);
+        batch.GetFloat(sumId, line.sum);
+        batch.GetDate("DT", line.date, n);
+    }
+}
+
+bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrderLines& lines,
+                                         RQForm4Chapter2& block) {
+    block.PayOrderCount = 0;
+    block.AllocPayOrder();
+    int count = 0;
+    for (const PayOrderLines::Line& line : lines.lines)
+        if (!batch.Succeeded(line.empty)) ++count;
+    block.PayOrderCount = count;
+    if (count == 0) return true;
+    if (!block.AllocPayOrder()) {
+        block.PayOrderCount = 0;
+        return false;
+    }
+    int next = 0;
+    for (int n = 1; n <= PayOrderLineCount; ++n) {
+        const PayOrderLines::Line& line = lines.lines[n - 1];
+        if (batch.Succeeded(line.empty)) continue;
+        RQForm4PayOrder& order = block.PayOrders[next++];
+        order.NUM = line.num;
+        order.SUM = line.sum;
+        order.DT = line.date;
+        order.SumCellId = Numbered("PO_SUM", n);
+        order.Line = n;
+    }
+    return true;
+}
+
+bool RQForm4Table6_7View::ReadPayOrders(RQForm4Chapter2& block) {
+    if (!HasPageDocument()) return false;
+    RQCellBatch batch;
+    PayOrderLines lines;
+    AddPayOrderReads(batch, lines);
+    if (!RunBatch(batch)) return false;
+    return ApplyPayOrders(batch, lines, block);
+}
+
+void RQForm4Table6_7View::AddTotalsReads(RQCellBatch& batch, TotalsState& state) {
+    for (std::size_t i = 0; i < TotalCellCount; ++i) {
+        state.readOnly[i] = batch.IsCellReadOnly(TotalCells[i].id);
+        batch.GetFloat(TotalCells[i].id, state.value[i]);
+    }
+}
+
+void RQForm4Table6_7View::ApplyTotals(const RQCellBatch& reads, const TotalsState& state,
+                                      RQForm4Chapter2& block, RQCellBatch& writes) {
+    for (std::size_t i = 0; i < TotalCellCount; ++i) {
+        const TotalCell& cell = TotalCells[i];
+        double& field = cell.table6 ? block.Table6.*cell.table6 : block.Table7.*cell.table7;
+        if (!reads.Succeeded(state.readOnly[i])) {
+            // Entered by hand (or missing): the page's value counts, and
+            // what depends on it follows before the next cell is shown.
+            field = state.value[i];
+            if (cell.row != 0)
+                RQTarvikDocument::ReCalculateTable7(&block.Table7, cell.row, cell.column);
+        } else {
+            writes.SetText(cell.id, RQCellText::FormatAmount(field));
+        }
+    }
+}
+
+bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
+    if (!HasPageDocument()) return false;
+    RQForm4Chapter2* target = document ? &document->GetForm4Struct()->Chapter2 : workingCopy_.get();
+    if (!target) return false;
+    RQCellBatch reads;
+    TotalsState state;
+    AddTotalsReads(reads, state);
+    // A page that does not answer changes nothing of the block.
+    if (!RunBatch(reads)) return false;
+    RQCellBatch writes;
+    ApplyTotals(reads, state, *target, writes);
+    RunBatch(writes);
+    return true;
+}
+
+void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
+    if (StartsWith(id, "SUM")) {
+        LeaveTotal();
+        return;
+    }
+    const CellDescription* entry = nullptr;
+    for (const CellDescription& cell : Table6_7Cells)
+        if (id == cell.Id) entry = &cell;
+    if (!entry || entry->Kind == Text) return;
+    // Of the date cells only those of the payment orders count.
+    if (entry->Kind == DatePart && !StartsWith(id, "DT_")) return;
+    if (!EnsureWorkingCopy() || !HasPageDocument()) return;
+
+    // The cells read go into copies of the two tables, which replace the
+    // working copy's once the page has answered.
+    RQForm4Table6 table6 = workingCopy_->Table6;
+    RQForm4Table7 table7 = workingCopy_->Table7;
+    RQCellBatch reads;
+    bool recalculate = true;
+    bool payOrders = false;
+    PayOrderLines lines;
+    auto readTable7 = [&](const char* cellId) {
+        if (const Table7Amount* cell = FindTable7Amount(cellId))
+            reads.GetFloat(cell->id, table7.*cell->field);
+    };
+    if (entry->TableId == T1) {
+        if (entry->Column == 7)
+            reads.GetInt("RATE_DEC", table6.RATE_DEC);
+        else if (entry->Column == 9)
+            reads.GetInt("RATE_INC", table6.RATE_INC);
+        else if (const char* cellId = Table6CellAt(entry->Row, entry->Column))
+            for (const Table6Amount& cell : Table6Amounts)
+                if (std::string_view(cellId) == cell.id)
+                    reads.GetFloat(cell.id, table6.*cell.field);
+    } else if (entry->Column == 3) {
+        readTable7("T7R42C1");
+        const char* cellId = Table7Column3CellAt(entry->Row);
+        if (cellId)
+            readTable7(cellId);
+        else
+            recalculate = false;
+    } else if (entry->Column == 1 && entry->Row == 2) {
+        for (const char* cellId : {"T7R3C1", "T7R5C1", "T7R6C1", "T7R7C1"}) readTable7(cellId);
+    } else if (entry->Column == 1 && entry->Row == 15) {
+        for (const char* cellId : {"T7R21C1", "T7R23C1", "T7R24C1", "T7R25C1"}) readTable7(cellId);
+    } else if (entry->Column == 1 && entry->Row == 16) {
+        readTable7("T7R27C1");
+        AddPayOrderReads(reads, lines);
+        payOrders = true;
+    } else {
+        recalculate = false;
+    }
+    // The totals are read in the same round trip: the page does not change
+    // in between.
+    TotalsState totals;
+    if (recalculate) AddTotalsReads(reads, totals);
+    if (reads.Empty() || !RunBatch(reads)) return;
+
+    RQForm4Chapter2& block = *workingCopy_;
+    block.Table6 = table6;
+    block.Table7 = table7;
+    if (!recalculate) return;
+    if (payOrders) ApplyPayOrders(reads, lines, block);
+    if (entry->TableId == T1)
+        RQTarvikDocument::CalculateTable6(&block.Table6);
+    else
+        RQTarvikDocument::CalculateTable7(&block);
+    RQCellBatch writes;
+    ApplyTotals(reads, totals, block, writes);
+    RunBatch(writes);
+}
+
+// A total cell was left. What the user entered in the totals is read into
+// the working copy, table 2 is recalculated from it and the totals are
+// exchanged again, so that a total depending on a month total typed by
+// hand (the paid sum of the quarter) is fresh at once, not only after the
+// next cell is left.
+void RQForm4Table6_7View::LeaveTotal() {
+    if (!workingCopy_ || !HasPageDocument()) return;
+    RQCellBatch reads;
+    TotalsState totals;
+    AddTotalsReads(reads, totals);
+    if (!RunBatch(reads)) return;
+    RQCellBatch ignored, writes;
+    ApplyTotals(reads, totals, *workingCopy_, ignored);
+    RQTarvikDocument::CalculateTable7(workingCopy_.get());
+    ApplyTotals(reads, totals, *workingCopy_, writes);
+    RunBatch(writes);
+}
+
+void RQForm4Table6_7View::OnCellDoubleClick(const std::string& id, bool isInput) {
+    if (!isInput || id.size() < 3 || strncasecmp(id.c_str(), "SUM", 3) != 0) return;
+    if (IsCellReadOnly(id)) {
+        // Calculated again: show at once what the current page gives.
+        try {
+            auto scratch = std::make_unique<RQTarvikDocument>();
+            SaveToDocument(*scratch);
+            RQForm4Chapter2& block = scratch->GetForm4Struct()->Chapter2;
+            RQTarvikDocument::CalculateTable6(&block.Table6);
+            RQTarvikDocument::CalculateTable7(&block);
+            RefreshTotals(scratch.get());
+        } catch (const std::bad_alloc&) {
+        }
+    } else {
+        // Taken over by hand: as when the cell is left.
+        OnCellLeft(id);
+    }
+}
+
+bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
+    if (!HasPageDocument()) return false;
+    RQForm4Chapter2 read;
+    RQCellBatch batch;
+    batch.GetChecked("IS_INV", read.IS_INV);
+    batch.GetChecked("IS_BUDJET", read.IS_BUDJET);
+    for (const Table6Amount& cell : Table6Amounts) batch.GetFloat(cell.id, read.Table6.*cell.field);
+    batch.GetInt("RATE_DEC", read.Table6.RATE_DEC);
+    batch.GetDate("INC_DATE", read.Table6.INC_DATE);
+    batch.GetInt("RATE_INC", read.Table6.RATE_INC);
+    for (const Table7Amount& cell : Table7Amounts) batch.GetFloat(cell.id, read.Table7.*cell.field);
+    PayOrderLines lines;
+    AddPayOrderReads(batch, lines);
+    // A page that does not answer leaves the document as it was.
+    if (!RunBatch(batch)) return false;
+
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    block.IS_INV = read.IS_INV;
+    block.IS_BUDJET = read.IS_BUDJET;
+    for (const Table6Amount& cell : Table6Amounts)
+        block.Table6.*cell.field = read.Table6.*cell.field;
+    block.Table6.RATE_DEC = read.Table6.RATE_DEC;
+    block.Table6.INC_DATE = read.Table6.INC_DATE;
+    block.Table6.RATE_INC = read.Table6.RATE_INC;
+    for (const Table7Amount& cell : Table7Amounts)
+        block.Table7.*cell.field = read.Table7.*cell.field;
+    ApplyPayOrders(batch, lines, block);
+    return true;
+}
+
+bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
+    if (!HasPageDocument()) return true;
+
+    struct Checked {
+        RQCellBatch::Handle readOnly = 0, format = 0;
+        std::string text;
+    };
+    RQCellBatch reads;
+    std::vector<Checked> cells(Table6_7Cells.size());
+    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
+        cells[i].format = reads.CheckCellFormat(Table6_7Cells[i].Id, Table6_7Cells[i].Kind);
+        reads.GetValue(Table6_7Cells[i].Id, cells[i].text);
+    }
+    auto incDate = reads.CheckDate("INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR");
+    RQCellBatch::Handle lineDate[PayOrderLineCount];
+    int month[PayOrderLineCount] = {};
+    for (int n = 1; n <= PayOrderLineCount; ++n) {
+        lineDate[n - 1] = reads.CheckDate(Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
+                                          Numbered("DT_YEAR_", n));
+        reads.GetInt(Numbered("DT_MONTH_", n), month[n - 1]);
+    }
+    std::vector<Checked> sums(Table6_7SumCells.size());
+    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
+        const CellDescription& cell = Table6_7SumCells[i];
+        sums[i].readOnly = reads.IsCellReadOnly(cell.Id);
+        sums[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
+        reads.GetValue(cell.Id, sums[i].text);
+    }
+    RunBatch(reads);
+
+    bool ok = true;
+    RQCellBatch colours;
+    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
+        const CellDescription& cell = Table6_7Cells[i];
+        if (!reads.Succeeded(cells[i].format)) {
+            AddCellFinding(document, cell, cells[i].text);
+            colours.SetCellColor(cell.Id, Red);
+            ok = false;
+        } else if (cell.Kind != DatePart) {
+            colours.SetCellColor(cell.Id, Yellow);
+        }
+    }
+
+    const char* incIds[] = {"INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR"};
+    bool incOk = reads.Succeeded(incDate);
+    if (!incOk) {
+        RQErrorCellDescription finding;
+        finding.Set(T1, Table::RECORD_ERROR, 0, 8, incIds[0], "%s", DateMessage);
+        finding.CellId2 = incIds[1];
+        finding.CellId3 = incIds[2];
+        document.AppendErrorCell(&finding);
+        ok = false;
+    }
+    for (const char* cellId : incIds) colours.SetCellColor(cellId, incOk ? Yellow : Red);
+
+    for (int n = 1; n <= PayOrderLineCount; ++n) {
+        std::string ids[3] = {Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
+                              Numbered("DT_YEAR_", n)};
+        RQErrorCellDescription finding;
+        if (!reads.Succeeded(lineDate[n - 1])) {
+            finding.Set(T2, Table::RECORD_ERROR, 12, 1, ids[0].c_str(), "%s", DateMessage);
+            finding.CellId2 = ids[1];
+            finding.CellId3 = ids[2];
+            document.AppendErrorCell(&finding);
+            for (const std::string& cellId : ids) colours.SetCellColor(cellId, Red);
+            ok = false;
+            continue;
+        }
+        if (const char* warning = MonthWarning(month[n - 1], n)) {
+            finding.Set(T2, Table::RECORD_WARNING, 12, 1, ids[0].c_str(), warning, (n + 2) / 3);
+            document.AppendErrorCell(&finding);
+        }
+        for (const std::string& cellId : ids) colours.SetCellColor(cellId, Yellow);
+    }
+
+    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
+        const CellDescription& cell = Table6_7SumCells[i];
+        if (reads.Succeeded(sums[i].readOnly)) continue;
+        if (!reads.Succeeded(sums[i].format)) {
+            AddCellFinding(document, cell, sums[i].text);
+            colours.SetCellColor(cell.Id, Red);
+            ok = false;
+        } else {
+            colours.SetCellColor(cell.Id, Yellow);
+        }
+    }
+    RunBatch(colours);
+    return ok;
+}
+
+void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {
+    if (!HasPageDocument()) return;
+    RQCellBatch reads;
+    std::vector<RQCellBatch::Handle> readOnly;
+    for (const CellDescription& cell : Table6_7SumCells)
+        readOnly.push_back(reads.IsCellReadOnly(cell.Id));
+    RunBatch(reads);
+
+    RQCellBatch colours;
+    for (const CellDescription& cell : Table6_7Cells) colours.SetCellColor(cell.Id, Yellow);
+    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i)
+        colours.SetCellColor(Table6_7SumCells[i].Id, reads.Succeeded(readOnly[i]) ? White : Yellow);
+    colours.HighlightErrorCells(*document.GetErrorCells(), T1);
+    colours.HighlightErrorCells(*document.GetErrorCells(), T2);
+    RunBatch(colours);
+}
+
+void RQForm4Table6_7View::ResetPage() {
+    if (!HasPageDocument()) return;
+    // Every total the user can take over by hand: those that are checked
+    // and those that are only exchanged (a total of table 1's first line
+    // taken over for one report must not carry over into the next).
+    std::vector<std::string> ids;
+    for (const CellDescription& cell : Table6_7SumCells) ids.push_back(cell.Id);
+    for (const TotalCell& cell : TotalCells)
+        if (std::find(ids.begin(), ids.end(), cell.id) == ids.end()) ids.push_back(cell.id);
+    RQCellBatch reads;
+    std::vector<RQCellBatch::Handle> readOnly;
+    for (const std::string& id : ids) readOnly.push_back(reads.IsCellReadOnly(id));
+    RunBatch(reads);
+    RQCellBatch writes;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (!reads.Succeeded(readOnly[i])) writes.SetCellCalculated(ids[i], true);
+    RunBatch(writes);
+    FocusCell("OKVED_1");
+}

@@ -1,0 +1,76 @@
+// RQForm4Table6_7View: the page view of printed tables 1 and 2 ("Таб. 1,2")
+// with the nine lines of payment orders of the quarter (page 10 of the page
+// library).
+//
+// Besides filling and reading back its cells it recalculates the totals of
+// both tables each time the user leaves a cell (the library's
+// CalculateTable6/CalculateTable7 on the view's working copy), lets the user
+// take a total over by hand (double-click) and back, spreads the payment
+// orders over the three months of the quarter and warns when a payment
+// order sits in the block of another month. It computes nothing itself.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "RQCellDescription.h"
+#include "RQPageView.h"
+
+class RQForm4Table6_7View : public RQPageView {
+public:
+    explicit RQForm4Table6_7View(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~RQForm4Table6_7View() override;
+
+    void OnInitialUpdate() override;
+
+    bool LoadPage() override;
+    bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
+    bool FillPage() override;
+    bool ValidateCells(RQTarvikDocument& document) override;
+    bool SaveToDocument(RQTarvikDocument& document) override;
+    void MarkFindings(const RQTarvikDocument& document) override;
+
+    bool HasTotals() const override { return true; }
+    void ResetPage() override;
+    bool RefreshTotals(RQTarvikDocument* document) override;
+
+    // Replaces the block's payment orders by the filled lines of the page.
+    // False without a page or when the orders could not be allocated (the
+    // block then has none).
+    bool ReadPayOrders(RQForm4Chapter2& block);
+
+    // The tables block that the page shows and the live totals work on;
+    // null until the first LoadFromDocument or cell left.
+    const RQForm4Chapter2* WorkingCopy() const { return workingCopy_.get(); }
+
+protected:
+    void OnNavigateComplete2(const std::string& url) override;
+    // The live recalculation: the rules by table, row and column of the
+    // cell that the user left.
+    void OnCellLeft(const std::string& id) override;
+    void OnCellDoubleClick(const std::string& id, bool isInput) override;
+
+private:
+    struct PayOrderLines;
+    struct TotalsState;
+
+    static void AddPayOrderReads(RQCellBatch& batch, PayOrderLines& lines);
+    static bool ApplyPayOrders(const RQCellBatch& batch, const PayOrderLines& lines,
+                               RQForm4Chapter2& block);
+    static void AddTotalsReads(RQCellBatch& batch, TotalsState& state);
+    // Exchanges the totals with the block as read by AddTotalsReads and
+    // records the writes of the calculated cells.
+    static void ApplyTotals(const RQCellBatch& reads, const TotalsState& state,
+                            RQForm4Chapter2& block, RQCellBatch& writes);
+    bool EnsureWorkingCopy();
+    void LeaveTotal();
+
+    std::unique_ptr<RQForm4Chapter2> workingCopy_;
+};
+
+// The input cells in the page's tab order (tables 2 and 3: printed tables 1
+// and 2).
+extern const std::array<CellDescription, 90> Table6_7Cells;
+// The total cells that the user may take over; checked when entered by hand.
+extern const std::array<CellDescription, 17> Table6_7SumCells;

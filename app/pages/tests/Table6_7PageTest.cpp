@@ -1,0 +1,419 @@
+// The page view of printed tables 1 and 2 in the real web view with the
+// real page 10: filling, payment orders, live totals, checks.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PageViewFixture.h"
+#include "RQCellText.h"
+#include "RQForm4Table6_7View.h"
+
+namespace {
+
+time_t Date(int day, int month, int year) {
+    return *RQCellText::LocalMidnight(day, month, year);
+}
+
+struct Order {
+    const char* num;
+    double sum;
+    time_t date;
+};
+
+class Table6_7PageTest : public PageViewTest {
+protected:
+    void SetUp() override { view = Show<RQForm4Table6_7View>(); }
+
+    RQForm4Chapter2& Block() { return document.GetForm4Struct()->Chapter2; }
+    void SetOrders(const std::vector<Order>& orders) {
+        Block().PayOrderCount = static_cast<int>(orders.size());
+        ASSERT_TRUE(Block().AllocPayOrder());
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            Block().PayOrders[i].NUM = orders[i].num;
+            Block().PayOrders[i].SUM = orders[i].sum;
+            Block().PayOrders[i].DT = orders[i].date;
+        }
+    }
+    // As the program does after opening a file: totals, then the page.
+    bool Load() {
+        document.CalculateReport();
+        return LoadFresh(view, document);
+    }
+    std::string Value(const std::string& id) { return User().Value(id); }
+    std::string Line(int n) {
+        std::string r = std::to_string(n);
+        return Value("DT_DAY_" + r) + "." + Value("DT_MONTH_" + r) + "." + Value("DT_YEAR_" + r) +
+               " №" + Value("NUM" + r) + " " + Value("PO_SUM" + r);
+    }
+
+    RQForm4Table6_7View* view = nullptr;
+    RQTarvikDocument document;
+};
+
+TEST_F(Table6_7PageTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
+    SetOrders({{"1", 100, Date(10, 1, 2017)},
+               {"2", 200, Date(20, 1, 2017)},
+               {"3", 300, Date(5, 2, 2017)},
+               {"4", 400, Date(25, 1, 2017)},
+               {"5", 500, Date(28, 1, 2017)},
+               {"6", 600, Date(3, 3, 2017)}});
+    ASSERT_TRUE(Load());
+    const char* expected[] = {
+        "10.01.2017 №1 100.00",
+        "20.01.2017 №2 200.00",
+        "25.01.2017 №4 400.00",
+        "05.02.2017 №3 300.00",
+        ".. № ",
+        ".. № ",
+        "03.03.2017 №6 600.00",
+        ".. № ",
+        ".. № ",
+    };
+    for (int n = 1; n <= 9; ++n) EXPECT_EQ(Line(n), expected[n - 1]) << "line " << n;
+    // The fourth order of January is not shown but counts in the totals.
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1200.00");
+    EXPECT_EQ(Value("SUM_T7R30C1"), "300.00");
+    EXPECT_EQ(Value("SUMR12C1"), "2100.00");
+    EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
+    view->RunScript("document.getElementById('PO_SUM4').scrollIntoView({block: 'center'}); 1",
+                    nullptr);
+    Screenshot("tables12-payorders");
+}
+
+TEST_F(Table6_7PageTest, AnOrderWithSumZeroLeavesItsLineToTheNext) {
+    SetOrders({{"7", 0, Date(10, 4, 2017)}, {"8", 50, Date(11, 4, 2017)}});
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Line(1), "11.04.2017 №8 50.00");
+    EXPECT_EQ(Line(2), ".. № ");
+}
+
+TEST_F(Table6_7PageTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
+    Block().Table7.T7R30C1 = 500;
+    ASSERT_TRUE(Load());
+    EXPECT_FALSE(view->IsCellReadOnly("SUM_T7R30C1"));
+    EXPECT_EQ(Colour(view, "SUM_T7R30C1"), "ffed93");
+    EXPECT_EQ(Value("SUM_T7R30C1"), "500.00");
+    EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
+    EXPECT_EQ(Value("SUMR12C1"), "500.00");
+
+    // Typed over, the quarter's sum follows at once.
+    ASSERT_TRUE(TypeInto("SUM_T7R30C1", "700"));
+    EXPECT_EQ(Value("SUMR12C1"), "700.00");
+    EXPECT_EQ(Value("SUMR12C3"), "700.00");
+
+    // With payment orders the month totals stay as the markup has them.
+    SetOrders({{"1", 10, Date(1, 1, 2017)}});
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R30C1"));
+    EXPECT_EQ(Value("SUM_T7R30C1"), "0.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "10.00");
+}
+
+TEST_F(Table6_7PageTest, LeavingACellOfTable1RecalculatesItsTotals) {
+    Block().Table6.NC2 = 20.5;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("SUM_R1C5"), "20.50");
+    ASSERT_TRUE(TypeInto("C2", "100"));
+    EXPECT_EQ(Value("SUM_R1C5"), "120.50");
+    EXPECT_EQ(view->WorkingCopy()->Table6.C2, 100);
+    // The document is not touched by the live totals.
+    EXPECT_EQ(Block().Table6.C2, 0);
+
+    ASSERT_TRUE(TypeInto("RATE_MIS", "2,5"));
+    ASSERT_TRUE(TypeInto("RATE_DEC", "10"));
+    EXPECT_EQ(Value("SUM_C6"), "2.25");
+    Screenshot("tables12-live-totals");
+}
+
+TEST_F(Table6_7PageTest, CellsWhoseLeavingRecalculatesNothing) {
+    Block().Table7.T7R42C1 = 1;
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(Value("SUMR18C3"), "1.00");
+    ASSERT_EQ(Value("SUM_T7R29C1"), "0.00");
+
+    // Changed on the page without the cell being left.
+    view->SetText("PO_SUM3", "70");
+    view->SetText("T7R42C1", "9");
+
+    // Line 2 of table 2: only "T7R42C1" is read, nothing recalculated.
+    ASSERT_TRUE(TypeInto("T7R41C1", "5"));
+    EXPECT_EQ(view->WorkingCopy()->Table7.T7R42C1, 9);
+    EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 0);
+    EXPECT_EQ(Value("SUMR18C3"), "1.00");
+
+    // A payment-order number: nothing is read, nothing recalculated. (The
+    // click into it first leaves the cell that Tab went to, which
+    // recalculates table 2 from the 9 of "T7R42C1".)
+    ASSERT_TRUE(TypeInto("NUM3", "12"));
+    EXPECT_EQ(Value("SUMR18C3"), "9.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "0.00");
+    EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 0);
+
+    // A payment-order sum: all nine lines are read and the months follow.
+    ASSERT_TRUE(TypeInto("PO_SUM1", "30"));
+    EXPECT_EQ(Value("SUM_T7R29C1"), "100.00");
+    EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 2);
+}
+
+TEST_F(Table6_7PageTest, TabOutOfTheLastCellRecalculatesTable2) {
+    ASSERT_TRUE(Load());
+    view->SetText("T7R42C1", "4");  // changed without being left
+    ASSERT_TRUE(TypeInto("T7R35C1", "33"));
+    EXPECT_EQ(view->WorkingCopy()->Table7.T7R35C1, 33);
+    EXPECT_EQ(Value("SUMR18C3"), "4.00");
+}
+
+TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
+    RQForm4Table7& t = Block().Table7;
+    t.T7R3C1 = 10;
+    t.T7R5C1 = 1;
+    t.T7R6C1 = 2;
+    t.T7R7C1 = 3;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("SUMR2C3"), "16.00");
+
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
+    EXPECT_FALSE(view->IsCellReadOnly("SUMR2C3"));
+    EXPECT_EQ(Colour(view, "SUMR2C3"), "ffed93");
+    ASSERT_TRUE(TypeInto("SUMR2C3", "999"));
+    EXPECT_EQ(Value("SUMR8C3"), "999.00");
+    // Another cell left keeps the total typed by hand.
+    ASSERT_TRUE(TypeInto("T7R5C1", "5"));
+    EXPECT_EQ(Value("SUMR2C3"), "999");
+    EXPECT_EQ(Value("SUMR2C1"), "10.00");
+    EXPECT_EQ(Value("SUMR8C3"), "999.00");
+    Screenshot("tables12-total-by-hand");
+
+    view->SetText("T7R3C1", "20");  // changed without being left
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
+    EXPECT_TRUE(view->IsCellReadOnly("SUMR2C3"));
+    EXPECT_EQ(Colour(view, "SUMR2C3"), "ffffff");
+    EXPECT_EQ(Value("SUMR2C3"), "30.00");
+    EXPECT_EQ(Value("SUMR8C3"), "30.00");
+}
+
+TEST_F(Table6_7PageTest, ValidationOfCellFormats) {
+    ASSERT_TRUE(Load());
+    struct Case {
+        const char* id;
+        const char* text;
+        int table, row, column;
+    } cases[] = {
+        {"C1", "12,5", 0, 0, 0},     {"C1", "12.5.1", 2, 3, 3}, {"RATE_DEC", "-", 2, 0, 7},
+        {"T7R19C1", "1,", 3, 12, 3}, {"NUM1", "№ 5", 0, 0, 0},  // text: never malformed
+    };
+    for (const Case& c : cases) {
+        RQTarvikDocument checked;
+        view->SetText(c.id, c.text);
+        bool ok = view->ValidateCells(checked);
+        view->SetText(c.id, "");
+        EXPECT_EQ(ok, c.table == 0) << c.id << " " << c.text;
+        if (c.table == 0) {
+            EXPECT_EQ(checked.GetErrorCells()->Size(), 0) << Describe(checked);
+            continue;
+        }
+        ASSERT_EQ(checked.GetErrorCells()->Size(), 1) << Describe(checked);
+        const RQErrorCellDescription* f = checked.GetErrorCells()->Get(0);
+        EXPECT_EQ(f->TableId, c.table);
+        EXPECT_EQ(f->Row, c.row);
+        EXPECT_EQ(f->Column, c.column);
+        EXPECT_EQ(f->CellId, c.id);
+        EXPECT_EQ(f->Message, std::string("Ошибка заполнения ячейки. \"") + c.text +
+                                  "\" - недопустумое значение.");
+    }
+}
+
+TEST_F(Table6_7PageTest, ValidationOfDatesAndMonthWarnings) {
+    ASSERT_TRUE(Load());
+    auto setLine = [this](int n, const char* d, const char* m, const char* y) {
+        std::string r = std::to_string(n);
+        view->SetText("DT_DAY_" + r, d);
+        view->SetText("DT_MONTH_" + r, m);
+        view->SetText("DT_YEAR_" + r, y);
+    };
+    setLine(2, "15", "05", "2017");  // second month in the first block
+    setLine(8, "15", "04", "2017");  // first month in the third block
+    setLine(5, "15", "05", "2017");  // in its own block
+    setLine(6, "31", "02", "2017");  // no month-length test
+    EXPECT_TRUE(view->ValidateCells(document)) << Describe(document);
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), 2) << Describe(document);
+    const char* expected[][2] = {
+        {"DT_DAY_2",
+         "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за 1 месяц"},
+        {"DT_DAY_8",
+         "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за 3 месяц"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const RQErrorCellDescription* f = findings.Get(i);
+        EXPECT_EQ(f->RecordType, RQErrorCellDescription::RECORD_WARNING);
+        EXPECT_EQ(f->TableId, RQErrorCellDescription::ID_TABLE7);
+        EXPECT_EQ(f->Row, 12);
+        EXPECT_EQ(f->Column, 1);
+        EXPECT_EQ(f->CellId, expected[i][0]);
+        EXPECT_EQ(f->Message, expected[i][1]);
+    }
+
+    RQTarvikDocument checked;
+    setLine(3, "", "13", "2017");
+    view->SetText("INC_DATE_YEAR", "2017");
+    EXPECT_FALSE(view->ValidateCells(checked));
+    ASSERT_EQ(checked.GetErrorCells()->Size(), 4) << Describe(checked);
+    const RQErrorCellDescription* inc = checked.GetErrorCells()->Get(0);
+    EXPECT_EQ(inc->CellId, "INC_DATE_DAY");
+    EXPECT_EQ(inc->CellId2, "INC_DATE_MONTH");
+    EXPECT_EQ(inc->CellId3, "INC_DATE_YEAR");
+    EXPECT_EQ(inc->Column, 8);
+    EXPECT_EQ(inc->Message, "Ошибка заполнения даты.");
+    const RQErrorCellDescription* line = checked.GetErrorCells()->Get(2);
+    EXPECT_EQ(line->CellId, "DT_DAY_3");
+    EXPECT_EQ(line->CellId3, "DT_YEAR_3");
+    EXPECT_EQ(line->Row, 12);
+    EXPECT_EQ(line->RecordType, RQErrorCellDescription::RECORD_ERROR);
+    for (const char* id : {"INC_DATE_DAY", "INC_DATE_YEAR", "DT_DAY_3", "DT_MONTH_3"})
+        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
+    EXPECT_EQ(Colour(view, "DT_DAY_2"), "ffed93");
+    Screenshot("tables12-validated");
+}
+
+TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(DoubleClick("SUMR11C3"));
+    view->SetText("SUMR11C3", "abc");
+    ASSERT_TRUE(view->RefreshTotals(nullptr));  // reads 0, no harm
+    EXPECT_EQ(view->WorkingCopy()->Table7.T7_SUMR11C3, 0);
+    EXPECT_FALSE(view->ValidateCells(document));
+    ASSERT_EQ(document.GetErrorCells()->Size(), 1) << Describe(document);
+    const RQErrorCellDescription* f = document.GetErrorCells()->Get(0);
+    EXPECT_EQ(f->CellId, "SUMR11C3");
+    EXPECT_EQ(f->Row, 15);
+    EXPECT_EQ(f->Column, 3);
+    EXPECT_EQ(Colour(view, "SUMR11C3"), "f6c1c1");
+
+    ASSERT_TRUE(DoubleClick("SUM_R1C3"));  // shown but never checked
+    view->ResetPage();
+    EXPECT_TRUE(view->IsCellReadOnly("SUMR11C3"));
+    EXPECT_TRUE(view->IsCellReadOnly("SUM_R1C3"));
+    EXPECT_EQ(Value("SUMR11C3"), "abc");  // until the totals are shown again
+    ASSERT_TRUE(view->RefreshTotals(nullptr));
+    EXPECT_EQ(Value("SUMR11C3"), "0.00");
+}
+
+TEST_F(Table6_7PageTest, SavesThePageAndRunsACheckAsTheShellDoes) {
+    RQForm4Chapter2& b = Block();
+    b.IS_INV = 1;
+    b.Table6.C1 = 12.5;
+    b.Table6.RATE_DEC = 5;
+    b.Table6.INC_DATE = Date(1, 2, 2017);
+    b.Table7.T7R41C1 = 3;
+    SetOrders({{"11", 10, Date(10, 1, 2017)}, {"12", 20, Date(10, 3, 2017)}});
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(DoubleClick("SUMR2C3"));
+    ASSERT_TRUE(TypeInto("SUMR2C3", "77"));
+    ASSERT_TRUE(TypeInto("T7R1C1", "5"));
+
+    // The check: cells, page into the document, totals, totals shown.
+    ASSERT_TRUE(view->ValidateCells(document)) << Describe(document);
+    ASSERT_TRUE(view->SaveToDocument(document));
+    document.CalculateReport();
+    ASSERT_TRUE(view->RefreshTotals(&document));
+
+    EXPECT_EQ(b.IS_INV, 1);
+    EXPECT_EQ(b.Table6.C1, 12.5);
+    EXPECT_EQ(b.Table6.RATE_DEC, 5);
+    EXPECT_EQ(b.Table6.INC_DATE, Date(1, 2, 2017));
+    EXPECT_EQ(b.Table7.T7R41C1, 3);
+    EXPECT_EQ(b.Table7.T7R1C1, 5);
+    ASSERT_EQ(b.PayOrderCount, 2);
+    EXPECT_EQ(b.PayOrders[0].NUM, "11");
+    EXPECT_EQ(b.PayOrders[0].Line, 1);
+    EXPECT_EQ(b.PayOrders[1].NUM, "12");
+    EXPECT_EQ(b.PayOrders[1].SUM, 20);
+    EXPECT_EQ(b.PayOrders[1].Line, 7);
+    EXPECT_EQ(b.PayOrders[1].SumCellId, "PO_SUM7");
+    // The total typed by hand reached the document, what follows from it too.
+    EXPECT_EQ(b.Table7.T7_SUMR2C3, 77);
+    EXPECT_EQ(b.Table7.T7_SUMR8C3, 82);
+    EXPECT_EQ(Value("SUMR8C3"), "82.00");
+    EXPECT_EQ(Value("SUMR12C1"), "30.00");
+}
+
+TEST_F(Table6_7PageTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
+    Block().Table6.C1 = 1;
+    Block().Table7.T7R41C1 = 2;
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(TypeInto("C1", "50"));       // read by the live totals
+    ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // never read before a save
+    ASSERT_TRUE(view->LoadPage());
+    ASSERT_TRUE(WaitReady(view));
+    EXPECT_EQ(Value("C1"), "50.00");
+    EXPECT_EQ(Value("SUM_R1C4"), "50.00");
+    EXPECT_EQ(Value("T7R41C1"), "2.00");
+    EXPECT_EQ(Block().Table6.C1, 1);
+    EXPECT_EQ(Block().Table7.T7R41C1, 2);
+}
+
+TEST_F(Table6_7PageTest, MarkFindingsPaintsTheErrorsOfBothTables) {
+    ASSERT_TRUE(Load());
+    view->SetCellColor("C3", "f6c1c1");  // left from an earlier check
+    RQErrorCellDescription finding;
+    finding.Set(RQErrorCellDescription::ID_TABLE6, RQErrorCellDescription::RECORD_ERROR, 3, 3, "C1",
+                "ошибка");
+    document.AppendErrorCell(&finding);
+    finding.Set(RQErrorCellDescription::ID_TABLE7, RQErrorCellDescription::RECORD_ERROR, 12, 1,
+                "DT_DAY_1", "ошибка");
+    finding.CellId2 = "DT_MONTH_1";
+    finding.CellId3 = "DT_YEAR_1";
+    document.AppendErrorCell(&finding);
+    finding.Set(RQErrorCellDescription::ID_TABLE7, RQErrorCellDescription::RECORD_WARNING, 12, 1,
+                "PO_SUM1", "предупреждение");
+    document.AppendErrorCell(&finding);
+    view->MarkFindings(document);
+    for (const char* id : {"C1", "DT_DAY_1", "DT_MONTH_1", "DT_YEAR_1"})
+        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
+    EXPECT_EQ(Colour(view, "C3"), "ffed93");
+    EXPECT_EQ(Colour(view, "PO_SUM1"), "ffed93");
+    EXPECT_EQ(Colour(view, "SUMR8C3"), "ffffff");
+}
+
+}  // namespace
+
+namespace {
+
+// A page that lacks most cells: nothing fails loudly, every pass goes on.
+TEST_F(Table6_7PageTest, APageWithoutMostCellsIsHandledSilently) {
+    Block().Table6.C1 = 5;
+    SetOrders({{"1", 10, Date(10, 1, 2017)}, {"2", 20, Date(11, 1, 2017)}});
+    document.CalculateReport();
+    ASSERT_TRUE(view->ResetDocument());
+    ASSERT_TRUE(view->WriteHtml(
+        "<html><body><input id=\"C1\" class=\"userInputCells\">"
+        "<input id=\"PO_SUM2\" class=\"userInputCells\"><input id=\"NUM2\"></body></html>"));
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    // Line 1 has no sum cell and counts as taken; line 3 neither, so the
+    // second order is not shown.
+    EXPECT_EQ(Value("PO_SUM2"), "10.00");
+    EXPECT_EQ(Value("NUM2"), "1");
+    EXPECT_EQ(Value("C1"), "5.00");
+
+    RQTarvikDocument checked;
+    EXPECT_FALSE(view->ValidateCells(checked));  // missing date cells fail
+    EXPECT_EQ(checked.GetErrorCells()->Size(), 10) << Describe(checked);
+    view->MarkFindings(checked);
+    view->ResetPage();
+    EXPECT_TRUE(view->RefreshTotals(nullptr));
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6.C1, 5);
+    // A line whose cells are missing does not count as empty, so every
+    // line is read; only line 2 has something to read.
+    const RQForm4Chapter2& read = saved.GetForm4Struct()->Chapter2;
+    ASSERT_EQ(read.PayOrderCount, 9);
+    EXPECT_EQ(read.PayOrders[1].SUM, 10);
+    EXPECT_EQ(read.PayOrders[1].NUM, "1");
+    EXPECT_EQ(read.PayOrders[0].SUM, 0);
+    // The document the view was loaded from is untouched.
+    EXPECT_EQ(Block().PayOrderCount, 2);
+}
+
+}  // namespace
