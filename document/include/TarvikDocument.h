@@ -20,6 +20,38 @@
 #endif
 
 // ---------------------------------------------------------------------------
+// Status results
+
+// What the load, save and text operations of the library return: 0, one of
+// these system codes, or the errno value of a failed file operation. The
+// numbers are fixed; callers may store and compare them.
+enum TARVIK_STATUS : int {
+    TARVIK_STATUS_OK = 0,
+    // Not enough memory, or a file too large to be a report.
+    TARVIK_STATUS_NOT_ENOUGH_MEMORY = 8,
+    // The size of the file is not available: a device, a pipe.
+    TARVIK_STATUS_SIZE_NOT_AVAILABLE = 30,
+    // A required element or node is missing.
+    TARVIK_STATUS_MISSING_NODE = 87,
+    // Not exactly one TITLE, or no F4INFO.
+    TARVIK_STATUS_BAD_STRUCTURE = 232,
+    // Not well-formed XML, not a report, or an XML operation failed.
+    TARVIK_STATUS_XML_FAILED = 1627,
+};
+
+// Results of the program's check before a save, beside 1 (passed) and 0
+// (the control found errors).
+enum TARVIK_CHECK_RESULT : int {
+    CheckResultCellErrors = 13,     // cells hold malformed values
+    CheckResultFieldsMissing = 87,  // mandatory fields are not filled
+};
+
+// What a status means, in Russian: "недостаточно памяти", or for an errno
+// value the system's reason ("нет такого файла или папки"). A load that
+// failed says more, naming the file, in GetValidateError.
+TARVIK_DOCUMENT_API std::string TarvikStatusText(int status);
+
+// ---------------------------------------------------------------------------
 // Amounts
 
 // Compares two amounts at two decimals: 1 when a < b, -1 when a > b, 0 when
@@ -69,11 +101,6 @@ struct TARVIK_DOCUMENT_API RQForm4TitleList {
     int LIKV = 0;
     int Upoln = 0;
     std::string UpolnDoc;
-
-    RQForm4TitleList() = default;
-    RQForm4TitleList(const RQForm4TitleList&) = default;
-    RQForm4TitleList& operator=(const RQForm4TitleList&) = default;
-    ~RQForm4TitleList() = default;
 
     // All texts empty, all numbers 0, no date.
     void Clear();
@@ -158,11 +185,6 @@ struct TARVIK_DOCUMENT_API RQForm4PayOrder {
     int Line = 0;           // 1..9 on the page it was entered on; 0 from a file
     std::string SumCellId;  // "PO_SUM<line>"; empty from a file
 
-    RQForm4PayOrder() = default;
-    RQForm4PayOrder(const RQForm4PayOrder&) = default;
-    RQForm4PayOrder& operator=(const RQForm4PayOrder&) = default;
-    ~RQForm4PayOrder() = default;
-
     void SetPayOrder(const RQForm4PayOrder* source);
     // 1 when NUM is empty, SUM is exactly 0.0 and DT is 0.
     int IsEmpty() const;
@@ -178,11 +200,6 @@ struct TARVIK_DOCUMENT_API RQForm4Table6_1 {
     double C1 = 0, C2 = 0, C3 = 0;
     double I1 = 0, I2 = 0, I3 = 0;
     double RATE_MIS_P = 0, MIS_ALL_P = 0;
-
-    RQForm4Table6_1() = default;
-    RQForm4Table6_1(const RQForm4Table6_1&) = default;
-    RQForm4Table6_1& operator=(const RQForm4Table6_1&) = default;
-    ~RQForm4Table6_1() = default;
 
     void SetTableRow(const RQForm4Table6_1* source);
     // True when the texts are empty and FOT_P, FOTINV_P, C1, I1, I2, I3,
@@ -227,6 +244,9 @@ struct TARVIK_DOCUMENT_API RQForm4Chapter2 {
     RQForm4Chapter2();
     RQForm4Chapter2(const RQForm4Chapter2& other);
     RQForm4Chapter2& operator=(const RQForm4Chapter2& other);
+    // Moves take the arrays over.
+    RQForm4Chapter2(RQForm4Chapter2&&) noexcept;
+    RQForm4Chapter2& operator=(RQForm4Chapter2&&) noexcept;
     ~RQForm4Chapter2();
 
     // Counts 0, flags 0, arrays released, every field of the tables 0.
@@ -248,6 +268,9 @@ struct TARVIK_DOCUMENT_API RQForm4 {
     RQForm4() = default;
     RQForm4(const RQForm4& other);
     RQForm4& operator=(const RQForm4& other);
+    // Moves take the arrays over.
+    RQForm4(RQForm4&&) noexcept = default;
+    RQForm4& operator=(RQForm4&&) noexcept = default;
     ~RQForm4() = default;
 
     // Releases the SKE rows (count 0) and clears the title list and tables.
@@ -287,11 +310,6 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
     std::string CellId3;
     std::string Message;
 
-    RQErrorCellDescription() = default;
-    RQErrorCellDescription(const RQErrorCellDescription&) = default;
-    RQErrorCellDescription& operator=(const RQErrorCellDescription&) = default;
-    ~RQErrorCellDescription() = default;
-
     // Resets every field, then fills the finding; the message is the
     // printf-style formatting of format with the arguments, of any length,
     // formatted in the C locale. A null cellId gives an empty CellId.
@@ -304,12 +322,14 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
 };
 
 // The findings of a document, in the order they were appended.
+//
+// The list keeps at most kMaxFindings of them: a report with a fault on
+// every one of hundreds of thousands of rows would otherwise take
+// gigabytes. Beyond that a last finding says how many more errors and
+// warnings there were; GetCountInfo counts them all, the last one not.
 class TARVIK_DOCUMENT_API RQForm4ErrorCells {
 public:
-    RQForm4ErrorCells() = default;
-    RQForm4ErrorCells(const RQForm4ErrorCells&) = default;
-    RQForm4ErrorCells& operator=(const RQForm4ErrorCells&) = default;
-    ~RQForm4ErrorCells() = default;
+    static constexpr int kMaxFindings = 10000;
 
     // Appends a copy of the finding; a null pointer appends nothing.
     void Append(const RQErrorCellDescription* finding);
@@ -322,11 +342,18 @@ public:
     void Remove(int index);
     void Clear();
     int Size() const;
-    // Counts the errors (RecordType 0) and the warnings (RecordType 1).
+    // Counts the errors (RecordType 0) and the warnings (RecordType 1),
+    // those beyond kMaxFindings included.
     void GetCountInfo(int& errors, int& warnings) const;
+    // How many findings were not kept (0 when the list holds them all).
+    int GetOmittedCount() const { return omittedErrors_ + omittedWarnings_; }
 
 private:
+    void Omit(const RQErrorCellDescription& finding);
+
     std::vector<RQErrorCellDescription> items_;
+    int omittedErrors_ = 0;
+    int omittedWarnings_ = 0;
 };
 
 // ---------------------------------------------------------------------------

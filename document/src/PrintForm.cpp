@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kNotEnoughMemory = 8;
-constexpr int kFunctionFailed = 1627;
+constexpr int kOk = TARVIK_STATUS_OK;
+constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr int kPayOrderLines = 9;
 

@@ -47,7 +47,10 @@ int main() {
                     working.Table9.IsEmpty() && title.NAME == form->TitleList.NAME && errors == 0 &&
                     warnings == 1 && doc.GetErrorCells()->Get(0)->Message == "Сумма 10.50" &&
                     std::string(CellTypeToStr(RQTarvikDocument::CELL_TYPE_INT)) == "DWORD" &&
-                    RQTarvikDocument::XML_EXTENDED == 1;
+                    RQTarvikDocument::XML_EXTENDED == 1 &&
+                    TarvikStatusText(TARVIK_STATUS_XML_FAILED).size() > 0 &&
+                    CheckResultCellErrors == 13 && CheckResultFieldsMissing == 87 &&
+                    doc.GetErrorCells()->GetOmittedCount() == 0;
     CountingService service;
     SetPrintService(&service);
     char* html = nullptr;
