@@ -33,18 +33,12 @@ void RQForm4Table10View::OnInitialUpdate() {
 }
 
 bool RQForm4Table10View::LoadPage() {
-    SetPageReady(false);
-    std::vector<char> address(260, '\0');
-    char* buffer = address.data();
-    if (GetLocalURL(HTML_DOC_TABLE10, buffer, static_cast<std::uint32_t>(address.size())) == 0)
-        return false;
-    return Navigate(std::string(address.data()));
+    return NavigateToLibraryPage(HTML_DOC_TABLE10);
 }
 
 bool RQForm4Table10View::LoadFromDocument(const RQTarvikDocument& document, bool defer) {
-    std::unique_ptr<RQForm4Chapter2> copy(new (std::nothrow) RQForm4Chapter2);
+    std::unique_ptr<RQForm4Chapter2> copy = CopyChapter2(document);
     if (!copy) return false;
-    copy->SetChapter(&document.GetForm4Struct()->Chapter2);
     workingCopy_ = std::move(copy);
     if (!defer) FillPage();
     return true;
