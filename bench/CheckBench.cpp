@@ -1,10 +1,15 @@
 // The format-logical control of a large report: totals, mandatory fields and
 // every rule, as the check command runs them.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include "PeakMemory.h"
 #include "TarvikDocument.h"
 
 namespace {
@@ -93,7 +98,9 @@ void BM_ControlWithFindingOnEveryRow(benchmark::State& state) {
     for (int i = 1; i < kRows; ++i) f.SKERows[i].RATE_DEC = 10;
     for (int i = 0; i < kRows; ++i) f.Chapter2.Table6_1Rows[i].WRK_P = 0;
     RunControl(doc);
-    if (doc.GetErrorCells()->Size() != 2 * kRows - 1) {
+    int errors = 0, warnings = 0;
+    doc.GetErrorCells()->GetCountInfo(errors, warnings);
+    if (errors + warnings != 2 * kRows - 1) {
         state.SkipWithError("unexpected number of findings");
         return;
     }
@@ -101,6 +108,7 @@ void BM_ControlWithFindingOnEveryRow(benchmark::State& state) {
         benchmark::DoNotOptimize(RunControl(doc));
     }
     state.counters["findings"] = doc.GetErrorCells()->Size();
+    state.counters["findings_counted"] = 2 * kRows - 1;
 }
 BENCHMARK(BM_ControlWithFindingOnEveryRow)->Unit(benchmark::kMillisecond);
 
@@ -125,5 +133,52 @@ void BM_ProtocolWithFindingOnEveryRow(benchmark::State& state) {
     state.counters["bytes"] = length;
 }
 BENCHMARK(BM_ProtocolWithFindingOnEveryRow)->Unit(benchmark::kMillisecond);
+
+// A report file of 400 000 empty SKE rows, three missing mandatory fields
+// on each: its load, control and protocol, with the peak memory they take
+// (goal: under 300 MB).
+void BM_ProtocolOfEmptySkeRows(benchmark::State& state) {
+    constexpr int kEmptyRows = 400000;
+    char path[] = "/tmp/tarvik-bench-XXXXXX.xml";
+    const int fd = ::mkstemps(path, 4);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    ::close(fd);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<F4REPORT>\r\n"
+               "<TITLE REG_NUM=\"7701234567\" QUART_NUM=\"03\" YEAR_NUM=\"2017\"/>\r\n"
+               "<F4INFO/>\r\n";
+        for (int i = 0; i < kEmptyRows; ++i) out << "<F4DECODE/>\r\n";
+        out << "</F4REPORT>\r\n";
+    }
+    double peak = 0;
+    int length = 0, errors = 0, warnings = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeak();
+        const double before = PeakMegabytes("VmRSS:");
+        state.ResumeTiming();
+        RQTarvikDocument doc;
+        char* text = nullptr;
+        int status = 0;
+        if (doc.CreateCheckProtocol(path, text, length, status) != 0) {
+            state.SkipWithError("no protocol");
+            break;
+        }
+        Form4Document_Delete(text);
+        doc.GetErrorCells()->GetCountInfo(errors, warnings);
+        state.PauseTiming();
+        peak = std::max(peak, PeakMegabytes() - before);
+        state.ResumeTiming();
+    }
+    ::unlink(path);
+    state.counters["peak_MB"] = peak;
+    state.counters["errors"] = errors;
+    state.counters["bytes"] = length;
+}
+BENCHMARK(BM_ProtocolOfEmptySkeRows)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -388,12 +388,7 @@ void RQForm4Table6_7View::OnInitialUpdate() {
 }
 
 bool RQForm4Table6_7View::LoadPage() {
-    SetPageReady(false);
-    std::vector<char> buffer(260, '\0');
-    char* address = buffer.data();
-    if (GetLocalURL(HTML_DOC_TABLE6_7, address, static_cast<std::uint32_t>(buffer.size())) == 0)
-        return false;
-    return Navigate(std::string(buffer.data()));
+    return NavigateToLibraryPage(HTML_DOC_TABLE6_7);
 }
 
 void RQForm4Table6_7View::OnNavigateComplete2(const std::string&) {
@@ -405,14 +400,8 @@ void RQForm4Table6_7View::OnNavigateComplete2(const std::string&) {
 }
 
 bool RQForm4Table6_7View::LoadFromDocument(const RQTarvikDocument& document, bool defer) {
-    try {
-        auto copy = std::make_unique<RQForm4Chapter2>();
-        copy->SetChapter(&document.GetForm4Struct()->Chapter2);
-        workingCopy_ = std::move(copy);
-    } catch (const std::bad_alloc&) {
-        workingCopy_.reset();
-        return false;
-    }
+    workingCopy_ = CopyChapter2(document);
+    if (!workingCopy_) return false;
     if (!defer) FillPage();
     return true;
 }

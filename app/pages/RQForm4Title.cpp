@@ -134,13 +134,8 @@ void RQForm4Title::OnInitialUpdate() {
 }
 
 bool RQForm4Title::LoadPage() {
-    SetPageReady(false);
     fillTimer_.Stop();
-    std::vector<char> buffer(260, '\0');
-    char* address = buffer.data();
-    if (GetLocalURL(HTML_DOC_TITLE, address, static_cast<std::uint32_t>(buffer.size())) == 0)
-        return false;
-    return Navigate(std::string(buffer.data()));
+    return NavigateToLibraryPage(HTML_DOC_TITLE);
 }
 
 void RQForm4Title::OnNavigateComplete2(const std::string&) {

@@ -9,7 +9,10 @@
 // cell.
 #pragma once
 
+#include <memory>
+
 #include "RQHtmlView.h"
+#include "TarvikPages.h"
 
 class RQPageView : public RQHtmlView {
 public:
@@ -59,6 +62,12 @@ public:
 protected:
     // Page views call this when the page has been filled after a load.
     void SetPageReady(bool ready) { pageReady_ = ready; }
+    // Starts loading the page of the page library; the page is not ready
+    // until it has been filled. False when the library gives no address.
+    bool NavigateToLibraryPage(HTML_DOC page);
+    // A deep copy of the document's tables block for a working copy; null
+    // when there is no memory for it.
+    static std::unique_ptr<RQForm4Chapter2> CopyChapter2(const RQTarvikDocument& document);
 
 private:
     bool pageReady_ = false;

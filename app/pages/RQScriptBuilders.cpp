@@ -23,8 +23,8 @@ std::string BuildCreateElementScript(const RQNewCellDescription& column, int n, 
     script += ElementLine(n, ".type = " + Quoted(column.Type) + ";");
     script += ElementLine(n, ".className = " + Quoted(column.ClassName) + ";");
     script += ElementLine(n, ".maxLength = " + std::to_string(column.MaxLength) + ";");
-    script +=
-        ElementLine(n, ".setAttribute(\"cppType\", " + Quoted(CellTypeToStr(column.Kind)) + ");");
+    const char* cppType = column.CppType ? column.CppType : CellTypeToStr(column.Kind);
+    script += ElementLine(n, ".setAttribute(\"cppType\", " + Quoted(cppType) + ");");
     script += ElementLine(n, ".style.width = " + Quoted(column.Width));
     script += kLineEnd;
     return script;

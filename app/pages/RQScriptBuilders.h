@@ -17,6 +17,9 @@ struct RQNewCellDescription {
     const char* ClassName;
     int MaxLength;
     const char* Width;  // style width, e.g. "100%"
+    // The element's cppType when it is not the one its kind gives (null:
+    // the kind's).
+    const char* CppType = nullptr;
 };
 
 // Seven lines creating element n for row r, then an empty line.

@@ -1,7 +1,6 @@
 #include "CheckOutput.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,12 +8,16 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "FileAccess.h"
+
 namespace tarvik::cli {
 
 std::string SummaryLine(const ReportCheck& check) {
-    return check.path + ": " + StatusText(check.status) +
-           " (ошибок: " + std::to_string(check.errors) +
-           ", предупреждений: " + std::to_string(check.warnings) + ")";
+    std::string line = Printable(check.path) + ": " + StatusText(check.status) +
+                       " (ошибок: " + std::to_string(check.errors) +
+                       ", предупреждений: " + std::to_string(check.warnings) + ")";
+    if (!check.tablesChecked) line += std::string("; ") + kTablesNotChecked;
+    return line;
 }
 
 std::string ToJson(const std::vector<ReportCheck>& checks) {
@@ -33,10 +36,13 @@ std::string ToJson(const std::vector<ReportCheck>& checks) {
         report["statusText"] = StatusText(check.status);
         report["errors"] = check.errors;
         report["warnings"] = check.warnings;
+        report["tablesChecked"] = check.tablesChecked;
+        if (!check.tablesChecked) report["tablesNotCheckedReason"] = kTablesNotChecked;
         if (!check.reason.empty()) report["reason"] = check.reason;
         nlohmann::ordered_json findings = nlohmann::ordered_json::array();
         for (const Finding& f : check.findings) {
-            findings.push_back({{"table", f.table},
+            findings.push_back({{"number", f.number},
+                                {"table", f.table},
                                 {"row", f.row},
                                 {"column", f.column},
                                 {"kind", f.warning ? "warning" : "error"},
@@ -44,6 +50,8 @@ std::string ToJson(const std::vector<ReportCheck>& checks) {
                                 {"message", f.message}});
         }
         report["findings"] = std::move(findings);
+        // Findings beyond the cap: counted above, summed up by the last one.
+        if (check.omitted > 0) report["findingsOmitted"] = check.omitted;
         reports.push_back(std::move(report));
     }
     // Texts that are not valid UTF-8 are replaced, never a reason to fail.
@@ -58,32 +66,43 @@ int ExitStatus(const std::vector<ReportCheck>& checks) {
 }
 
 std::string WriteFileWhole(const std::string& path, const std::string& text) {
-    const std::string temp = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string reason = std::strerror(n < 0 ? errno : EIO);
-            close(fd);
-            unlink(temp.c_str());
-            return reason;
+    const int error = tarvik::file::ReplaceFile(path.c_str(), text, {});
+    return error == 0 ? std::string() : tarvik::file::SystemMessage(error);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            out += hex;
+        } else {
+            out += c;
         }
-        done += static_cast<std::size_t>(n);
     }
-    if (close(fd) != 0 || rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        unlink(temp.c_str());
-        return reason;
-    }
-    return {};
+    return out;
 }
 
 std::string ProtocolFileName(const std::string& reportPath) {
-    const auto slash = reportPath.rfind('/');
-    std::string name = slash == std::string::npos ? reportPath : reportPath.substr(slash + 1);
+    std::string name = tarvik::file::BaseName(reportPath);
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name + ".html";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReportCheck.h"
@@ -18,9 +19,17 @@ std::string ToJson(const std::vector<ReportCheck>& checks);
 // when any has errors, 1 when the worst has warnings, 0 when all are clean.
 int ExitStatus(const std::vector<ReportCheck>& checks);
 
-// Writes text to path whole: into a file beside it, then renamed over it.
-// Returns an empty string or the reason of the failure.
+// Writes text to path whole: into a file beside it, then renamed over it
+// (a device or a pipe is written into). Returns an empty string or the
+// reason of the failure in Russian.
 std::string WriteFileWhole(const std::string& path, const std::string& text);
+
+// Whether both paths exist and name the same file (through links too).
+bool SameFile(const std::string& a, const std::string& b);
+
+// The text on one output line: line breaks, tabs, other control characters
+// and the backslash escaped C-style, so a file name cannot forge lines.
+std::string Printable(std::string_view text);
 
 // The protocol's file name for a report: its file name without the
 // extension, with ".html".

@@ -4,16 +4,13 @@
 
 #include <cstring>
 
+#include "FileAccess.h"
+
 namespace tarvik::cli {
 
-namespace {
-
-std::string FileNamePart(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
+const char* const kTablesNotChecked =
+    "таблицы не проверены: обязательные поля заполнены не все или с замечаниями, "
+    "такой отчет программа не сохранит";
 
 const char* StatusText(int status) {
     switch (status) {
@@ -36,34 +33,50 @@ ReportCheck CheckReport(const std::string& path) {
     if (doc.GetValidateError()) check.reason = doc.GetValidateError();
     if (check.loadCode != 0) {
         if (check.reason.empty())
-            check.reason =
-                "не удалось прочитать файл: " + std::string(std::strerror(check.loadCode));
+            check.reason = "не удалось прочитать файл: " + TarvikStatusText(check.loadCode);
         return check;
     }
     check.loaded = true;
     check.protocol.assign(text, static_cast<std::size_t>(length));
     Form4Document_Delete(text);
 
-    const RQForm4ErrorCells& cells = *doc.GetErrorCells();
-    if (check.reason.empty()) {
-        cells.GetCountInfo(check.errors, check.warnings);
-        for (int i = 0; i < cells.Size(); ++i) {
-            const RQErrorCellDescription& f = *cells.Get(i);
-            check.findings.push_back({f.TableName, f.Row, f.Column,
-                                      f.RecordType != RQErrorCellDescription::RECORD_ERROR,
-                                      f.CellId, f.Message});
-        }
-    } else {
+    // The findings in the protocol's order and numbering: the reason a
+    // file is broken, the file-name warning, then the list.
+    if (!check.reason.empty()) {
         check.errors = 1;
-        check.findings.push_back({"", 0, 0, false, "", check.reason});
+        check.findings.push_back({0, "", 0, 0, false, "", check.reason});
     }
-    if (!IsValidReportFileName(FileNamePart(path).c_str())) {
+    if (!IsValidReportFileName(tarvik::file::BaseName(path).c_str())) {
         ++check.warnings;
         check.findings.push_back(
-            {"", 0, 0, true, "",
+            {0, "", 0, 0, true, "",
              "Имя файла не соответствует утвержденному формату: [Рег. Номер]_[Отчетный "
              "год]_[Отчетный квартал].xml"});
     }
+    RQForm4ErrorCells& cells = *doc.GetErrorCells();
+    if (check.reason.empty()) {
+        int errors = 0, warnings = 0;
+        cells.GetCountInfo(errors, warnings);
+        check.errors += errors;
+        check.warnings += warnings;
+        check.omitted = cells.GetOmittedCount();
+        for (int i = 0; i < cells.Size(); ++i) {
+            const RQErrorCellDescription& f = *cells.Get(i);
+            check.findings.push_back({0, f.TableName, f.Row, f.Column,
+                                      f.RecordType != RQErrorCellDescription::RECORD_ERROR,
+                                      f.CellId, f.Message});
+        }
+        // The control stops after the mandatory fields when they are not
+        // all there (warnings of the address included); the protocol then
+        // lists no table finding and may say "Предупреждения" of a report
+        // the program refuses to save.
+        cells.Clear();
+        check.tablesChecked = doc.CheckRequiredField();
+        cells.Clear();
+        if (!check.tablesChecked) check.status = 2;
+    }
+    for (std::size_t i = 0; i < check.findings.size(); ++i)
+        check.findings[i].number = static_cast<int>(i) + 1;
     return check;
 }
 

@@ -8,6 +8,7 @@
 namespace tarvik::cli {
 
 struct Finding {
+    int number = 0;  // as in the protocol, from 1
     std::string table;
     int row = 0;
     int column = 0;
@@ -21,15 +22,22 @@ struct ReportCheck {
     bool loaded = false;  // false: the file could not be read at all
     int loadCode = 0;     // the loader's status code
     std::string reason;   // why the file could not be read, or is broken
-    int status = 0;       // 0 clean, 1 warnings only, 2 errors
+    int status = 0;       // 0 clean, 1 warnings only, 2 errors or tables not checked
+    // False when the mandatory fields held the control back: the tables
+    // were not checked, and the program would not save such a report.
+    bool tablesChecked = true;
     int errors = 0;
     int warnings = 0;  // the file-name warning included, as on the page
     std::vector<Finding> findings;
+    int omitted = 0;       // findings beyond the library's cap, counted but not listed
     std::string protocol;  // the HTML page, windows-1251
 };
 
 // Loads the report at path, runs the control and builds its protocol.
 ReportCheck CheckReport(const std::string& path);
+
+// Why the tables of a report were not checked.
+extern const char* const kTablesNotChecked;
 
 // "Успешно", "Предупреждения" or "Плохо".
 const char* StatusText(int status);

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ constexpr const char* kHelp =
     "Код завершения:\n"
     "  0   все отчеты без замечаний\n"
     "  1   худший результат — предупреждения\n"
-    "  2   хотя бы в одном отчете есть ошибки\n"
+    "  2   хотя бы в одном отчете есть ошибки или его таблицы не проверены,\n"
+    "      потому что не все обязательные поля заполнены\n"
     "  3   хотя бы один файл не удалось прочитать или записать его протокол\n"
     "  64  неверные аргументы\n";
 
@@ -66,7 +68,11 @@ int main(int argc, char** argv) {
         if (!outputFile.empty() && reports.size() != 1)
             throw CLI::ValidationError("-o записывает протокол только одного отчета");
         if (!outputDir.empty() && !std::filesystem::is_directory(outputDir))
-            throw CLI::ValidationError("нет папки " + outputDir);
+            throw CLI::ValidationError("нет папки " + tarvik::cli::Printable(outputDir));
+        // The protocol never takes the place of a report.
+        if (!outputFile.empty() && tarvik::cli::SameFile(outputFile, reports.front()))
+            throw CLI::ValidationError("файл протокола " + tarvik::cli::Printable(outputFile) +
+                                       " — это сам проверяемый отчет; отчет не изменен");
     } catch (const CLI::CallForHelp&) {
         std::cout << kHelp;
         return 0;
@@ -78,19 +84,39 @@ int main(int argc, char** argv) {
     using namespace tarvik::cli;
     std::vector<ReportCheck> checks;
     int writeFailures = 0;
+    // Protocols written in this run, by target and by report.
+    std::map<std::string, std::string> written;
     for (const std::string& path : reports) {
         ReportCheck check = CheckReport(path);
         if (!check.loaded) {
-            std::cerr << path << ": " << check.reason << "\n";
+            std::cerr << Printable(path) << ": " << Printable(check.reason) << "\n";
         } else {
-            if (!check.reason.empty()) std::cerr << path << ": " << check.reason << "\n";
+            if (!check.reason.empty())
+                std::cerr << Printable(path) << ": " << Printable(check.reason) << "\n";
             std::string target = outputFile;
             if (!outputDir.empty()) target = outputDir + "/" + ProtocolFileName(path);
+            std::string refusal;
             if (!target.empty()) {
+                for (const std::string& input : reports) {
+                    if (SameFile(target, input))
+                        refusal = "это проверяемый отчет " + Printable(input) +
+                                  ", он не будет заменен протоколом";
+                }
+                if (const auto earlier = written.find(target); earlier != written.end())
+                    refusal =
+                        "под этим именем уже записан протокол отчета " + Printable(earlier->second);
+            }
+            if (!refusal.empty()) {
+                std::cerr << Printable(target) << ": протокол не записан: " << refusal << "\n";
+                ++writeFailures;
+            } else if (!target.empty()) {
                 const std::string failure = WriteFileWhole(target, check.protocol);
                 if (!failure.empty()) {
-                    std::cerr << target << ": не удалось записать протокол: " << failure << "\n";
+                    std::cerr << Printable(target) << ": не удалось записать протокол: " << failure
+                              << "\n";
                     ++writeFailures;
+                } else {
+                    written.emplace(target, path);
                 }
             }
             if (!json) std::cout << SummaryLine(check) << "\n";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,4 +185,115 @@ TEST_F(CheckProgram, ArgumentsAndHelp) {
         EXPECT_EQ(run.status, 64) << c.arguments;
         EXPECT_NE(run.err.find("tarvik-check --help"), std::string::npos) << run.err;
     }
+}
+
+TEST_F(CheckProgram, ProtocolNeverTakesThePlaceOfAReport) {
+    const std::string clean = Report(kCleanName);
+    const std::string original = ReadFile(clean);
+    fs::create_symlink(clean, dir_ / "link.html");
+    fs::create_hard_link(clean, dir_ / "hard.html");
+    // -o naming the report itself, through a symbolic or a hard link.
+    for (const std::string& target :
+         {clean, (dir_ / "link.html").string(), (dir_ / "hard.html").string()}) {
+        const Outcome run = Check("-o " + target + " " + clean);
+        EXPECT_EQ(run.status, 64) << target;
+        EXPECT_NE(run.err.find("сам проверяемый отчет"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(clean), original);
+    }
+
+    // -d: a protocol's name lands on another report given in the same run.
+    const fs::path folder = dir_ / "out";
+    fs::create_directories(folder);
+    const std::string other = (folder / "7701234567_2017_03.html").string();
+    std::ofstream(other) << "not a report, but an input";
+    const Outcome run = Check("-d " + folder.string() + " " + other + " " + clean);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(ReadFile(other), "not a report, but an input");
+    EXPECT_NE(run.err.find("протокол не записан"), std::string::npos) << run.err;
+}
+
+TEST_F(CheckProgram, SameNamedReportsInOneFolderDoNotReplaceEachOthersProtocol) {
+    fs::create_directories(dir_ / "a");
+    fs::create_directories(dir_ / "b");
+    const std::string first = Report("a/" + std::string(kCleanName));
+    const std::string second = Report("b/" + std::string(kCleanName), kBadDebt, kBadDebtTo);
+    const fs::path folder = dir_ / "out";
+    fs::create_directories(folder);
+    const Outcome run = Check("-d " + folder.string() + " " + first + " " + second);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("уже записан протокол отчета " + first), std::string::npos) << run.err;
+    // The first report's protocol (clean: "Успешно") stays.
+    const std::string page = ReadFile(folder / "7701234567_2017_03.html");
+    EXPECT_NE(page.find("#B4FAB2"), std::string::npos);
+}
+
+TEST_F(CheckProgram, ProtocolToADeviceOrAPipeIsWrittenIntoIt) {
+    const std::string clean = Report(kCleanName);
+    // Standard output a pipe, then a file.
+    for (const std::string tail : {" | cat", ""}) {
+        const Outcome run = Check("-o /dev/stdout " + clean + tail);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("charset=windows-1251"), std::string::npos) << tail;
+        EXPECT_NE(run.out.find(clean + ": Успешно"), std::string::npos) << tail;
+    }
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
+TEST_F(CheckProgram, FileNamesCannotForgeOutputLines) {
+    const std::string forged = Report("x.xml\n7701234567_2017_03.xml: Успешно");
+    const Outcome run = Check("'" + forged + "'");
+    EXPECT_EQ(run.out.find("\n7701234567_2017_03.xml: Успешно"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("x.xml\\n7701234567_2017_03.xml"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+}
+
+TEST_F(CheckProgram, ClosedGateOfMandatoryFieldsIsNotPassedOffAsWarnings) {
+    // Only an address warning: the control stops before the tables.
+    const std::string noHouse = Report(kCleanName, ",1,,\"", ",,,\"");
+    const Outcome run = Check(noHouse);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, noHouse +
+                           ": Плохо (ошибок: 0, предупреждений: 1); таблицы не проверены: "
+                           "обязательные поля заполнены не все или с замечаниями, такой отчет "
+                           "программа не сохранит\n");
+    const auto json = nlohmann::json::parse(Check("--json " + noHouse).out);
+    EXPECT_EQ(json[0]["status"], 2);
+    EXPECT_EQ(json[0]["tablesChecked"], false);
+    EXPECT_FALSE(json[0]["tablesNotCheckedReason"].get<std::string>().empty());
+    EXPECT_FALSE(json[0].contains("findingsOmitted"));
+
+    const auto clean = nlohmann::json::parse(Check("--json " + Report(kCleanName)).out);
+    EXPECT_EQ(clean[0]["tablesChecked"], true);
+    EXPECT_FALSE(clean[0].contains("tablesNotCheckedReason"));
+
+    // 3 400 SKE rows without their mandatory fields: more findings than
+    // the list keeps.
+    std::string rows;
+    for (int i = 0; i < 3400; ++i) rows += "<F4DECODE/>";
+    const std::string many = Report(kCleanName, "</F4REPORT>", rows + "</F4REPORT>");
+    const auto capped = nlohmann::json::parse(Check("--json " + many).out);
+    EXPECT_EQ(capped[0]["errors"], 3 * 3400);
+    EXPECT_EQ(capped[0]["findingsOmitted"], 3 * 3400 - 10000);
+    EXPECT_EQ(capped[0]["findings"].size(), 10001u);
+    EXPECT_EQ(capped[0]["tablesChecked"], false);
+}
+
+TEST_F(CheckProgram, JsonFindingsInTheProtocolsOrderAndNumbering) {
+    const std::string failed = Report("report.xml", kBadDebt, kBadDebtTo);
+    const auto json = nlohmann::json::parse(Check("--json " + failed).out);
+    const auto& findings = json[0]["findings"];
+    ASSERT_GE(findings.size(), 2u);
+    EXPECT_EQ(findings[0]["number"], 1);
+    EXPECT_EQ(findings[0]["kind"], "warning");
+    EXPECT_NE(findings[0]["message"].get<std::string>().find("Имя файла"), std::string::npos);
+    EXPECT_EQ(findings[1]["number"], 2);
+    EXPECT_EQ(findings[1]["table"], "Таблица 2");
+    // The protocol numbers its rows the same way.
+    const fs::path page = dir_ / "p.html";
+    Check("-o " + page.string() + " " + failed);
+    const std::string html = ReadFile(page);
+    const auto nameRow = html.find("].xml</b>");  // the file-name warning
+    ASSERT_NE(nameRow, std::string::npos);
+    EXPECT_LT(html.find("1.</td>"), nameRow);
+    EXPECT_LT(nameRow, html.find("2.</td>"));
 }

@@ -20,6 +20,38 @@
 #endif
 
 // ---------------------------------------------------------------------------
+// Status results
+
+// What the load, save and text operations of the library return: 0, one of
+// these system codes, or the errno value of a failed file operation. The
+// numbers are fixed; callers may store and compare them.
+enum TARVIK_STATUS : int {
+    TARVIK_STATUS_OK = 0,
+    // Not enough memory, or a file too large to be a report.
+    TARVIK_STATUS_NOT_ENOUGH_MEMORY = 8,
+    // The size of the file is not available: a device, a pipe.
+    TARVIK_STATUS_SIZE_NOT_AVAILABLE = 30,
+    // A required element or node is missing.
+    TARVIK_STATUS_MISSING_NODE = 87,
+    // Not exactly one TITLE, or no F4INFO.
+    TARVIK_STATUS_BAD_STRUCTURE = 232,
+    // Not well-formed XML, not a report, or an XML operation failed.
+    TARVIK_STATUS_XML_FAILED = 1627,
+};
+
+// Results of the program's check before a save, beside 1 (passed) and 0
+// (the control found errors).
+enum TARVIK_CHECK_RESULT : int {
+    CheckResultCellErrors = 13,     // cells hold malformed values
+    CheckResultFieldsMissing = 87,  // mandatory fields are not filled
+};
+
+// What a status means, in Russian: "недостаточно памяти", or for an errno
+// value the system's reason ("нет такого файла или папки"). A load that
+// failed says more, naming the file, in GetValidateError.
+TARVIK_DOCUMENT_API std::string TarvikStatusText(int status);
+
+// ---------------------------------------------------------------------------
 // Amounts
 
 // Compares two amounts at two decimals: 1 when a < b, -1 when a > b, 0 when
@@ -69,11 +101,6 @@ struct TARVIK_DOCUMENT_API RQForm4TitleList {
     int LIKV = 0;
     int Upoln = 0;
     std::string UpolnDoc;
-
-    RQForm4TitleList() = default;
-    RQForm4TitleList(const RQForm4TitleList&) = default;
-    RQForm4TitleList& operator=(const RQForm4TitleList&) = default;
-    ~RQForm4TitleList() = default;
 
     // All texts empty, all numbers 0, no date.
     void Clear();
@@ -158,11 +185,6 @@ struct TARVIK_DOCUMENT_API RQForm4PayOrder {
     int Line = 0;           // 1..9 on the page it was entered on; 0 from a file
     std::string SumCellId;  // "PO_SUM<line>"; empty from a file
 
-    RQForm4PayOrder() = default;
-    RQForm4PayOrder(const RQForm4PayOrder&) = default;
-    RQForm4PayOrder& operator=(const RQForm4PayOrder&) = default;
-    ~RQForm4PayOrder() = default;
-
     void SetPayOrder(const RQForm4PayOrder* source);
     // 1 when NUM is empty, SUM is exactly 0.0 and DT is 0.
     int IsEmpty() const;
@@ -178,11 +200,6 @@ struct TARVIK_DOCUMENT_API RQForm4Table6_1 {
     double C1 = 0, C2 = 0, C3 = 0;
     double I1 = 0, I2 = 0, I3 = 0;
     double RATE_MIS_P = 0, MIS_ALL_P = 0;
-
-    RQForm4Table6_1() = default;
-    RQForm4Table6_1(const RQForm4Table6_1&) = default;
-    RQForm4Table6_1& operator=(const RQForm4Table6_1&) = default;
-    ~RQForm4Table6_1() = default;
 
     void SetTableRow(const RQForm4Table6_1* source);
     // True when the texts are empty and FOT_P, FOTINV_P, C1, I1, I2, I3,
@@ -227,6 +244,9 @@ struct TARVIK_DOCUMENT_API RQForm4Chapter2 {
     RQForm4Chapter2();
     RQForm4Chapter2(const RQForm4Chapter2& other);
     RQForm4Chapter2& operator=(const RQForm4Chapter2& other);
+    // Moves take the arrays over.
+    RQForm4Chapter2(RQForm4Chapter2&&) noexcept;
+    RQForm4Chapter2& operator=(RQForm4Chapter2&&) noexcept;
     ~RQForm4Chapter2();
 
     // Counts 0, flags 0, arrays released, every field of the tables 0.
@@ -248,6 +268,9 @@ struct TARVIK_DOCUMENT_API RQForm4 {
     RQForm4() = default;
     RQForm4(const RQForm4& other);
     RQForm4& operator=(const RQForm4& other);
+    // Moves take the arrays over.
+    RQForm4(RQForm4&&) noexcept = default;
+    RQForm4& operator=(RQForm4&&) noexcept = default;
     ~RQForm4() = default;
 
     // Releases the SKE rows (count 0) and clears the title list and tables.
@@ -287,11 +310,6 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
     std::string CellId3;
     std::string Message;
 
-    RQErrorCellDescription() = default;
-    RQErrorCellDescription(const RQErrorCellDescription&) = default;
-    RQErrorCellDescription& operator=(const RQErrorCellDescription&) = default;
-    ~RQErrorCellDescription() = default;
-
     // Resets every field, then fills the finding; the message is the
     // printf-style formatting of format with the arguments, of any length,
     // formatted in the C locale. A null cellId gives an empty CellId.
@@ -304,12 +322,14 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
 };
 
 // The findings of a document, in the order they were appended.
+//
+// The list keeps at most kMaxFindings of them: a report with a fault on
+// every one of hundreds of thousands of rows would otherwise take
+// gigabytes. Beyond that a last finding says how many more errors and
+// warnings there were; GetCountInfo counts them all, the last one not.
 class TARVIK_DOCUMENT_API RQForm4ErrorCells {
 public:
-    RQForm4ErrorCells() = default;
-    RQForm4ErrorCells(const RQForm4ErrorCells&) = default;
-    RQForm4ErrorCells& operator=(const RQForm4ErrorCells&) = default;
-    ~RQForm4ErrorCells() = default;
+    static constexpr int kMaxFindings = 10000;
 
     // Appends a copy of the finding; a null pointer appends nothing.
     void Append(const RQErrorCellDescription* finding);
@@ -322,11 +342,18 @@ public:
     void Remove(int index);
     void Clear();
     int Size() const;
-    // Counts the errors (RecordType 0) and the warnings (RecordType 1).
+    // Counts the errors (RecordType 0) and the warnings (RecordType 1),
+    // those beyond kMaxFindings included.
     void GetCountInfo(int& errors, int& warnings) const;
+    // How many findings were not kept (0 when the list holds them all).
+    int GetOmittedCount() const { return omittedErrors_ + omittedWarnings_; }
 
 private:
+    void Omit(const RQErrorCellDescription& finding);
+
     std::vector<RQErrorCellDescription> items_;
+    int omittedErrors_ = 0;
+    int omittedWarnings_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -451,6 +478,36 @@ public:
     // file and renamed over it, so a failure never damages an existing file.
     int SaveXML(XML_TYPE type, const char* path);
 
+    // ===== Print form =====
+    // The pages of the print form: every page, the portrait pages (all but
+    // the SKE breakdown) or the landscape pages (the SKE breakdown only). A
+    // printer takes one orientation per job, so the two parts print apart.
+    enum PRINT_PART {
+        PRINT_ALL = 0,
+        PRINT_PORTRAIT = 1,
+        PRINT_LANDSCAPE = 2,
+    };
+    // The print form as one HTML page in UTF-8: the extended document with
+    // the report's payment orders on the nine lines of table 2, transformed
+    // with the embedded print stylesheet. A new zero-terminated buffer
+    // (release it with Form4Document_Delete) and its length in bytes
+    // without the zero. 0 on success; 8 when memory runs out; 1627 when the
+    // transform fails; otherwise the code of building the extended document.
+    // Stores the number of the last page of the form into
+    // TitleList.PageCount, as writing the extended document does.
+    int GetPrintHtml(char*& text, int& length);
+    int GetPrintHtml(PRINT_PART part, char*& text, int& length);
+    // True when the form has landscape pages: a SKE row carries an OKVED.
+    bool HasLandscapePages() const;
+    // Prints the form through the registered print service (SetPrintService):
+    // the portrait part and, when there is one, the landscape part, with the
+    // print dialog. The arguments do not change that. When the form cannot
+    // be made, the service shows "Не удалось загрузить шаблон печати" under
+    // "Ошибка печати" and the code of GetPrintHtml is returned; otherwise 0,
+    // also when no service is registered (nothing is printed then).
+    int PrintReport(bool preview, bool prompt);
+    // ===== End of print form =====
+
     // Helpers of the reader and the writer, defined inside the library only.
     struct XmlNode;
     struct XmlReadState;
@@ -483,6 +540,9 @@ private:
     int FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder);
     // ===== end of XML exchange =====
 
+    // The print form's parts from one extended document, html[i] for parts[i].
+    int CreatePrintHtml(const PRINT_PART* parts, std::string* html, int count);
+
 private:
     RQForm4 Form4;
     RQForm4ErrorCells ErrorCells;
@@ -509,6 +569,42 @@ TARVIK_DOCUMENT_API int GetFormScheme(RQTarvikDocument::XML_TYPE type, char*& bu
 // fails.
 TARVIK_DOCUMENT_API bool IsValidReportFileName(const char* fileName);
 // ===== end of XML exchange =====
+
+// ===== Print form: the print service =====
+// The geometry of a report print (lengths in inches): the portrait page and
+// its content rectangle, the landscape page and its content rectangle.
+struct TARVIK_DOCUMENT_API RQPrintSettings {
+    bool Preview = false;
+    bool Prompt = true;
+    std::string Title = "Печать отчета Форма-4 ФСС";
+    double PageWidth = 8.26, PageHeight = 11.7;
+    double ContentTop = 0.35, ContentLeft = 0.75;
+    double ContentWidth = 6.76, ContentHeight = 14.0;
+    double LandscapeWidth = 12.0, LandscapeHeight = 8.26;
+    double LandscapeTop = 0.25, LandscapeLeft = 0.75;
+    double LandscapeContentWidth = 11.2, LandscapeContentHeight = 6.76;
+};
+
+// What puts the print form on paper. The library draws nothing itself: the
+// program registers its service at start and PrintReport calls it.
+class TARVIK_DOCUMENT_API RQPrintService {
+public:
+    virtual ~RQPrintService();
+    // Prints the portrait pages and then, when landscapeHtml is not empty,
+    // the landscape pages (HTML texts in UTF-8), with the print dialog when
+    // settings.Prompt is true. Nothing is printed when the pages cannot be
+    // laid out or the user cancels.
+    virtual void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
+                            const std::string& landscapeHtml) = 0;
+    // Shows a failure of the print command: a warning with text and caption.
+    virtual void ShowPrintError(const char* text, const char* caption) = 0;
+};
+
+// Registers the service PrintReport prints through (null: none). The
+// service must outlive its registration.
+TARVIK_DOCUMENT_API void SetPrintService(RQPrintService* service);
+TARVIK_DOCUMENT_API RQPrintService* GetPrintService();
+// ===== end of print form =====
 
 // Release a text buffer the library handed out and set the pointer to null.
 // Form4Document_Delete is for the library's buffers (array allocation);

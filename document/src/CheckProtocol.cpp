@@ -158,7 +158,7 @@ void WriteFinding(Page& page, int number, std::string_view table, std::string_vi
 
 int RQTarvikDocument::CreateCheckProtocol(const char* path, char*& text, int& length, int& status) {
     const int loaded = LoadXML(XML_EXCHANGE, path);
-    if (loaded != 0 && loaded != 87) return loaded;
+    if (loaded != TARVIK_STATUS_OK && loaded != TARVIK_STATUS_MISSING_NODE) return loaded;
     return CreateCheckProtocol(text, length, status);
 }
 
@@ -219,7 +219,7 @@ int RQTarvikDocument::CreateCheckProtocol(char*& text, int& length, int& status)
 
     const std::string& out = page.Str();
     char* buffer = new (std::nothrow) char[out.size() + 1];
-    if (!buffer) return 8;
+    if (!buffer) return TARVIK_STATUS_NOT_ENOUGH_MEMORY;
     out.copy(buffer, out.size());
     buffer[out.size()] = '\0';
     text = buffer;

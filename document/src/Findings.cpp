@@ -101,11 +101,37 @@ std::string RQErrorCellDescription::GetStrColumn() const {
 // ----- RQForm4ErrorCells
 
 void RQForm4ErrorCells::Append(const RQErrorCellDescription* finding) {
-    if (finding) items_.push_back(*finding);
+    if (!finding) return;
+    if (items_.size() < static_cast<std::size_t>(kMaxFindings))
+        items_.push_back(*finding);
+    else
+        Omit(*finding);
 }
 
 void RQForm4ErrorCells::Append(RQErrorCellDescription&& finding) {
-    items_.push_back(std::move(finding));
+    if (items_.size() < static_cast<std::size_t>(kMaxFindings))
+        items_.push_back(std::move(finding));
+    else
+        Omit(finding);
+}
+
+void RQForm4ErrorCells::Omit(const RQErrorCellDescription& finding) {
+    if (finding.RecordType == RQErrorCellDescription::RECORD_ERROR)
+        ++omittedErrors_;
+    else if (finding.RecordType == RQErrorCellDescription::RECORD_WARNING)
+        ++omittedWarnings_;
+    else
+        return;
+    if (items_.size() == static_cast<std::size_t>(kMaxFindings)) {
+        RQErrorCellDescription& last = items_.emplace_back();
+        last.SectionName = "Прочие замечания";
+    }
+    RQErrorCellDescription& last = items_.back();
+    last.RecordType = omittedErrors_ > 0 ? RQErrorCellDescription::RECORD_ERROR
+                                         : RQErrorCellDescription::RECORD_WARNING;
+    last.Message = "Показаны первые " + std::to_string(kMaxFindings) +
+                   " замечаний; не показано еще: ошибок — " + std::to_string(omittedErrors_) +
+                   ", предупреждений — " + std::to_string(omittedWarnings_) + ".";
 }
 
 RQErrorCellDescription* RQForm4ErrorCells::Get(int index) {
@@ -117,11 +143,15 @@ const RQErrorCellDescription* RQForm4ErrorCells::Get(int index) const {
 }
 
 void RQForm4ErrorCells::Remove(int index) {
-    if (index >= 0 && index < Size()) items_.erase(items_.begin() + index);
+    if (index < 0 || index >= Size()) return;
+    // Removing the last finding that stands for the omitted ones forgets them.
+    if (GetOmittedCount() > 0 && index == Size() - 1) omittedErrors_ = omittedWarnings_ = 0;
+    items_.erase(items_.begin() + index);
 }
 
 void RQForm4ErrorCells::Clear() {
     items_.clear();
+    omittedErrors_ = omittedWarnings_ = 0;
 }
 
 int RQForm4ErrorCells::Size() const {
@@ -129,12 +159,13 @@ int RQForm4ErrorCells::Size() const {
 }
 
 void RQForm4ErrorCells::GetCountInfo(int& errors, int& warnings) const {
-    errors = 0;
-    warnings = 0;
-    for (const auto& item : items_) {
-        if (item.RecordType == RQErrorCellDescription::RECORD_ERROR)
+    errors = omittedErrors_;
+    warnings = omittedWarnings_;
+    const std::size_t kept = GetOmittedCount() > 0 ? items_.size() - 1 : items_.size();
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (items_[i].RecordType == RQErrorCellDescription::RECORD_ERROR)
             ++errors;
-        else if (item.RecordType == RQErrorCellDescription::RECORD_WARNING)
+        else if (items_[i].RecordType == RQErrorCellDescription::RECORD_WARNING)
             ++warnings;
     }
 }

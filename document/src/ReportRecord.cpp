@@ -13,9 +13,10 @@ namespace {
 std::int64_t Kopecks(double amount) {
     const double scaled = (amount + 0.5 / 101) * 100;
     if (std::isnan(scaled)) return 0;
-    constexpr double kLimit = 9.2e18;  // inside the int64 range
+    // 2^63, exact as a double: from there on nothing fits in 64 bits.
+    constexpr double kLimit = 9223372036854775808.0;
     if (scaled >= kLimit) return std::numeric_limits<std::int64_t>::max();
-    if (scaled <= -kLimit) return std::numeric_limits<std::int64_t>::min();
+    if (scaled < -kLimit) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(scaled);
 }
 
@@ -106,6 +107,9 @@ RQForm4Chapter2& RQForm4Chapter2::operator=(const RQForm4Chapter2& other) {
     SetChapter(&other);
     return *this;
 }
+
+RQForm4Chapter2::RQForm4Chapter2(RQForm4Chapter2&&) noexcept = default;
+RQForm4Chapter2& RQForm4Chapter2::operator=(RQForm4Chapter2&&) noexcept = default;
 
 RQForm4Chapter2::~RQForm4Chapter2() {
     Clear();

@@ -4,7 +4,9 @@
 // of a lookup of the elements anywhere in the document.
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "FileAccess.h"
 #include "TarvikDocument.h"
+#include "XmlErrorText.h"
 #include "XmlReaderInternal.h"
 #include "XmlText.h"
 
@@ -22,197 +25,14 @@ namespace {
 
 using namespace tarvik::xml;
 
-constexpr int kOk = 0;
-constexpr int kNotEnoughMemory = 8;
-constexpr int kMissingNode = 87;
-constexpr int kBadStructure = 232;
-constexpr int kFunctionFailed = 1627;
+constexpr int kOk = TARVIK_STATUS_OK;
+constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kMissingNode = TARVIK_STATUS_MISSING_NODE;
+constexpr int kBadStructure = TARVIK_STATUS_BAD_STRUCTURE;
+constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr std::string_view kBareDeclaration = R"(<?xml version="1.0"?>)";
 constexpr std::string_view kCp1251Declaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
-
-// ----- The fields each element gives
-
-#define R RQForm4TitleList
-const ReadField<R> kTitleFields[] = {
-    {"REG_NUM", TARVIK_FIELD(REG_NUM)},
-    {"KPS_NUM", TARVIK_FIELD(KPS_NUM)},
-    {"INN", TARVIK_FIELD(INN)},
-    {"KPP", TARVIK_FIELD(KPP)},
-    {"OGRN", TARVIK_FIELD(OGRN)},
-    {"OKVED", TARVIK_FIELD(OKVED)},
-    {"QUART_NUM", TARVIK_FIELD(QUART_NUM)},
-    {"YEAR_NUM", TARVIK_FIELD(YEAR_NUM)},
-    {"NAME", TARVIK_FIELD(NAME)},
-    {"CRE_DATE", TARVIK_FIELD(CRE_DATE)},
-    {"LIKV", TARVIK_FIELD(LIKV)},
-    {"CEO", TARVIK_FIELD(CEO)},
-    {"CFO", TARVIK_FIELD(CFO)},
-    {"AUTHOR", TARVIK_FIELD(AUTHOR)},
-    {"PHONE", TARVIK_FIELD(PHONE)},
-    {"NumCorr", TARVIK_FIELD(NumCorr)},
-    {"NumDot", TARVIK_FIELD(NumDot)},
-    {"T1R1C2", TARVIK_FIELD(T1R1C2)},
-    {"T1R4C2", TARVIK_FIELD(T1R4C2)},
-    {"T1R6C2", TARVIK_FIELD(T1R6C2)},
-    {"BO_IF", TARVIK_FIELD(BO_IF)},
-    {"CADDR", TARVIK_FIELD(CADDR)},
-    {"EMAIL", TARVIK_FIELD(EMAIL)},
-    {"POST_INDEX", TARVIK_FIELD(POST_INDEX)},
-    {"ADDRESS_1", TARVIK_FIELD(ADDRESS_1)},
-    {"ADDRESS_2", TARVIK_FIELD(ADDRESS_2)},
-    {"ADDRESS_3", TARVIK_FIELD(ADDRESS_3)},
-    {"ADDRESS_4", TARVIK_FIELD(ADDRESS_4)},
-    {"ADDRESS_5", TARVIK_FIELD(ADDRESS_5)},
-    {"HOUSE", TARVIK_FIELD(HOUSE)},
-    {"KORPUS", TARVIK_FIELD(KORPUS)},
-    {"OFFICE", TARVIK_FIELD(OFFICE)},
-    {"Upoln", TARVIK_FIELD(Upoln)},
-    {"UpolnDoc", TARVIK_FIELD(UpolnDoc)},
-};
-#undef R
-
-#define R RQForm4Chapter2
-const ReadField<R> kChapterFields[] = {
-    {"IS_INV", TARVIK_FIELD(IS_INV)},
-    {"IS_BUDJET", TARVIK_FIELD(IS_BUDJET)},
-    {"T1R3C2", TARVIK_FIELD(Table6.T1R3C2)},
-    {"T1R5C2", TARVIK_FIELD(Table6.T1R5C2)},
-    {"NC", TARVIK_FIELD(Table6.NC)},
-    {"C1", TARVIK_FIELD(Table6.C1)},
-    {"I1", TARVIK_FIELD(Table6.I1)},
-    {"NC1", TARVIK_FIELD(Table6.NC1)},
-    {"C2", TARVIK_FIELD(Table6.C2)},
-    {"I2", TARVIK_FIELD(Table6.I2)},
-    {"NC2", TARVIK_FIELD(Table6.NC2)},
-    {"C3", TARVIK_FIELD(Table6.C3)},
-    {"I3", TARVIK_FIELD(Table6.I3)},
-    {"NC3", TARVIK_FIELD(Table6.NC3)},
-    {"RATE_MIS", TARVIK_FIELD(Table6.RATE_MIS)},
-    {"RATE_DEC", TARVIK_FIELD(Table6.RATE_DEC)},
-    {"INC_DATE", TARVIK_FIELD(Table6.INC_DATE)},
-    {"RATE_INC", TARVIK_FIELD(Table6.RATE_INC)},
-    {"T7R1C1", TARVIK_FIELD(Table7.T7R1C1)},
-    {"T7R3C1", TARVIK_FIELD(Table7.T7R3C1)},
-    {"T7R5C1", TARVIK_FIELD(Table7.T7R5C1)},
-    {"T7R6C1", TARVIK_FIELD(Table7.T7R6C1)},
-    {"T7R7C1", TARVIK_FIELD(Table7.T7R7C1)},
-    {"T7R9C1", TARVIK_FIELD(Table7.T7R9C1)},
-    {"T7R13C1", TARVIK_FIELD(Table7.T7R13C1)},
-    {"T7R11C1", TARVIK_FIELD(Table7.T7R11C1)},
-    {"T7R16C1", TARVIK_FIELD(Table7.T7R16C1)},
-    {"T7R17C61", TARVIK_FIELD(Table7.T7R17C61)},
-    {"T7R18C1", TARVIK_FIELD(Table7.T7R18C1)},
-    {"T7R39C1", TARVIK_FIELD(Table7.T7R39C1)},
-    {"T7R19C1", TARVIK_FIELD(Table7.T7R19C1)},
-    {"T7R40C1", TARVIK_FIELD(Table7.T7R40C1)},
-    {"T7R21C1", TARVIK_FIELD(Table7.T7R21C1)},
-    {"T7R23C1", TARVIK_FIELD(Table7.T7R23C1)},
-    {"T7R24C1", TARVIK_FIELD(Table7.T7R24C1)},
-    {"T7R25C1", TARVIK_FIELD(Table7.T7R25C1)},
-    {"T7R27C1", TARVIK_FIELD(Table7.T7R27C1)},
-    {"T7R29C1", TARVIK_FIELD(Table7.T7R29C1)},
-    {"T7R30C1", TARVIK_FIELD(Table7.T7R30C1)},
-    {"T7R31C1", TARVIK_FIELD(Table7.T7R31C1)},
-    {"T7R38C1", TARVIK_FIELD(Table7.T7R38C1)},
-    {"T7R34C1", TARVIK_FIELD(Table7.T7R34C1)},
-    {"T7R35C1", TARVIK_FIELD(Table7.T7R35C1)},
-    {"T7R41C1", TARVIK_FIELD(Table7.T7R41C1)},
-    {"T7R42C1", TARVIK_FIELD(Table7.T7R42C1)},
-    {"T6R3C1", TARVIK_FIELD(Table8.T6R3C1)},
-    {"T6R3C2", TARVIK_FIELD(Table8.T6R3C2)},
-    {"T6R13C1", TARVIK_FIELD(Table8.T6R13C1)},
-    {"T6R13C2", TARVIK_FIELD(Table8.T6R13C2)},
-    {"T6R4C1", TARVIK_FIELD(Table8.T6R4C1)},
-    {"T6R4C2", TARVIK_FIELD(Table8.T6R4C2)},
-    {"T6R8C1", TARVIK_FIELD(Table8.T6R8C1)},
-    {"T6R8C2", TARVIK_FIELD(Table8.T6R8C2)},
-    {"T6R14C1", TARVIK_FIELD(Table8.T6R14C1)},
-    {"T6R14C2", TARVIK_FIELD(Table8.T6R14C2)},
-    {"T6R9C1", TARVIK_FIELD(Table8.T6R9C1)},
-    {"T6R9C2", TARVIK_FIELD(Table8.T6R9C2)},
-    {"T6R5C1", TARVIK_FIELD(Table8.T6R5C1)},
-    {"T6R5C2", TARVIK_FIELD(Table8.T6R5C2)},
-    {"T6R6C1", TARVIK_FIELD(Table8.T6R6C1)},
-    {"T6R6C2", TARVIK_FIELD(Table8.T6R6C2)},
-    {"T6R10C2", TARVIK_FIELD(Table8.T6R10C2)},
-    {"T6R11C2", TARVIK_FIELD(Table8.T6R11C2)},
-    {"M1", TARVIK_FIELD(Table9.M1)},
-    {"M2", TARVIK_FIELD(Table9.M2)},
-    {"M3", TARVIK_FIELD(Table9.M3)},
-    {"M5", TARVIK_FIELD(Table9.M5)},
-    {"ATT_C1", TARVIK_FIELD(Table10.ATT_C1)},
-    {"ATT_C2", TARVIK_FIELD(Table10.ATT_C2)},
-    {"ATT_CL3", TARVIK_FIELD(Table10.ATT_CL3)},
-    {"ATT_CL4", TARVIK_FIELD(Table10.ATT_CL4)},
-    {"MED_C1", TARVIK_FIELD(Table10.MED_C1)},
-    {"MED_C2", TARVIK_FIELD(Table10.MED_C2)},
-    // Computed totals of the extended dialect; T7_SUMR10C3 and T7_SUMR13C3
-    // are not read.
-    {"T6_SUM_C6", TARVIK_FIELD(Table6.T6_SUM_C6)},
-    {"T6_SUM_R1C3", TARVIK_FIELD(Table6.T6_SUM_R1C3)},
-    {"T6_SUM_R1C4", TARVIK_FIELD(Table6.T6_SUM_R1C4)},
-    {"T6_SUM_R1C5", TARVIK_FIELD(Table6.T6_SUM_R1C5)},
-    {"T6_SUM_R1C6", TARVIK_FIELD(Table6.T6_SUM_R1C6)},
-    {"T7_SUMR2C1", TARVIK_FIELD(Table7.T7_SUMR2C1)},
-    {"T7_SUMR2C3", TARVIK_FIELD(Table7.T7_SUMR2C3)},
-    {"T7_SUMR8C3", TARVIK_FIELD(Table7.T7_SUMR8C3)},
-    {"T7_SUMR11C1", TARVIK_FIELD(Table7.T7_SUMR11C1)},
-    {"T7_SUMR11C3", TARVIK_FIELD(Table7.T7_SUMR11C3)},
-    {"T7_SUMR12C1", TARVIK_FIELD(Table7.T7_SUMR12C1)},
-    {"T7_SUMR12C3", TARVIK_FIELD(Table7.T7_SUMR12C3)},
-    {"T7_SUMR18C3", TARVIK_FIELD(Table7.T7_SUMR18C3)},
-    {"T8_SUM_R10C4", TARVIK_FIELD(Table8.T8_SUM_R10C4)},
-    {"T9_SUM_R4C3", TARVIK_FIELD(Table9.T9_SUM_R4C3)},
-};
-#undef R
-
-#define R RQForm4PayOrder
-const ReadField<R> kPayOrderFields[] = {
-    {"NUM", TARVIK_FIELD(NUM)},
-    {"DT", TARVIK_FIELD(DT)},
-    {"SUM", TARVIK_FIELD(SUM)},
-};
-#undef R
-
-#define R RQForm4Table6_1
-const ReadField<R> kDogovFields[] = {
-    {"REG_NUM_P", TARVIK_FIELD(REG_NUM_P)},
-    {"INN_P", TARVIK_FIELD(INN_P)},
-    {"OKVED_P", TARVIK_FIELD(OKVED_P)},
-    {"WRK_P", TARVIK_FIELD(WRK_P)},
-    {"FOT_P", TARVIK_FIELD(FOT_P)},
-    {"FOTINV_P", TARVIK_FIELD(FOTINV_P)},
-    {"C1", TARVIK_FIELD(C1)},
-    {"I1", TARVIK_FIELD(I1)},
-    {"C2", TARVIK_FIELD(C2)},
-    {"I2", TARVIK_FIELD(I2)},
-    {"C3", TARVIK_FIELD(C3)},
-    {"I3", TARVIK_FIELD(I3)},
-    {"RATE_MIS_P", TARVIK_FIELD(RATE_MIS_P)},
-    {"MIS_ALL_P", TARVIK_FIELD(MIS_ALL_P)},
-};
-#undef R
-
-#define R RQForm4TableSKE
-const ReadField<R> kSkeFields[] = {
-    {"OKVED", TARVIK_FIELD(OKVED)},
-    {"ID_RISC", TARVIK_FIELD(ID_RISC)},
-    {"RATE_MIS", TARVIK_FIELD(RATE_MIS)},
-    {"RATE_DEC", TARVIK_FIELD(RATE_DEC)},
-    {"RATE_INC", TARVIK_FIELD(RATE_INC)},
-    {"FOT", TARVIK_FIELD(FOT)},
-    {"C1", TARVIK_FIELD(C1)},
-    {"C2", TARVIK_FIELD(C2)},
-    {"C3", TARVIK_FIELD(C3)},
-    {"FOTINV", TARVIK_FIELD(FOTINV)},
-    {"I1", TARVIK_FIELD(I1)},
-    {"I2", TARVIK_FIELD(I2)},
-    {"I3", TARVIK_FIELD(I3)},
-    {"NC", TARVIK_FIELD(NC)},
-    {"RECKON", TARVIK_FIELD(RECKON)},
-};
-#undef R
 
 // ----- The text handed to the parser
 
@@ -253,19 +73,40 @@ bool IsKnownEncoding(const std::string& name) {
     return true;
 }
 
-// The encoding to decode the text with when it does not say what the parser
-// can use: windows-1251 for a text without a byte order mark whose
-// declaration names no encoding or one that no converter knows (such as
-// "ANSI", which programs writing in the system's code page put there); null
-// (the parser decides by the declaration) otherwise.
-const char* FallbackEncoding(std::string_view text) {
+// An encoding name with letter case, '-' and '_' left out.
+std::string PlainName(const std::string& name) {
+    std::string plain;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != '-' && c != '_') plain += c;
+    }
+    return plain;
+}
+
+// How the bytes of a text become characters.
+enum class Decoding {
+    Declared,  // by the parser, as the declaration or byte order mark says
+    Utf8,      // UTF-8 as declared, read as windows-1251 if it is not valid
+    Windows1251,
+};
+
+// Windows-1251 (by the library's own table) for a text without a byte
+// order mark whose declaration names no encoding, windows-1251 itself, or
+// one that no converter knows (such as "ANSI", which programs writing in
+// the system's code page put there); UTF-8 when the declaration names it;
+// the parser's decoding by the declaration otherwise.
+Decoding ChooseDecoding(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF" || text.substr(0, 2) == "\xFE\xFF" ||
         text.substr(0, 2) == "\xFF\xFE")
-        return nullptr;
-    if (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')) return nullptr;
+        return Decoding::Declared;
+    if (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')) return Decoding::Declared;
     const std::string declared = DeclaredEncoding(text);
-    if (!declared.empty() && IsKnownEncoding(declared)) return nullptr;
-    return "windows-1251";
+    const std::string plain = PlainName(declared);
+    if (plain == "utf8") return Decoding::Utf8;
+    if (declared.empty() || !IsKnownEncoding(declared) || plain == "windows1251" ||
+        plain == "cp1251" || plain == "xcp1251")
+        return Decoding::Windows1251;
+    return Decoding::Declared;
 }
 
 // Whether the text is UTF-16 or UTF-32 (a byte order mark, or a zero byte
@@ -305,8 +146,8 @@ std::vector<std::string_view> NormaliseRoot(std::string_view text) {
     return {text.substr(0, root), empty ? "<F4REPORT/>" : "<F4REPORT>", text.substr(close + 1)};
 }
 
-int ReadPieces(void* context, char* buffer, int length) {
-    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+// The next bytes of the text as they stand: the pieces, then the file.
+int ReadRaw(RQTarvikDocument::XmlReadState& state, char* buffer, int length) {
     int done = 0;
     while (done < length && state.piece < state.pieces.size()) {
         const std::string_view piece = state.pieces[state.piece];
@@ -320,9 +161,12 @@ int ReadPieces(void* context, char* buffer, int length) {
             state.offset = 0;
         }
     }
-    if (done < length && state.fd >= 0) {
-        long n = tarvik::file::ReadSome(state.fd, buffer + done,
-                                        static_cast<std::size_t>(length - done));
+    if (done < length && state.fd >= 0 && state.fileRead < state.fileSize) {
+        // A file that grows while it is read is read up to the size it had
+        // when it was opened.
+        const std::size_t want =
+            std::min(static_cast<std::size_t>(length - done), state.fileSize - state.fileRead);
+        long n = tarvik::file::ReadSome(state.fd, buffer + done, want);
         if (n < 0) {
             state.readError = errno;
             return -1;
@@ -338,7 +182,27 @@ int ReadPieces(void* context, char* buffer, int length) {
         }
         done += static_cast<int>(n);
     }
+    if (!state.attributes.Scan(buffer, static_cast<std::size_t>(done))) {
+        state.tooManyAttributes = true;
+        return -1;
+    }
+    if (state.checkUtf8) state.utf8.Add(buffer, static_cast<std::size_t>(done));
     return done;
+}
+
+// The parser's input: the raw bytes, or windows-1251 decoded to UTF-8.
+int ReadPieces(void* context, char* buffer, int length) {
+    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+    if (!state.decodeWindows1251) return ReadRaw(state, buffer, length);
+    // A byte becomes at most three.
+    state.rawBuffer.resize(static_cast<std::size_t>(std::max(1, length / 3)));
+    const int n = ReadRaw(state, state.rawBuffer.data(), static_cast<int>(state.rawBuffer.size()));
+    if (n <= 0) return n;
+    state.decoded.clear();
+    AppendUtf8FromWindows1251(
+        state.decoded, std::string_view(state.rawBuffer.data(), static_cast<std::size_t>(n)));
+    std::memcpy(buffer, state.decoded.data(), state.decoded.size());
+    return static_cast<int>(state.decoded.size());
 }
 
 // Whether the beginning of a file holds the whole root start tag, or
@@ -364,11 +228,17 @@ void CollectError(void* context, xmlErrorPtr error) {
     if (!state.parserMessage.empty() && (state.parserFatal || !fatal)) return;
     state.parserFatal = fatal;
     state.parserLine = error->line;
+    state.parserColumn = error->int2;
+    state.parserCode = error->code;
+    state.parserName = error->str1 ? error->str1 : "";
+    state.parserOtherName = error->str2 ? error->str2 : "";
     state.parserMessage = error->message ? error->message : "";
     while (!state.parserMessage.empty() &&
            (state.parserMessage.back() == '\n' || state.parserMessage.back() == ' '))
         state.parserMessage.pop_back();
 }
+
+void IgnoreGenericError(void*, const char*, ...) {}
 
 std::string Quoted(const std::string& name) {
     return "«" + name + "»";
@@ -465,15 +335,15 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
             SetValidateError(subject + ": файл прочитан не полностью.");
         } else {
             const char* tmp = std::getenv("TMPDIR");
-            std::string backup = tmp && *tmp ? tmp : "/tmp";
-            if (backup.back() != '/') backup += '/';
             const std::time_t now = std::time(nullptr);
             std::tm local{};
             char stamp[64] = "";
             if (localtime_r(&now, &local))
                 std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
-            backup += "Halvorn/Dorrel/(" + std::string(stamp) + ")_" + BaseName(pathText);
-            WriteWholeFile(backup, text);  // best effort: the folder may not exist
+            // Best effort: the folder may not exist, or not be the user's.
+            WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
+                            "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
+                            file.Mode());
 
             const std::string_view rest = std::string_view(text).substr(kBareDeclaration.size());
             if (ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)
@@ -498,55 +368,84 @@ int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std:
                                   int fd, std::size_t fileSize) {
     std::string_view content(text, size);
     Clear();
-    XmlReadState state;
+    std::string subject, locative;
     if (sourceName.empty()) {
-        state.subject = "Текст отчета";
-        state.locative = "в тексте отчета";
+        subject = "Текст отчета";
+        locative = "в тексте отчета";
     } else {
-        state.subject = "Файл " + Quoted(sourceName);
-        state.locative = "в файле " + Quoted(sourceName);
+        subject = "Файл " + Quoted(sourceName);
+        locative = "в файле " + Quoted(sourceName);
     }
     // An 8-bit text ends at its first zero byte, as a zero-terminated text
     // does: zero bytes after the report (padding that some programs leave
     // at the end of a file) and whatever follows them are not read.
-    state.endsAtZero = !IsWideText(content);
-    if (state.endsAtZero) {
+    const bool endsAtZero = !IsWideText(content);
+    if (endsAtZero) {
         if (const auto zero = content.find('\0'); zero != std::string_view::npos) {
             content = content.substr(0, zero);
             fd = -1;
         }
     }
-    state.fd = fd;
-    state.fileSize = fileSize;
-    state.fileRead = content.size();
     if (fd < 0 && content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        SetValidateError(state.subject + " пуст: в нем нет XML-документа.");
+        SetValidateError(subject + " пуст: в нем нет XML-документа.");
         return kFunctionFailed;
     }
     if (!LooksLikeMarkup(content)) {
-        SetValidateError(state.subject + " не является XML-документом: текст не начинается с «<».");
+        SetValidateError(subject + " не является XML-документом: текст не начинается с «<».");
         return kFunctionFailed;
     }
-    state.pieces = NormaliseRoot(content);
-    // A fallback encoding is used instead of whatever the declaration says.
-    const char* fallback = FallbackEncoding(content);
-    state.reader = xmlReaderForIO(ReadPieces, nullptr, &state, nullptr, fallback,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                      (fallback ? XML_PARSE_IGNORE_ENC : 0));
-    if (!state.reader) {
-        SetValidateError(state.subject + ": не удалось запустить разбор XML.");
-        return kFunctionFailed;
+    const Decoding decoding = ChooseDecoding(content);
+    const off_t restart = fd >= 0 ? ::lseek(fd, 0, SEEK_CUR) : -1;
+    // libxml2 reports some errors (those of its encoding converters) to
+    // the process, not to the reader: they are collected too, and nothing
+    // reaches standard error.
+    const xmlGenericErrorFunc genericError = xmlGenericError;
+    void* const genericContext = xmlGenericErrorContext;
+    const xmlStructuredErrorFunc structuredError = xmlStructuredError;
+    void* const structuredContext = xmlStructuredErrorContext;
+    xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
+
+    int result = kOk;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        XmlReadState state;
+        state.subject = subject;
+        state.locative = locative;
+        state.endsAtZero = endsAtZero;
+        state.fd = fd;
+        state.fileSize = fileSize;
+        state.fileRead = content.size();
+        state.pieces = NormaliseRoot(content);
+        // A UTF-8 text that is not valid UTF-8 is read again as windows-1251,
+        // as other programs write such files.
+        state.decodeWindows1251 = decoding == Decoding::Windows1251 || attempt > 0;
+        state.checkUtf8 = decoding == Decoding::Utf8 && attempt == 0;
+        xmlSetStructuredErrorFunc(&state, CollectError);
+        state.reader = xmlReaderForIO(ReadPieces, nullptr, &state, nullptr,
+                                      state.decodeWindows1251 ? "UTF-8" : nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                                          (state.decodeWindows1251 ? XML_PARSE_IGNORE_ENC : 0));
+        if (!state.reader) {
+            SetValidateError(state.subject + ": не удалось запустить разбор XML.");
+            result = kFunctionFailed;
+            break;
+        }
+        xmlTextReaderSetStructuredErrorHandler(state.reader, CollectError, &state);
+        try {
+            result = ParseXMLDocument(nullptr, state, &Form4);
+        } catch (const std::bad_alloc&) {
+            Form4.Clear();
+            SetValidateError(state.subject + ": недостаточно памяти для чтения отчета.");
+            result = kNotEnoughMemory;
+        }
+        xmlFreeTextReader(state.reader);
+        const bool again = result != kOk && state.checkUtf8 && !state.utf8.Valid() &&
+                           state.readError == 0 && !state.tooManyAttributes &&
+                           (fd < 0 || ::lseek(fd, restart, SEEK_SET) == restart);
+        if (!again) break;
+        Clear();
     }
-    xmlTextReaderSetStructuredErrorHandler(state.reader, CollectError, &state);
-    int result;
-    try {
-        result = ParseXMLDocument(nullptr, state, &Form4);
-    } catch (const std::bad_alloc&) {
-        Form4.Clear();
-        SetValidateError(state.subject + ": недостаточно памяти для чтения отчета.");
-        result = kNotEnoughMemory;
-    }
-    xmlFreeTextReader(state.reader);
+    xmlSetStructuredErrorFunc(structuredContext, structuredError);
+    xmlSetGenericErrorFunc(genericContext, genericError);
     return result;
 }
 
@@ -568,6 +467,14 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
         const XmlNode node{xmlTextReaderCurrentNode(reader), &state};
         const std::string_view name(reinterpret_cast<const char*>(xmlTextReaderConstName(reader)));
         const int depth = xmlTextReaderDepth(reader);
+        if (depth == 0 && name != "F4REPORT") {
+            // Whatever TITLE and F4INFO another kind of document holds, it is
+            // not a report.
+            form->Clear();
+            SetValidateError(state.subject + " не является отчетом по форме 4-ФСС: его корневой " +
+                             "элемент — «" + std::string(name) + "», а не F4REPORT.");
+            return kFunctionFailed;
+        }
         if (infoDepth >= 0 && depth == infoDepth + 1 && EqualsNoCase(name, "PAYM_ORDER")) {
             walk = ParsePayOrder(context, &node, &state.payOrders.emplace_back());
         }
@@ -579,10 +486,10 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
                 if (!xmlTextReaderIsEmptyElement(reader)) infoDepth = depth;
             }
         } else if (name == "F4DOGOV") {
-            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovFields))
+            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovAttributes))
                 walk = kFunctionFailed;
         } else if (name == "F4DECODE") {
-            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeFields))
+            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeAttributes))
                 walk = kFunctionFailed;
         }
     }
@@ -598,12 +505,22 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
                              tarvik::file::SystemMessage(state.readError) + ".");
             return state.readError;
         }
-        if (state.entityBudgetExceeded) {
+        if (state.tooManyAttributes) {
+            SetValidateError(state.subject + " не является отчетом: у элемента в строке " +
+                             std::to_string(state.attributes.Line()) + " больше " +
+                             std::to_string(tarvik::xml::AttributeCounter::kMaxAttributes) +
+                             " атрибутов, столько не бывает ни у одного элемента отчета.");
+        } else if (state.entityBudgetExceeded) {
             SetValidateError(state.subject +
                              ": значение атрибута после подстановки сущностей слишком велико.");
         } else if (!state.parserMessage.empty()) {
-            SetValidateError(state.subject + " не является правильным XML-документом: строка " +
-                             std::to_string(state.parserLine) + ": " + state.parserMessage + ".");
+            // The Russian sentence first; libxml2's own words after it.
+            std::string where = "строка " + std::to_string(state.parserLine);
+            if (state.parserColumn > 0) where += ", столбец " + std::to_string(state.parserColumn);
+            SetValidateError(
+                state.subject + " не является правильным XML-документом: " + where + ": " +
+                ParserErrorText(state.parserCode, state.parserName, state.parserOtherName) +
+                " (libxml2: " + state.parserMessage + ").");
         } else {
             SetValidateError(state.subject + " не является правильным XML-документом.");
         }
@@ -649,7 +566,9 @@ int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQFor
 
 int RQTarvikDocument::ParseTitleList(void*, const XmlNode& title, RQForm4* form) {
     RQForm4TitleList& t = form->TitleList;
-    if (!ReadAttributes(title, t, kTitleFields)) return kFunctionFailed;
+    TitleRecord read;
+    if (!ReadAttributes(title, read, kTitleAttributes)) return kFunctionFailed;
+    t = std::move(static_cast<RQForm4TitleList&>(read));
     const bool noParts = t.POST_INDEX.empty() && t.ADDRESS_1.empty() && t.ADDRESS_2.empty() &&
                          t.ADDRESS_3.empty() && t.ADDRESS_4.empty() && t.ADDRESS_5.empty() &&
                          t.HOUSE.empty() && t.KORPUS.empty() && t.OFFICE.empty();
@@ -658,12 +577,12 @@ int RQTarvikDocument::ParseTitleList(void*, const XmlNode& title, RQForm4* form)
 }
 
 int RQTarvikDocument::ParseChapter2(void*, const XmlNode& info, RQForm4* form) {
-    return ReadAttributes(info, form->Chapter2, kChapterFields) ? kOk : kFunctionFailed;
+    return ReadAttributes(info, form->Chapter2, kChapterAttributes) ? kOk : kFunctionFailed;
 }
 
 int RQTarvikDocument::ParsePayOrder(void*, const XmlNode* node, RQForm4PayOrder* payOrder) {
     if (!node || !payOrder) return kMissingNode;
-    return ReadAttributes(*node, *payOrder, kPayOrderFields) ? kOk : kFunctionFailed;
+    return ReadAttributes(*node, *payOrder, kPayOrderAttributes) ? kOk : kFunctionFailed;
 }
 
 int RQTarvikDocument::ParseTable61Table(void*, XmlReadState& state, RQForm4* form) {

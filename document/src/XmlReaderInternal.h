@@ -11,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "MarkupScan.h"
+#include "ReportAttributes.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
+#include "XmlText.h"
 
 // One element at the parser's current position, with its attributes.
 struct RQTarvikDocument::XmlNode {
@@ -39,6 +42,15 @@ struct RQTarvikDocument::XmlReadState {
     // An 8-bit text: it ends at its first zero byte.
     bool endsAtZero = false;
     int readError = 0;
+    // The attributes of each start tag, counted before the parser sees it.
+    tarvik::xml::AttributeCounter attributes;
+    bool tooManyAttributes = false;
+    // Windows-1251 decoded by the library (rawBuffer, decoded: its buffers),
+    // or UTF-8 checked as it passes.
+    bool decodeWindows1251 = false;
+    bool checkUtf8 = false;
+    tarvik::xml::Utf8Check utf8;
+    std::string rawBuffer, decoded;
 
     // How the messages name the text: "Файл «…»" or "Текст отчета".
     std::string subject;
@@ -47,6 +59,9 @@ struct RQTarvikDocument::XmlReadState {
     xmlTextReaderPtr reader = nullptr;
     std::string parserMessage;
     int parserLine = 0;
+    int parserColumn = 0;
+    int parserCode = 0;
+    std::string parserName, parserOtherName;  // the names the error reported
     bool parserFatal = false;
     bool entityBudgetExceeded = false;
     std::string valueBuffer;
@@ -61,13 +76,6 @@ struct RQTarvikDocument::XmlReadState {
 
 namespace tarvik::xml {
 
-// A reader's description of one attribute: its exact name and its field.
-template <class R>
-struct ReadField {
-    const char* name;
-    Locator<R> at;
-};
-
 // The value of an attribute: its text, with entity references expanded up
 // to budget bytes in total. False when the budget would be exceeded.
 bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t budget);
@@ -75,15 +83,15 @@ bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t bu
 // Stores the attribute text into the field as its type reads it.
 void StoreField(const FieldAddr& field, std::string_view text);
 
-// Reads every attribute of the node that names a field of the table.
+// Reads every attribute of the node that names a field the table reads.
 template <class R, std::size_t N>
 bool ReadAttributes(const RQTarvikDocument::XmlNode& node, R& record,
-                    const ReadField<R> (&fields)[N]) {
+                    const AttributeField<R> (&fields)[N]) {
     std::size_t next = 0;  // attributes usually come in the table's order
     return node.ForEachAttribute([&](const char* name, std::string_view value) {
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t i = (next + k) % N;
-            if (std::strcmp(name, fields[i].name) == 0) {
+            if (fields[i].read && std::strcmp(name, fields[i].name) == 0) {
                 StoreField(fields[i].at(record), value);
                 next = i + 1;
                 return;

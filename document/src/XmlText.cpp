@@ -194,4 +194,41 @@ void AppendWindows1251(std::string& out, std::string_view utf8) {
     AppendCp1251(out, utf8, false);
 }
 
+void AppendUtf8FromWindows1251(std::string& out, std::string_view cp1251) {
+    for (const char c : cp1251) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        const char32_t cp = kCp1251High[b - 0x80] != 0 ? kCp1251High[b - 0x80] : b;
+        if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void Utf8Check::Add(const char* bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length && valid_; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (pending_ > 0) {
+            if ((b & 0xC0) != 0x80) valid_ = false;
+            --pending_;
+        } else if (b >= 0x80) {
+            if (b >= 0xC2 && b <= 0xDF)
+                pending_ = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+                pending_ = 2;
+            else if (b >= 0xF0 && b <= 0xF4)
+                pending_ = 3;
+            else
+                valid_ = false;
+        }
+    }
+}
+
 }  // namespace tarvik::xml

@@ -38,4 +38,21 @@ void AppendAttributeText(std::string& out, std::string_view utf8);
 // characters that windows-1251 lacks become character references.
 void AppendWindows1251(std::string& out, std::string_view utf8);
 
+// Appends windows-1251 text to UTF-8 output by the library's own table:
+// the byte 0x98, which the code page leaves undefined, becomes U+0098 (the
+// writer gives that character back as "&#152;"), where a converter would
+// refuse the whole text.
+void AppendUtf8FromWindows1251(std::string& out, std::string_view cp1251);
+
+// Tells whether bytes given piece by piece are valid UTF-8.
+class Utf8Check {
+public:
+    void Add(const char* bytes, std::size_t length);
+    bool Valid() const { return valid_; }
+
+private:
+    int pending_ = 0;  // continuation bytes still expected
+    bool valid_ = true;
+};
+
 }  // namespace tarvik::xml

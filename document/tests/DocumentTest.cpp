@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <regex>
@@ -57,4 +58,31 @@ TEST(Buffers, ReleaseFunctionsAcceptNullAndResetThePointer) {
     buffer = static_cast<char*>(std::malloc(8));
     Form4Document_Free(buffer);
     EXPECT_EQ(buffer, nullptr);
+}
+
+TEST(Status, NamedValuesKeepTheirNumbersAndHaveRussianTexts) {
+    const struct {
+        int status;
+        int number;
+        const char* text;
+    } cases[] = {
+        {TARVIK_STATUS_OK, 0, "успешно"},
+        {TARVIK_STATUS_NOT_ENOUGH_MEMORY, 8,
+         "недостаточно памяти, или файл слишком велик для отчета"},
+        {TARVIK_STATUS_SIZE_NOT_AVAILABLE, 30, "размер файла узнать нельзя: это не обычный файл"},
+        {TARVIK_STATUS_MISSING_NODE, 87, "в отчете нет обязательного элемента"},
+        {TARVIK_STATUS_BAD_STRUCTURE, 232,
+         "в отчете должен быть один титульный лист (TITLE) и раздел 1 (F4INFO)"},
+        {TARVIK_STATUS_XML_FAILED, 1627, "файл не является правильным XML-документом отчета"},
+        {ENOENT, ENOENT, "нет такого файла или папки"},
+        {EACCES, EACCES, "нет доступа"},
+        {ENOSPC, ENOSPC, "на диске нет места"},
+        {EHWPOISON, EHWPOISON, "системная ошибка 133"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.status, c.number);
+        EXPECT_EQ(TarvikStatusText(c.status), c.text) << c.number;
+    }
+    EXPECT_EQ(CheckResultCellErrors, 13);
+    EXPECT_EQ(CheckResultFieldsMissing, 87);
 }

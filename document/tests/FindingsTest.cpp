@@ -108,6 +108,36 @@ TEST(Findings, CountRemoveAndCopy) {
     EXPECT_EQ(errors + warnings, 0);
 }
 
+TEST(Findings, ListIsCappedWithALastFindingThatCountsTheRest) {
+    RQForm4ErrorCells list;
+    Finding error, warning;
+    error.Set(Finding::ID_TABLE_SKE, Finding::RECORD_ERROR, 1, 1, "OKVED_1", "нет кода");
+    warning.Set(Finding::ID_TITLE, Finding::RECORD_WARNING, 0, 0, "EMAIL", "адрес");
+    const int cap = RQForm4ErrorCells::kMaxFindings;
+    for (int i = 0; i < cap + 400000; ++i) list.Append(i % 4 == 3 ? &warning : &error);
+    list.Append(Finding(warning));
+    ASSERT_EQ(list.Size(), cap + 1);
+    int errors = 0, warnings = 0;
+    list.GetCountInfo(errors, warnings);
+    EXPECT_EQ(errors, 300000 + cap * 3 / 4);
+    EXPECT_EQ(warnings, 100001 + cap / 4);
+    EXPECT_EQ(list.GetOmittedCount(), 400001);
+    const Finding& last = *list.Get(cap);
+    EXPECT_EQ(last.RecordType, Finding::RECORD_ERROR);
+    EXPECT_EQ(last.SectionName, "Прочие замечания");
+    EXPECT_EQ(last.Message,
+              "Показаны первые 10000 замечаний; не показано еще: ошибок — 300000, "
+              "предупреждений — 100001.");
+    // Copies carry the count; Clear forgets it.
+    const RQForm4ErrorCells copy = list;
+    EXPECT_EQ(copy.GetOmittedCount(), 400001);
+    list.Clear();
+    list.Append(&warning);
+    list.GetCountInfo(errors, warnings);
+    EXPECT_EQ(errors + warnings, 1);
+    EXPECT_EQ(list.GetOmittedCount(), 0);
+}
+
 TEST(CellTypeToStr, NamesEveryType) {
     using Doc = RQTarvikDocument;
     EXPECT_STREQ(CellTypeToStr(Doc::CELL_TYPE_STRONG_STRING), "StrongString");

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 #include "TarvikDocument.h"
 
@@ -26,6 +27,11 @@ TEST(CompareRounded, ClampsWhatDoesNotFitInSixtyFourBits) {
     EXPECT_EQ(CompareRounded(1e300, 1e299), 0);
     EXPECT_EQ(CompareRounded(-1e300, 1e300), 1);
     EXPECT_EQ(CompareRounded(std::nan(""), 0.0), 0);
+    // Amounts whose kopecks still fit, up to the last double below 2^63.
+    EXPECT_EQ(CompareRounded(9.21e16, 9.22e16), 1);
+    EXPECT_EQ(CompareRounded(-9.22e16, -9.21e16), 1);
+    EXPECT_EQ(CompareRounded(std::nextafter(9223372036854775808.0, 0.0) / 100, 9.22e16), -1);
+    EXPECT_EQ(CompareRounded(9223372036854775808.0 / 100, 1e300), 0);
 }
 
 TEST(Allocation, CountsZeroNegativeAndHuge) {
@@ -244,4 +250,29 @@ TEST(Form4, ClearEmptiesEverything) {
     EXPECT_EQ(form.Chapter2.PayOrders, nullptr);
     EXPECT_EQ(form.SKECount, 0);
     EXPECT_EQ(form.SKERows, nullptr);
+}
+
+TEST(Record, MovesTakeTheRowsOverInsteadOfCopyingThem) {
+    static_assert(std::is_nothrow_move_constructible_v<RQForm4TitleList>);
+    static_assert(std::is_nothrow_move_assignable_v<RQForm4PayOrder>);
+    static_assert(std::is_nothrow_move_constructible_v<RQForm4Table6_1>);
+    static_assert(std::is_nothrow_move_constructible_v<RQErrorCellDescription>);
+    static_assert(std::is_nothrow_move_assignable_v<RQForm4ErrorCells>);
+    static_assert(std::is_nothrow_move_constructible_v<RQForm4Chapter2>);
+    static_assert(std::is_nothrow_move_assignable_v<RQForm4>);
+    RQForm4 form;
+    form.SKECount = 3;
+    ASSERT_EQ(form.AllocTableSKE(), 1);
+    form.Chapter2.PayOrderCount = 2;
+    ASSERT_EQ(form.Chapter2.AllocPayOrder(), 1);
+    const RQForm4TableSKE* rows = form.SKERows.get();
+    const RQForm4PayOrder* orders = form.Chapter2.PayOrders.get();
+    const RQForm4 moved(std::move(form));
+    EXPECT_EQ(moved.SKERows.get(), rows);
+    EXPECT_EQ(moved.Chapter2.PayOrders.get(), orders);
+    EXPECT_EQ(moved.SKECount, 3);
+    // A copy is still deep.
+    const RQForm4 copy(moved);
+    EXPECT_NE(copy.SKERows.get(), rows);
+    EXPECT_EQ(copy.Chapter2.PayOrderCount, 2);
 }

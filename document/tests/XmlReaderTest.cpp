@@ -21,27 +21,6 @@ std::string Report(const std::string& titleAttributes, const std::string& body =
     return kUtf8Declaration + "<F4REPORT><TITLE " + titleAttributes + "/>" + body + "</F4REPORT>";
 }
 
-// Sets TMPDIR for the life of the object.
-class TmpDirEnv {
-public:
-    explicit TmpDirEnv(const std::string& value) {
-        if (const char* old = std::getenv("TMPDIR")) previous_ = old, had_ = true;
-        ::setenv("TMPDIR", value.c_str(), 1);
-    }
-    TmpDirEnv(const TmpDirEnv&) = delete;
-    TmpDirEnv& operator=(const TmpDirEnv&) = delete;
-    ~TmpDirEnv() {
-        if (had_)
-            ::setenv("TMPDIR", previous_.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-
-private:
-    std::string previous_;
-    bool had_ = false;
-};
-
 }  // namespace
 
 TEST(XmlReader, RoundTripKeepsEveryFieldOfTheExchangeDialect) {
@@ -596,4 +575,145 @@ TEST(XmlReader, LargeFilesAreStreamedFromDisk) {
     EXPECT_EQ(loaded.LoadXML(RQTarvikDocument::XML_EXCHANGE, cut.c_str()), 1627);
     EXPECT_EQ(loaded.GetForm4Struct()->SKECount, 0);
     ASSERT_NE(loaded.GetValidateError(), nullptr);
+}
+
+TEST(XmlReader, ElementWithMoreAttributesThanAnyReportElementIsRefusedFirst) {
+    auto attributes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"1\"";
+        return text;
+    };
+    // As many as can be, and '=' that are not attributes, load.
+    const std::string manyEquals(5000, '=');
+    RQTarvikDocument doc;
+    EXPECT_EQ(LoadText(doc, Report("NAME=\"" + manyEquals + "\"" + attributes(990),
+                                   "<!--" + manyEquals + "--><F4INFO/>")),
+              0)
+        << doc.GetValidateError();
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, manyEquals);
+
+    // 50 000 on one element: refused before the parser compares them.
+    TempDir dir;
+    const std::string path = dir / "many.xml";
+    WriteFile(path, Report("NAME=\"x\"", "\n<F4INFO" + attributes(50000) + "/>"));
+    EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 1627);
+    ASSERT_NE(doc.GetValidateError(), nullptr);
+    EXPECT_NE(std::string(doc.GetValidateError())
+                  .find("не является отчетом: у элемента в строке 2 больше 1000 атрибутов"),
+              std::string::npos)
+        << doc.GetValidateError();
+}
+
+TEST(XmlReader, EveryWindows1251ByteAndMisdeclaredUtf8AreRead) {
+    const std::string name = ToCp1251("Ромашка ") + "\x98" + ToCp1251(" ё");
+    const std::string expected = "Ромашка \xC2\x98 ё";  // 0x98 is U+0098
+    const std::string body = "<F4REPORT><TITLE NAME=\"" + name + "\"/><F4INFO/></F4REPORT>";
+    // Far into a file, after the part read before streaming.
+    const std::string late = "<F4REPORT>" + std::string(100000, ' ') + "<TITLE NAME=\"" + name +
+                             "\"/><F4INFO/></F4REPORT>";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"windows-1251 declared", kDeclaration + body},
+        {"cp1251 declared", "<?xml version=\"1.0\" encoding=\"cp1251\"?>" + body},
+        {"no declaration", body},
+        {"UTF-8 declared, windows-1251 written", kUtf8Declaration + body},
+        {"UTF-8 declared, windows-1251 written far in", kUtf8Declaration + late},
+        {"windows-1251 far in", kDeclaration + late},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "r.xml";
+        WriteFile(path, c.text);
+        RQTarvikDocument doc;
+        ASSERT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0)
+            << c.what << ": " << doc.GetValidateError();
+        EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, expected) << c.what;
+        RQTarvikDocument fromText;
+        ASSERT_EQ(LoadText(fromText, c.text), 0) << c.what << ": " << fromText.GetValidateError();
+        EXPECT_EQ(fromText.GetForm4Struct()->TitleList.NAME, expected) << c.what;
+    }
+}
+
+TEST(XmlReader, LoadPrintsNothingOnStandardError) {
+    TempDir dir;
+    const std::string captured = dir / "stderr";
+    const int saved = ::dup(2);
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    const std::string bad[] = {
+        kDeclaration + "<F4REPORT><TITLE NAME=\"x\"></F4REPORT>",
+        "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><F4REPORT><TITLE NAME=\"\x1b$B\xff\"/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><F4REPORT/>",
+        kUtf8Declaration + "<F4REPORT><TITLE NAME=\"\xff\xfe\"/><F4INFO/>\x01</F4REPORT>",
+        "\xFF\xFE<\0F\0" + std::string("\xD8\0", 2),
+        kDeclaration + "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><F4REPORT>&e;",
+    };
+    for (const std::string& text : bad) {
+        RQTarvikDocument doc;
+        LoadText(doc, text);
+        const std::string path = dir / "bad.xml";
+        WriteFile(path, text);
+        doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_EQ(ReadFile(captured), "");
+}
+
+TEST(XmlReader, ParserErrorsAreExplainedInRussianWithLineAndColumn) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"unclosed", "<F4REPORT><TITLE NAME=\"x\">\n<F4INFO/></F4REPORT>",
+         "строка 2, столбец 21: элемент «TITLE» закрыт чужим закрывающим тегом «F4REPORT»"},
+        {"cut short", "<F4REPORT><TITLE NAME=\"x\"/>\n<F4INFO>",
+         "документ кончается не там, где должен"},
+        {"mismatched", "<F4REPORT><TITLE></F4INFO></F4REPORT>",
+         "элемент «TITLE» закрыт чужим закрывающим тегом «F4INFO»"},
+        {"unquoted value", "<F4REPORT><TITLE NAME=x/></F4REPORT>",
+         "значение атрибута должно стоять в кавычках"},
+        {"repeated attribute", "<F4REPORT><TITLE NAME=\"a\" NAME=\"b\"/></F4REPORT>",
+         "атрибут «NAME» указан дважды"},
+        {"invalid character", "<F4REPORT><TITLE NAME=\"\x01\"/></F4REPORT>", "недопустимый символ"},
+        {"extra content", "<F4REPORT/><F4REPORT/>", "после корневого элемента есть лишний текст"},
+        {"bad encoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?><F4REPORT><TITLE "
+         "NAME=\"\x1b$B\xff\"/><F4INFO/></F4REPORT>",
+         "байты текста не соответствуют его кодировке"},
+    };
+    for (const auto& c : cases) {
+        RQTarvikDocument doc;
+        EXPECT_EQ(LoadText(doc, c.text), 1627) << c.what;
+        ASSERT_NE(doc.GetValidateError(), nullptr) << c.what;
+        const std::string reason = doc.GetValidateError();
+        const auto russian = reason.find(c.reason);
+        EXPECT_NE(russian, std::string::npos) << c.what << ": " << reason;
+        EXPECT_EQ(reason.rfind("Текст отчета не является правильным XML-документом: строка ", 0),
+                  0u)
+            << reason;
+        // libxml2's own words, if any, only after the Russian sentence.
+        const auto english = reason.find(" (libxml2: ");
+        EXPECT_GT(english, russian) << reason;
+    }
+}
+
+TEST(XmlReader, DocumentWhoseRootIsNotF4ReportIsNotAReport) {
+    RQTarvikDocument doc;
+    EXPECT_EQ(
+        LoadText(doc, kUtf8Declaration +
+                          "<INVOICE><TITLE NAME=\"x\" REG_NUM=\"1\"/><F4INFO NC=\"5\"/></INVOICE>"),
+        1627);
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, "");
+    EXPECT_EQ(doc.GetForm4Struct()->Chapter2.Table6.NC, 0.0);
+    ASSERT_NE(doc.GetValidateError(), nullptr);
+    EXPECT_STREQ(doc.GetValidateError(),
+                 "Текст отчета не является отчетом по форме 4-ФСС: его корневой элемент — "
+                 "«INVOICE», а не F4REPORT.");
 }

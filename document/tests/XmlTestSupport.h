@@ -79,6 +79,27 @@ inline std::string FromCp1251(const std::string& cp) {
 
 using testsupport::Date;
 
+// Sets TMPDIR for the life of the object.
+class TmpDirEnv {
+public:
+    explicit TmpDirEnv(const std::string& value) {
+        if (const char* old = std::getenv("TMPDIR")) previous_ = old, had_ = true;
+        ::setenv("TMPDIR", value.c_str(), 1);
+    }
+    TmpDirEnv(const TmpDirEnv&) = delete;
+    TmpDirEnv& operator=(const TmpDirEnv&) = delete;
+    ~TmpDirEnv() {
+        if (had_)
+            ::setenv("TMPDIR", previous_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+
+private:
+    std::string previous_;
+    bool had_ = false;
+};
+
 // GetXML as a string.
 inline std::string Xml(RQTarvikDocument& doc, RQTarvikDocument::XML_TYPE type,
                        int* status = nullptr) {

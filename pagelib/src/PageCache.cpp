@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "FileAccess.h"
+
 namespace tarvik_pages {
 namespace {
 
@@ -51,16 +53,6 @@ bool FileHolds(const std::string& path, std::string_view text) {
     return same;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t put = write(fd, text.data(), text.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string PageFolder() {
@@ -86,16 +78,7 @@ std::optional<std::string> WritePageFile(const std::string& folder, const Page& 
     if (FileHolds(path, page.Text)) return path;
 
     // A partly written page must never be shown: write aside, then rename.
-    std::string temporary = folder + "/." + std::string(page.FileName) + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    bool written = WriteAll(fd, page.Text);
-    written = close(fd) == 0 && written;
-    if (written) written = fchmodat(AT_FDCWD, temporary.c_str(), 0644, 0) == 0;
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return std::nullopt;
-    }
+    if (tarvik::file::ReplaceFile(path.c_str(), page.Text, {}) != 0) return std::nullopt;
     return path;
 }
 

@@ -4,6 +4,7 @@
 
 #include "PageViewFixture.h"
 #include "RQGuiHarness.h"
+#include "TablePageFixture.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     return RQGuiHarness::RunInEventLoop(argc, argv, [] {
         int result = RUN_ALL_TESTS();
         PageViewTest::CloseWindow();
+        TablePageTest::CloseWindow();
         return result;
     });
 }

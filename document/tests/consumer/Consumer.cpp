@@ -4,6 +4,16 @@
 
 #include <cstdio>
 
+// A print service as a program registers one.
+struct CountingService : RQPrintService {
+    int jobs = 0;
+    void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
+                    const std::string& landscapeHtml) override {
+        jobs += settings.Prompt && !portraitHtml.empty() && landscapeHtml.empty() ? 1 : 100;
+    }
+    void ShowPrintError(const char*, const char*) override { jobs += 100; }
+};
+
 int main() {
     RQTarvikDocument doc;
     RQForm4* form = doc.GetForm4Struct();
@@ -37,11 +47,25 @@ int main() {
                     working.Table9.IsEmpty() && title.NAME == form->TitleList.NAME && errors == 0 &&
                     warnings == 1 && doc.GetErrorCells()->Get(0)->Message == "Сумма 10.50" &&
                     std::string(CellTypeToStr(RQTarvikDocument::CELL_TYPE_INT)) == "DWORD" &&
-                    RQTarvikDocument::XML_EXTENDED == 1;
+                    RQTarvikDocument::XML_EXTENDED == 1 &&
+                    TarvikStatusText(TARVIK_STATUS_XML_FAILED).size() > 0 &&
+                    CheckResultCellErrors == 13 && CheckResultFieldsMissing == 87 &&
+                    doc.GetErrorCells()->GetOmittedCount() == 0;
+    CountingService service;
+    SetPrintService(&service);
+    char* html = nullptr;
+    int htmlLength = 0;
+    const bool printed = doc.PrintReport(false, true) == 0 && service.jobs == 1 &&
+                         GetPrintService() == &service && !doc.HasLandscapePages() &&
+                         doc.GetPrintHtml(RQTarvikDocument::PRINT_ALL, html, htmlLength) == 0 &&
+                         htmlLength > 0;
+    Form4Document_Delete(html);
+    SetPrintService(nullptr);
+
     char* buffer = nullptr;
     Form4Document_Delete(buffer);
     Form4Document_Free(buffer);
     doc.Clear();
-    std::printf("%s\n", ok ? "ok" : "mismatch");
-    return ok ? 0 : 1;
+    std::printf("%s\n", ok && printed ? "ok" : "mismatch");
+    return ok && printed ? 0 : 1;
 }

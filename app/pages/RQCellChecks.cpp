@@ -1,0 +1,53 @@
+#include "RQCellChecks.h"
+
+#include <algorithm>
+
+#include "RQCellText.h"
+
+namespace RQCellChecks {
+
+std::string RowCellId(const char* prefix, int row) {
+    return std::string(prefix) + "_" + std::to_string(row);
+}
+
+bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
+              std::vector<int> skipColourKinds) {
+    // The colours are read with the values: a cell that shows its colour
+    // already is left alone, so a page of good cells is not restyled.
+    std::vector<std::string> texts(cells.size()), colours(cells.size());
+    RQCellBatch read;
+    std::vector<RQCellBatch::Handle> found;
+    found.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        found.push_back(read.GetValue(cells[i].Id, texts[i]));
+        read.GetCellColor(cells[i].Id, colours[i]);
+    }
+    view.RunBatch(read);
+
+    bool valid = true;
+    RQCellBatch colour;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = cells[i];
+        const CellDescription& d = *cell.Description;
+        std::optional<std::string> value;
+        if (read.Succeeded(found[i])) value = texts[i];
+        if (RQCellText::CheckCellFormat(value, d.Kind)) {
+            if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
+                    skipColourKinds.end() &&
+                colours[i] != UserColour)
+                colour.SetCellColor(cell.Id, UserColour);
+            continue;
+        }
+        RQErrorCellDescription finding;
+        finding.Set(d.TableId, RQErrorCellDescription::RECORD_ERROR, cell.Row, d.Column,
+                    cell.Id.c_str(), "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.",
+                    texts[i].c_str());
+        document.AppendErrorCell(&finding);
+        colour.SetCellColor(cell.Id, ErrorColour);
+        valid = false;
+    }
+    if (!colour.Empty()) view.RunBatch(colour);
+    return valid;
+}
+
+}  // namespace RQCellChecks

@@ -1,0 +1,37 @@
+// The format check and the colours of a page's cells as page-wide passes:
+// every cell is read in one batch and coloured in a second one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "RQCellDescription.h"
+#include "RQHtmlView.h"
+
+namespace RQCellChecks {
+
+// Background colours of the cells.
+inline constexpr const char* UserColour = "ffed93";
+inline constexpr const char* CalculatedColour = "ffffff";
+inline constexpr const char* ErrorColour = "f6c1c1";
+
+// One cell to check: its element id and the description it comes from.
+struct Cell {
+    std::string Id;
+    const CellDescription* Description;
+    int Row;  // the row the finding names
+};
+
+// "<prefix>_<row>".
+std::string RowCellId(const char* prefix, int row);
+
+// Checks the format of every cell by its kind (integer, decimal; other
+// kinds, empty and missing cells pass). A malformed cell gets the finding
+// "Ошибка заполнения ячейки. "<text>" - недопустумое значение." (an error of
+// the description's table, with the cell's row and the description's
+// column) and the error colour; a good one the colour of a user cell unless
+// its kind is one of skipColourKinds. True when every cell passed.
+bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
+              std::vector<int> skipColourKinds = {});
+
+}  // namespace RQCellChecks

@@ -1,0 +1,34 @@
+// The page of the tab "Таб. 5": printed table 5, six whole numbers of the
+// special assessment of working conditions and the medical examinations.
+// No totals on this page.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "RQCellDescription.h"
+#include "RQPageView.h"
+
+class RQForm4Table10View : public RQPageView {
+public:
+    static const CellDescription Table10Cells[6];
+
+    using RQPageView::RQPageView;
+    ~RQForm4Table10View() override;
+
+    void OnInitialUpdate() override;
+    bool LoadPage() override;
+    bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
+    bool FillPage() override;
+    bool ValidateCells(RQTarvikDocument& document) override;
+    bool SaveToDocument(RQTarvikDocument& document) override;
+    void MarkFindings(const RQTarvikDocument& document) override;
+
+    const RQForm4Chapter2* WorkingCopy() const { return workingCopy_.get(); }
+
+protected:
+    void OnNavigateComplete2(const std::string& url) override;
+
+private:
+    std::unique_ptr<RQForm4Chapter2> workingCopy_;
+};

@@ -1,0 +1,249 @@
+#include "RQForm4Table6_1View.h"
+
+#include <TarvikPages.h>
+#include <strings.h>
+
+#include <new>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "RQCellChecks.h"
+
+namespace {
+
+using Kind = RQTarvikDocument::CELL_DATA_TYPE;
+constexpr auto T = RQErrorCellDescription::ID_TABLE6_1;
+constexpr auto S = RQTarvikDocument::CELL_TYPE_STRONG_STRING;
+constexpr auto D = RQTarvikDocument::CELL_TYPE_DWORD;
+constexpr auto F = RQTarvikDocument::CELL_TYPE_FLOAT;
+constexpr auto I = RQTarvikDocument::CELL_TYPE_INT;
+
+constexpr const char* kLineEnd = "\r\n";
+
+// The fields of a row, in the order the page is filled and read.
+enum class FieldKind { Text, Int, Amount };
+struct RowField {
+    const char* Id;
+    FieldKind Kind;
+    std::string RQForm4Table6_1::*Text;
+    int RQForm4Table6_1::*Int;
+    double RQForm4Table6_1::*Amount;
+};
+const RowField kRowFields[] = {
+    {"REG_NUM_P", FieldKind::Text, &RQForm4Table6_1::REG_NUM_P, nullptr, nullptr},
+    {"INN_P", FieldKind::Text, &RQForm4Table6_1::INN_P, nullptr, nullptr},
+    {"OKVED_P", FieldKind::Text, &RQForm4Table6_1::OKVED_P, nullptr, nullptr},
+    {"WRK_P", FieldKind::Int, nullptr, &RQForm4Table6_1::WRK_P, nullptr},
+    {"FOT_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::FOT_P},
+    {"FOTINV_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::FOTINV_P},
+    {"C1", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::C1},
+    {"C2", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::C2},
+    {"C3", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::C3},
+    {"I1", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::I1},
+    {"I2", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::I2},
+    {"I3", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::I3},
+    {"RATE_MIS_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::RATE_MIS_P},
+    {"MIS_ALL_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::MIS_ALL_P},
+};
+
+bool IsFragment(const std::string& fragment, const char* name) {
+    return strcasecmp(fragment.c_str(), name) == 0;
+}
+
+}  // namespace
+
+const CellDescription RQForm4Table6_1View::Table6_1Cells[14] = {
+    {T, 0, 2, "REG_NUM_P", D, ""},   {T, 0, 3, "INN_P", D, ""},      {T, 0, 4, "OKVED_P", S, ""},
+    {T, 1, 5, "WRK_P", D, ""},       {T, 1, 6, "FOT_P", F, ""},      {T, 1, 7, "FOTINV_P", F, ""},
+    {T, 3, 8, "C1", F, ""},          {T, 3, 9, "I1", F, ""},         {T, 4, 10, "C2", F, ""},
+    {T, 4, 11, "I2", F, ""},         {T, 5, 12, "C3", F, ""},        {T, 5, 13, "I3", F, ""},
+    {T, 0, 14, "RATE_MIS_P", F, ""}, {T, 0, 15, "MIS_ALL_P", F, ""},
+};
+
+const RQNewCellDescription RQForm4Table6_1View::Table6_1NewRowCells[14] = {
+    {1, D, "INPUT", "text", "REG_NUM_P", "userInputCells", 10, "100%"},
+    {2, D, "INPUT", "text", "INN_P", "userInputCells", 12, "100%"},
+    {3, S, "INPUT", "text", "OKVED_P", "userInputCells", 8, "100%", "string"},
+    {4, D, "INPUT", "text", "WRK_P", "userInputCells", 10, "100%"},
+    {5, F, "INPUT", "text", "FOT_P", "userInputCells", 17, "100%"},
+    {6, F, "INPUT", "text", "FOTINV_P", "userInputCells", 17, "100%"},
+    {7, I, "INPUT", "text", "C1", "userInputCells", 17, "100%", "float"},
+    {8, F, "INPUT", "text", "I1", "userInputCells", 17, "100%"},
+    {9, F, "INPUT", "text", "C2", "userInputCells", 17, "100%"},
+    {10, F, "INPUT", "text", "I2", "userInputCells", 17, "100%"},
+    {11, F, "INPUT", "text", "C3", "userInputCells", 17, "100%"},
+    {12, F, "INPUT", "text", "I3", "userInputCells", 17, "100%"},
+    {13, F, "INPUT", "text", "RATE_MIS_P", "userInputCells", 17, "100%"},
+    {14, F, "INPUT", "text", "MIS_ALL_P", "userInputCells", 17, "100%"},
+};
+
+RQForm4Table6_1View::~RQForm4Table6_1View() = default;
+
+bool RQForm4Table6_1View::LoadPage() {
+    return NavigateToLibraryPage(HTML_DOC_TABLE6_1);
+}
+
+bool RQForm4Table6_1View::LoadFromDocument(const RQTarvikDocument& document, bool defer) {
+    std::unique_ptr<RQForm4Chapter2> copy = CopyChapter2(document);
+    if (!copy) return false;
+    workingCopy_ = std::move(copy);
+    if (!defer) FillPage();
+    return true;
+}
+
+std::string RQForm4Table6_1View::BuildAddRowScript(int r) {
+    std::string script = "var table = document.getElementById(\"table61\");";
+    script += kLineEnd;
+    script += "\t\t\t\t\tvar rowCount = table.rows.length;";
+    script += kLineEnd;
+    script += "\t\t\t\t\tvar Row = table.insertRow(rowCount);";
+    script += kLineEnd;
+    script += kLineEnd;
+    for (int i = 0; i < 15; ++i) script += BuildInsertCellScript("Row", "xl11615473", i + 1, i);
+    for (int j = 1; j <= 14; ++j)
+        script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, r);
+    script += "cell1.innerHTML = \"" + std::to_string(r) + "\"";
+    script += kLineEnd;
+    for (int k = 1; k <= 14; ++k)
+        script += BuildAppendChildScript(Table6_1NewRowCells[k - 1].Column + 1, k);
+    return script;
+}
+
+std::string RQForm4Table6_1View::BuildDeleteRowScript() {
+    return std::string("var table = document.getElementById(\"table61\");") + kLineEnd +
+           "var rowCount = table.rows.length;" + kLineEnd + "table.deleteRow(rowCount - 1);";
+}
+
+void RQForm4Table6_1View::AddRow() {
+    ++rowCount_;
+    ExecScript(BuildAddRowScript(rowCount_), "javascript");
+}
+
+void RQForm4Table6_1View::DeleteRow() {
+    --rowCount_;
+    ExecScript(BuildDeleteRowScript(), "javascript");
+}
+
+// Each row's script runs as a script of its own, as if run one by one, but
+// the page gets them all in one call: a report of a hundred rows does not
+// wait a hundred times for the page.
+void RQForm4Table6_1View::ResizeTable(int rows) {
+    std::string scripts;
+    auto add = [&scripts](const std::string& script) {
+        scripts +=
+            "(0, eval)(" +
+            nlohmann::json(script).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+            ");\n";
+    };
+    while (rowCount_ != rows) {
+        if (rowCount_ > rows) {
+            --rowCount_;
+            add(BuildDeleteRowScript());
+        } else {
+            ++rowCount_;
+            add(BuildAddRowScript(rowCount_));
+        }
+    }
+    if (!scripts.empty()) ExecScript(scripts, "javascript");
+}
+
+void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
+    const auto hash = url.find('#');
+    if (hash == std::string::npos) {
+        // A fresh page with its one row of markup.
+        rowCount_ = 1;
+        FillPage();
+        SetPageReady(true);
+        return;
+    }
+    const std::string fragment = url.substr(hash);
+    if (IsFragment(fragment, "#add_row"))
+        AddRow();
+    else if (IsFragment(fragment, "#del_row") && rowCount_ > 1)
+        DeleteRow();
+}
+
+bool RQForm4Table6_1View::FillPage() {
+    if (!HasPageDocument() || !workingCopy_) return false;
+    RQForm4Chapter2& copy = *workingCopy_;
+    const int n = copy.Table6_1Count > 0 && copy.Table6_1Rows ? copy.Table6_1Count : 0;
+    RQCellBatch batch;
+    if (n == 0) {
+        ResizeTable(1);
+        for (const RowField& field : kRowFields)
+            batch.SetText(RQCellChecks::RowCellId(field.Id, 1), std::string());
+    } else {
+        ResizeTable(n);
+        for (int r = 1; r <= n; ++r) {
+            RQForm4Table6_1& row = copy.Table6_1Rows[r - 1];
+            for (const RowField& field : kRowFields) {
+                const std::string id = RQCellChecks::RowCellId(field.Id, r);
+                switch (field.Kind) {
+                    case FieldKind::Text:
+                        batch.SetText(id, row.*field.Text);
+                        break;
+                    case FieldKind::Int:
+                        batch.ExchangeInt(id, row.*field.Int, false, false);
+                        break;
+                    case FieldKind::Amount:
+                        batch.ExchangeFloat(id, row.*field.Amount, false, false);
+                        break;
+                }
+            }
+        }
+    }
+    RunBatch(batch);
+    return true;
+}
+
+bool RQForm4Table6_1View::SaveToDocument(RQTarvikDocument& document) {
+    if (!HasPageDocument()) return false;
+    RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
+    target.Table6_1Count = rowCount_;
+    target.AllocTable6_1();
+    RQCellBatch batch;
+    for (int r = 1; r <= target.Table6_1Count; ++r) {
+        RQForm4Table6_1& row = target.Table6_1Rows[r - 1];
+        for (const RowField& field : kRowFields) {
+            const std::string id = RQCellChecks::RowCellId(field.Id, r);
+            switch (field.Kind) {
+                case FieldKind::Text:
+                    batch.GetValue(id, row.*field.Text);
+                    break;
+                case FieldKind::Int:
+                    batch.GetInt(id, row.*field.Int);
+                    break;
+                case FieldKind::Amount:
+                    batch.GetFloat(id, row.*field.Amount);
+                    break;
+            }
+        }
+    }
+    if (!batch.Empty()) RunBatch(batch);
+    // A single row left empty is no row of the report.
+    if (target.Table6_1Count == 1 && target.Table6_1Rows[0].IsEmpty()) {
+        target.Table6_1Count = 0;
+        target.AllocTable6_1();
+    }
+    return true;
+}
+
+bool RQForm4Table6_1View::ValidateCells(RQTarvikDocument& document) {
+    if (!HasPageDocument()) return true;
+    std::vector<RQCellChecks::Cell> cells;
+    cells.reserve(static_cast<std::size_t>(rowCount_) * 14);
+    for (int r = 1; r <= rowCount_; ++r)
+        for (const CellDescription& d : Table6_1Cells)
+            cells.push_back({RQCellChecks::RowCellId(d.Id, r), &d, r});
+    return RQCellChecks::Validate(*this, document, cells, {RQTarvikDocument::CELL_TYPE_INT});
+}
+
+void RQForm4Table6_1View::MarkFindings(const RQTarvikDocument& document) {
+    if (!HasPageDocument()) return;
+    RQCellBatch batch;
+    for (const CellDescription& d : Table6_1Cells)
+        for (int r = 1; r <= rowCount_; ++r)
+            batch.SetCellColor(RQCellChecks::RowCellId(d.Id, r), RQCellChecks::UserColour);
+    batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE6_1);
+    RunBatch(batch);
+}

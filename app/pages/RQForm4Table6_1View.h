@@ -1,0 +1,56 @@
+// The page of the tab "Таб. 1.1": printed table 1.1, one row per receiving
+// organisation. The user adds and removes rows with the page's two links;
+// the view keeps count of the rows shown and adds and removes them by
+// running script text in the page. No totals on this page.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "RQCellDescription.h"
+#include "RQPageView.h"
+#include "RQScriptBuilders.h"
+
+class RQForm4Table6_1View : public RQPageView {
+public:
+    // The cells of a row: id prefix, column of the findings, kind of check.
+    static const CellDescription Table6_1Cells[14];
+    // The input elements of a row added by script. The activity code and
+    // the rate filter their keys as in the page's first row ("string",
+    // "float"): the types their kinds give would refuse the digits of an
+    // activity code and the separator of a rate.
+    static const RQNewCellDescription Table6_1NewRowCells[14];
+
+    using RQPageView::RQPageView;
+    ~RQForm4Table6_1View() override;
+
+    bool LoadPage() override;
+    bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
+    bool FillPage() override;
+    bool ValidateCells(RQTarvikDocument& document) override;
+    bool SaveToDocument(RQTarvikDocument& document) override;
+    void MarkFindings(const RQTarvikDocument& document) override;
+
+    // The script that appends row r (cells 1 to 15, the row number in the
+    // first) to the table "table61".
+    static std::string BuildAddRowScript(int r);
+    // The script that removes the table's last row.
+    static std::string BuildDeleteRowScript();
+
+    // The number of rows the page shows.
+    int RowCount() const { return rowCount_; }
+    const RQForm4Chapter2* WorkingCopy() const { return workingCopy_.get(); }
+
+protected:
+    void OnNavigateComplete2(const std::string& url) override;
+
+private:
+    // Adds or removes one row at the end of the table.
+    void AddRow();
+    void DeleteRow();
+    // Adds or removes rows at the end until the page shows this many.
+    void ResizeTable(int rows);
+
+    std::unique_ptr<RQForm4Chapter2> workingCopy_;
+    int rowCount_ = 1;
+};

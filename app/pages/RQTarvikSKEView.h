@@ -1,0 +1,49 @@
+// The page of the tab "Таблица СКЕ": the report broken down by independent
+// classification units. The page is not loaded from an address: the view
+// takes the leading part of the page from the page library, generates one
+// table row per SKE row of the report with the values in the markup and
+// writes the whole text into an empty page. The rows are fixed by the
+// report; nothing is recalculated on this page.
+#pragma once
+
+#include <string>
+
+#include "RQCellDescription.h"
+#include "RQPageView.h"
+
+class RQTarvikSKEView : public RQPageView {
+public:
+    static const CellDescription SKECells[15];
+
+    using RQPageView::RQPageView;
+    ~RQTarvikSKEView() override;
+
+    // Generates the page with count rows, filled from the document's SKE
+    // rows where it has them (empty rows beyond), and shows it. Returns 1
+    // when the page was built; the page library's result when it could
+    // not give the leading part; 0 when the page could not be written.
+    int BuildSKEPage(int count, const RQTarvikDocument& document);
+    // The markup of row r: with the row's values, or empty cells without a
+    // row. Texts are escaped for the attribute they go into.
+    static std::string BuildSKERowHtml(int r, const RQForm4TableSKE* row);
+
+    // The page is generated, not loaded: false, nothing happens.
+    bool LoadPage() override;
+    // Unless deferred, builds the page from the document's SKE rows
+    // (BuildSKEPage); false when it could not be built.
+    bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
+    // The page holds its values from the moment it is built: true once it
+    // is built.
+    bool FillPage() override;
+    bool ValidateCells(RQTarvikDocument& document) override;
+    // Replaces the document's SKE rows by the page's rows; false without a
+    // page or when a cell is missing (the rows not read keep their
+    // defaults).
+    bool SaveToDocument(RQTarvikDocument& document) override;
+    void MarkFindings(const RQTarvikDocument& document) override;
+
+    int RowCount() const { return rowCount_; }
+
+private:
+    int rowCount_ = 0;
+};

@@ -1,0 +1,117 @@
+// The generated SKE page in the real web view: rows made from the report,
+// edits read back, the key filter and the format check of its cells, and
+// texts that hold markup characters.
+#include "RQTarvikSKEView.h"
+#include "TablePageFixture.h"
+
+namespace {
+
+const char* const kAwkwardCode = "0'1<b>&\"x";
+
+RQTarvikDocument ReportWithSkeRows() {
+    RQTarvikDocument document;
+    RQForm4& report = *document.GetForm4Struct();
+    report.SKECount = 2;
+    report.AllocTableSKE();
+    report.SKERows[0].OKVED = "01.11";
+    report.SKERows[0].RATE_MIS = 1.5;
+    report.SKERows[0].C1 = 250.25;
+    report.SKERows[1].OKVED = kAwkwardCode;
+    report.SKERows[1].ID_RISC = 7;
+    return document;
+}
+
+}  // namespace
+
+class SkePage : public TablePageTest {
+protected:
+    RQTarvikSKEView* Build(int count, const RQTarvikDocument& document) {
+        auto* view = NewView<RQTarvikSKEView>();
+        EXPECT_EQ(view->BuildSKEPage(count, document), 1);
+        EXPECT_TRUE(WaitReady(view));
+        return view;
+    }
+};
+
+TEST_F(SkePage, RowsShowTheReportsValuesAndComeBackAsEdited) {
+    auto* view = Build(2, ReportWithSkeRows());
+    EXPECT_EQ(view->RowCount(), 2);
+    EXPECT_EQ(User().Value("OKVED_1"), "01.11");
+    EXPECT_EQ(User().Value("ID_RISC_1"), "0");
+    EXPECT_EQ(User().Value("FOT_1"), "0.00");
+    EXPECT_EQ(User().Value("RATE_MIS_1"), "1.50");
+    EXPECT_EQ(User().Value("C1_1"), "250.25");
+    EXPECT_EQ(User().Value("OKVED_2"), kAwkwardCode);
+    EXPECT_EQ(User().Value("ID_RISC_2"), "7");
+    EXPECT_EQ(User().Value("RECKON_2"), "0.00");
+    EXPECT_FALSE(HasCell("OKVED_3"));
+    EXPECT_EQ(Colour("NC_2"), "ffed93");
+    std::string title;
+    view->RunScript("document.title", &title);
+    EXPECT_EQ(title, "Таблица СКЕ");
+
+    Retype("C2_2", "100,5");
+    ASSERT_TRUE(User().LeaveWithTab("C2_2"));
+    // An "int" cell refuses a letter.
+    const unsigned rejected = view->NoticesHandled().keysRejected;
+    Retype("ID_RISC_1", "x4");
+    ASSERT_TRUE(User().LeaveWithTab("ID_RISC_1"));
+    EXPECT_EQ(User().Value("ID_RISC_1"), "4");
+    EXPECT_GT(view->NoticesHandled().keysRejected, rejected);
+    // An "string" cell takes anything.
+    Retype("OKVED_1", "a1<'");
+    ASSERT_TRUE(User().LeaveWithTab("OKVED_1"));
+    Screenshot("ske-two-rows");
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4& report = *saved.GetForm4Struct();
+    ASSERT_EQ(report.SKECount, 2);
+    EXPECT_EQ(report.SKERows[0].OKVED, "a1<'");
+    EXPECT_EQ(report.SKERows[0].ID_RISC, 4);
+    EXPECT_DOUBLE_EQ(report.SKERows[0].RATE_MIS, 1.5);
+    EXPECT_DOUBLE_EQ(report.SKERows[0].C1, 250.25);
+    EXPECT_EQ(report.SKERows[1].OKVED, kAwkwardCode);
+    EXPECT_EQ(report.SKERows[1].ID_RISC, 7);
+    EXPECT_DOUBLE_EQ(report.SKERows[1].C2, 100.5);
+}
+
+TEST_F(SkePage, APastedMalformedNumberIsFoundInItsRowAndColumn) {
+    auto* view = Build(2, ReportWithSkeRows());
+    ASSERT_TRUE(view->SetText("ID_RISC_2", "1x"));
+    RQTarvikDocument document;
+    EXPECT_FALSE(view->ValidateCells(document));
+    ASSERT_EQ(document.GetErrorCells()->Size(), 1);
+    const RQErrorCellDescription& finding = *document.GetErrorCells()->Get(0);
+    EXPECT_EQ(finding.TableId, RQErrorCellDescription::ID_TABLE_SKE);
+    EXPECT_EQ(finding.Row, 2);
+    EXPECT_EQ(finding.Column, 2);
+    EXPECT_EQ(finding.CellId, "ID_RISC_2");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1x\" - недопустумое значение.");
+    EXPECT_EQ(Colour("ID_RISC_2"), "f6c1c1");
+    EXPECT_EQ(Colour("ID_RISC_1"), "ffed93");
+    Screenshot("ske-finding");
+
+    view->MarkFindings(RQTarvikDocument());
+    EXPECT_EQ(Colour("ID_RISC_2"), "ffed93");
+}
+
+TEST_F(SkePage, RowsBeyondTheReportAreEmptyAndAMissingCellEndsTheRead) {
+    auto* view = Build(3, ReportWithSkeRows());
+    EXPECT_EQ(view->RowCount(), 3);
+    EXPECT_TRUE(HasCell("RECKON_3"));
+    EXPECT_EQ(User().Value("FOT_3"), "");
+    EXPECT_EQ(User().Value("OKVED_3"), "");
+
+    std::string removed;
+    view->RunScript("document.getElementById('C3_2').remove(); 'ok'", &removed);
+    ASSERT_EQ(removed, "ok");
+    RQTarvikDocument saved;
+    EXPECT_FALSE(view->SaveToDocument(saved));
+    const RQForm4& report = *saved.GetForm4Struct();
+    ASSERT_EQ(report.SKECount, 3);
+    EXPECT_EQ(report.SKERows[0].OKVED, "01.11");
+    EXPECT_EQ(report.SKERows[1].ID_RISC, 7);  // read before the missing cell
+    EXPECT_EQ(report.SKERows[1].FOTINV, 0);
+    EXPECT_EQ(report.SKERows[2].OKVED, "");
+}

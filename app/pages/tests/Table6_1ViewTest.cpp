@@ -1,0 +1,191 @@
+// The page of table 1.1 in the real web view: rows follow the report and
+// the user's links, the cells go back into the report, and malformed cells
+// are found in the row the user sees.
+#include "RQForm4Table6_1View.h"
+#include "TablePageFixture.h"
+
+namespace {
+
+// A report with n rows of table 1.1; row r has REG_NUM_P "<r>00" and an
+// amount FOT_P of r * 1000.5.
+RQTarvikDocument ReportWithRows(int n) {
+    RQTarvikDocument document;
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    block.Table6_1Count = n;
+    block.AllocTable6_1();
+    for (int r = 1; r <= n; ++r) {
+        RQForm4Table6_1& row = block.Table6_1Rows[r - 1];
+        row.REG_NUM_P = std::to_string(r) + "00";
+        row.INN_P = "7701234567";
+        row.OKVED_P = "Я.01";
+        row.FOT_P = r * 1000.5;
+    }
+    return document;
+}
+
+}  // namespace
+
+class Table6_1Page : public TablePageTest {
+protected:
+    RQForm4Table6_1View* Show(const RQTarvikDocument& document) {
+        auto* view = NewView<RQForm4Table6_1View>();
+        EXPECT_TRUE(view->LoadFromDocument(document, true));
+        EXPECT_TRUE(view->LoadPage());
+        EXPECT_TRUE(WaitReady(view));
+        return view;
+    }
+};
+
+TEST_F(Table6_1Page, ThreeRowsOnAFreshPageAreAddedAndFilled) {
+    auto* view = Show(ReportWithRows(3));
+    EXPECT_EQ(view->RowCount(), 3);
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(User().Value("REG_NUM_P_" + std::to_string(r)), std::to_string(r) + "00");
+        EXPECT_EQ(User().Value("OKVED_P_" + std::to_string(r)), "Я.01");
+        EXPECT_EQ(User().Value("WRK_P_" + std::to_string(r)), "");  // zero shows empty
+        EXPECT_EQ(Colour("MIS_ALL_P_" + std::to_string(r)), "ffed93");
+    }
+    EXPECT_EQ(User().Value("FOT_P_2"), "2001.00");
+    EXPECT_FALSE(HasCell("REG_NUM_P_4"));
+    std::string numbers;
+    view->RunScript(
+        "Array.from(document.querySelectorAll('#table61 tr')).slice(-3)"
+        ".map(function (tr) { return tr.cells[0].textContent; }).join(',')",
+        &numbers);
+    EXPECT_EQ(numbers, "1,2,3");
+    Screenshot("table1_1-three-rows");
+
+    // What is on the page goes back unchanged.
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4Chapter2& block = saved.GetForm4Struct()->Chapter2;
+    ASSERT_EQ(block.Table6_1Count, 3);
+    EXPECT_EQ(block.Table6_1Rows[2].REG_NUM_P, "300");
+    EXPECT_EQ(block.Table6_1Rows[2].OKVED_P, "Я.01");
+    EXPECT_DOUBLE_EQ(block.Table6_1Rows[2].FOT_P, 3001.5);
+}
+
+TEST_F(Table6_1Page, AReportWithoutRowsAfterOneWithFiveLeavesOneEmptyRow) {
+    auto* view = Show(ReportWithRows(5));
+    ASSERT_EQ(view->RowCount(), 5);
+    ASSERT_TRUE(view->LoadFromDocument(RQTarvikDocument(), false));
+    EXPECT_EQ(view->RowCount(), 1);
+    EXPECT_FALSE(HasCell("REG_NUM_P_2"));
+    EXPECT_EQ(User().Value("REG_NUM_P_1"), "");
+    EXPECT_EQ(User().Value("FOT_P_1"), "");
+
+    RQTarvikDocument saved = ReportWithRows(2);
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count, 0);
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Rows, nullptr);
+}
+
+TEST_F(Table6_1Page, TheLinksAddAndRemoveRowsAtTheEnd) {
+    auto* view = Show(RQTarvikDocument());
+    ASSERT_TRUE(ClickLink("#del_row"));
+    EXPECT_EQ(view->RowCount(), 1);
+    EXPECT_TRUE(HasCell("REG_NUM_P_1"));
+
+    ASSERT_TRUE(ClickLink("#add_row"));
+    ASSERT_TRUE(ClickLink("#add_row"));
+    EXPECT_EQ(view->RowCount(), 3);
+    EXPECT_TRUE(HasCell("MIS_ALL_P_3"));
+    Screenshot("table1_1-added-rows");
+
+    ASSERT_TRUE(ClickLink("#del_row"));
+    EXPECT_EQ(view->RowCount(), 2);
+    EXPECT_FALSE(HasCell("REG_NUM_P_3"));
+    EXPECT_TRUE(HasCell("MIS_ALL_P_2"));
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count, 2);
+}
+
+// WRK_P and C2 are no part of what makes a row empty: a single row with
+// only one of them is dropped.
+TEST_F(Table6_1Page, ASingleRowWithOnlyTheWorkersOrC2IsDroppedOnSaving) {
+    struct Case {
+        const char* cell;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"WRK_P_1", "12"}, Case{"C2_1", "12,5"}}) {
+        SCOPED_TRACE(c.cell);
+        auto* view = Show(RQTarvikDocument());
+        Retype(c.cell, c.typed);
+        ASSERT_TRUE(User().LeaveWithTab(c.cell));
+        EXPECT_EQ(User().Value(c.cell), c.typed);
+        RQTarvikDocument saved;
+        ASSERT_TRUE(view->SaveToDocument(saved));
+        EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count, 0);
+    }
+    // Anything else in it keeps the row.
+    auto* view = Show(RQTarvikDocument());
+    Retype("I1_1", "7");
+    ASSERT_TRUE(User().LeaveWithTab("I1_1"));
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    ASSERT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count, 1);
+    EXPECT_DOUBLE_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Rows[0].I1, 7.0);
+}
+
+TEST_F(Table6_1Page, TheCellsOfAnAddedRowFilterKeysByTheirType) {
+    Show(RQTarvikDocument());
+    ASSERT_TRUE(ClickLink("#add_row"));
+    struct Case {
+        const char* cell;
+        const char* typed;
+        const char* shown;
+    };
+    // An added row filters as the page's first row does: the activity code
+    // takes its digits and dots, the rate its decimal separator.
+    const Case cases[] = {
+        {"C1_2", "0,2x", "0,2"},          // one decimal separator
+        {"I1_2", "1,5x", "1,5"},          // one decimal separator
+        {"OKVED_P_2", "01.11", "01.11"},  // an activity code as typed
+        {"INN_P_2", "77a01", "7701"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Retype(c.cell, c.typed);
+        ASSERT_TRUE(User().LeaveWithTab(c.cell));
+        EXPECT_EQ(User().Value(c.cell), c.shown);
+    }
+    Screenshot("table1_1-typed-row2");
+}
+
+TEST_F(Table6_1Page, AMalformedCellIsFoundInTheRowTheUserSees) {
+    auto* view = Show(ReportWithRows(2));
+    // Pasted text passes the key filter.
+    ASSERT_TRUE(view->SetText("INN_P_2", "1a"));
+    ASSERT_TRUE(view->SetText("FOT_P_1", "1,5"));
+    RQTarvikDocument document;
+    EXPECT_FALSE(view->ValidateCells(document));
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), 1);
+    const RQErrorCellDescription& finding = *findings.Get(0);
+    EXPECT_EQ(finding.TableId, RQErrorCellDescription::ID_TABLE6_1);
+    EXPECT_EQ(finding.RecordType, RQErrorCellDescription::RECORD_ERROR);
+    EXPECT_EQ(finding.Row, 2);
+    EXPECT_EQ(finding.Column, 3);
+    EXPECT_EQ(finding.CellId, "INN_P_2");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1a\" - недопустумое значение.");
+    EXPECT_EQ(Colour("INN_P_2"), "f6c1c1");
+    EXPECT_EQ(Colour("FOT_P_1"), "ffed93");
+    Screenshot("table1_1-finding");
+
+    // The findings of the report's checks replace the colours.
+    RQTarvikDocument checked;
+    RQErrorCellDescription other;
+    other.Set(RQErrorCellDescription::ID_TABLE6_1, RQErrorCellDescription::RECORD_ERROR, 1, 6,
+              "FOT_P_1", "x");
+    checked.AppendErrorCell(&other);
+    other.Set(RQErrorCellDescription::ID_TABLE6_1, RQErrorCellDescription::RECORD_WARNING, 1, 2,
+              "REG_NUM_P_1", "x");
+    checked.AppendErrorCell(&other);
+    view->MarkFindings(checked);
+    EXPECT_EQ(Colour("INN_P_2"), "ffed93");
+    EXPECT_EQ(Colour("FOT_P_1"), "f6c1c1");
+    EXPECT_EQ(Colour("REG_NUM_P_1"), "ffed93");
+}

@@ -1,0 +1,274 @@
+#include "RQReportPrinter.h"
+
+#include <gtk/gtk.h>
+#include <stdlib.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "RQPdfJoin.h"
+#include "RQWebPrintJob.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLoadTimeoutMs = 30000;
+constexpr int kPrintTimeoutMs = 120000;
+const char* const kPrintCaption = "Ошибка печати";
+const char* const kNoTemplate = "Не удалось загрузить шаблон печати";
+const char* const kNoPages = "Не удалось подготовить страницы для печати.";
+
+struct ObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using PageSetupPtr = std::unique_ptr<GtkPageSetup, ObjectUnref>;
+using SettingsPtr = std::unique_ptr<GtkPrintSettings, ObjectUnref>;
+
+// An A4 page in the orientation. A portrait page has the margins of the
+// print settings: the top and left margins of the content rectangle, the
+// same again at the bottom and the right. A landscape page has none: WebKit
+// places a landscape page's content against the sheet's right edge, past
+// the right margin, so the landscape pages of the form carry their margins
+// in their own markup.
+PageSetupPtr MakePageSetup(const RQPrintSettings& settings, bool landscape) {
+    PageSetupPtr setup(gtk_page_setup_new());
+    GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+    gtk_page_setup_set_paper_size(setup.get(), a4);
+    gtk_paper_size_free(a4);
+    gtk_page_setup_set_orientation(
+        setup.get(), landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    const double top = landscape ? 0.0 : settings.ContentTop;
+    const double left = landscape ? 0.0 : settings.ContentLeft;
+    gtk_page_setup_set_top_margin(setup.get(), top, GTK_UNIT_INCH);
+    gtk_page_setup_set_bottom_margin(setup.get(), top, GTK_UNIT_INCH);
+    gtk_page_setup_set_left_margin(setup.get(), left, GTK_UNIT_INCH);
+    gtk_page_setup_set_right_margin(setup.get(), left, GTK_UNIT_INCH);
+    return setup;
+}
+
+// Print settings that write a PDF file at path, no printer involved.
+SettingsPtr PdfFileSettings(const std::string& path, bool landscape) {
+    SettingsPtr settings(gtk_print_settings_new());
+    gtk_print_settings_set_printer(settings.get(), "Print to File");
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+    g_free(uri);
+    gtk_print_settings_set_orientation(
+        settings.get(), landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT);
+    return settings;
+}
+
+// The parts of a report's form, made from a copy of the document (making
+// the form stores the page count into the record).
+bool MakeParts(const RQTarvikDocument& document, std::string& portrait, std::string& landscape) {
+    RQTarvikDocument copy(document);
+    auto part = [&copy](RQTarvikDocument::PRINT_PART which, std::string& html) {
+        char* text = nullptr;
+        int length = 0;
+        if (copy.GetPrintHtml(which, text, length) != 0) return false;
+        html.assign(text, static_cast<std::size_t>(length));
+        Form4Document_Delete(text);
+        return true;
+    };
+    landscape.clear();
+    return part(RQTarvikDocument::PRINT_PORTRAIT, portrait) &&
+           (!copy.HasLandscapePages() || part(RQTarvikDocument::PRINT_LANDSCAPE, landscape));
+}
+
+// A folder of its own for the temporary files of one job, removed with them.
+class TempFolder {
+public:
+    TempFolder() {
+        const char* tmp = getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tarvik-print-XXXXXX";
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    bool Exists() const { return !path_.empty(); }
+    std::string operator/(const char* name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+// Registers a print service for the life of the object, then restores the
+// previous one.
+class ScopedService {
+public:
+    explicit ScopedService(RQPrintService* service) : previous_(GetPrintService()) {
+        SetPrintService(service);
+    }
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+    ~ScopedService() { SetPrintService(previous_); }
+
+private:
+    RQPrintService* previous_;
+};
+
+GtkWindow* ToplevelOf(wxWindow* window) {
+    if (!window) return nullptr;
+    GtkWidget* toplevel = gtk_widget_get_toplevel(window->GetHandle());
+    return GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr;
+}
+
+}  // namespace
+
+RQReportPrinter::RQReportPrinter(wxWindow* parent) : parent_(parent) {}
+
+void RQReportPrinter::Prepare() {
+    if (!portraitJob_) portraitJob_ = std::make_unique<RQWebPrintJob>();
+    if (!landscapeJob_) landscapeJob_ = std::make_unique<RQWebPrintJob>();
+}
+
+RQReportPrinter::~RQReportPrinter() {
+    if (GetPrintService() == this) SetPrintService(nullptr);
+    if (lastSettings_) g_object_unref(lastSettings_);
+}
+
+bool RQReportPrinter::Print(const RQTarvikDocument& document) {
+    printed_ = false;
+    RQTarvikDocument copy(document);
+    ScopedService service(this);
+    copy.PrintReport(false, true);
+    return printed_;
+}
+
+void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
+                                 const std::string& landscapeHtml) {
+    printed_ = false;
+    bool loaded;
+    {
+        wxBusyCursor busy;
+        loaded = LoadParts(portraitHtml, landscapeHtml);
+    }
+    if (!loaded) {
+        ShowPrintError(kNoPages, kPrintCaption);
+        return;
+    }
+    RQWebPrintJob& portrait = *portraitJob_;
+    RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
+    const PageSetupPtr portraitSetup = MakePageSetup(settings, false);
+    const PageSetupPtr landscapeSetup = MakePageSetup(settings, true);
+    SettingsPtr start(lastSettings_ ? gtk_print_settings_copy(lastSettings_)
+                                    : gtk_print_settings_new());
+    gtk_print_settings_set_orientation(start.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
+    std::string error;
+    GtkPrintSettings* chosenRaw = nullptr;
+    RQWebPrintJob::Result result;
+    if (settings.Prompt) {
+        result = portrait.PrintWithDialog(ToplevelOf(parent_), start.get(), portraitSetup.get(),
+                                          kPrintTimeoutMs, &chosenRaw, &error);
+    } else {
+        result = portrait.Print(start.get(), portraitSetup.get(), kPrintTimeoutMs, &error)
+                     ? RQWebPrintJob::Result::Printed
+                     : RQWebPrintJob::Result::Failed;
+        chosenRaw = GTK_PRINT_SETTINGS(g_object_ref(start.get()));
+    }
+    SettingsPtr chosen(chosenRaw);
+    if (result == RQWebPrintJob::Result::Cancelled) return;
+    if (result == RQWebPrintJob::Result::Failed || !chosen) {
+        ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+        return;
+    }
+    printed_ = true;
+    if (lastSettings_) g_object_unref(lastSettings_);
+    lastSettings_ = gtk_print_settings_copy(chosen.get());
+    if (!landscape) return;
+    // A chosen page range is a range of the portrait pages.
+    if (gtk_print_settings_get_print_pages(chosen.get()) != GTK_PRINT_PAGES_ALL) return;
+
+    SettingsPtr second(gtk_print_settings_copy(chosen.get()));
+    gtk_print_settings_set_orientation(second.get(), GTK_PAGE_ORIENTATION_LANDSCAPE);
+    const char* uri = gtk_print_settings_get(chosen.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
+    const char* format =
+        gtk_print_settings_get(chosen.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT);
+    gchar* firstFile = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+    const std::string firstPath = firstFile ? firstFile : "";
+    g_free(firstFile);
+    TempFolder folder;
+    if (!firstPath.empty()) {
+        // Printed to a file: the landscape pages go into a file of their own
+        // and, for a PDF, are then joined to the portrait pages.
+        const bool pdf = !format || g_strcmp0(format, "pdf") == 0;
+        std::string target = firstPath + "-СКЕ" + (format ? std::string(".") + format : "");
+        if (pdf && folder.Exists()) target = folder / "landscape.pdf";
+        gchar* targetUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
+        gtk_print_settings_set(second.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, targetUri);
+        // Without the format named the file printer writes blank pages.
+        if (pdf) gtk_print_settings_set(second.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        g_free(targetUri);
+        if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error)) {
+            ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+            return;
+        }
+        if (pdf && folder.Exists() &&
+            !tarvik::print::JoinPdfFiles({firstPath, target}, firstPath, &error))
+            ShowPrintError(error.c_str(), kPrintCaption);
+        return;
+    }
+    if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error))
+        ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+}
+
+bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml) {
+    // Each part has a view of its own, both loaded before the first job
+    // starts; the views stay for the next command.
+    if (!portraitJob_) portraitJob_ = std::make_unique<RQWebPrintJob>();
+    if (!portraitJob_->Load(portraitHtml, kLoadTimeoutMs)) return false;
+    if (landscapeHtml.empty()) return true;
+    if (!landscapeJob_) landscapeJob_ = std::make_unique<RQWebPrintJob>();
+    return landscapeJob_->Load(landscapeHtml, kLoadTimeoutMs);
+}
+
+void RQReportPrinter::ShowPrintError(const char* text, const char* caption) {
+    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_WARNING,
+                 parent_);
+}
+
+bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::string& path,
+                                std::string* error) {
+    wxBusyCursor busy;
+    std::string portraitHtml, landscapeHtml;
+    if (!MakeParts(document, portraitHtml, landscapeHtml)) {
+        if (error) *error = kNoTemplate;
+        return false;
+    }
+    TempFolder folder;
+    if (!folder.Exists()) {
+        if (error) *error = kNoPages;
+        return false;
+    }
+    const RQPrintSettings settings;
+    if (!LoadParts(portraitHtml, landscapeHtml)) {
+        if (error) *error = kNoPages;
+        return false;
+    }
+    RQWebPrintJob& portrait = *portraitJob_;
+    RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
+    std::vector<std::string> parts{folder / "portrait.pdf"};
+    std::string reason;
+    bool ok = portrait.Print(PdfFileSettings(parts[0], false).get(),
+                             MakePageSetup(settings, false).get(), kPrintTimeoutMs, &reason);
+    if (ok && landscape) {
+        parts.push_back(folder / "landscape.pdf");
+        ok = landscape->Print(PdfFileSettings(parts[1], true).get(),
+                              MakePageSetup(settings, true).get(), kPrintTimeoutMs, &reason);
+    }
+    if (!ok) {
+        if (error) *error = std::string(kNoPages) + (reason.empty() ? "" : " " + reason);
+        return false;
+    }
+    return tarvik::print::JoinPdfFiles(parts, path, error);
+}

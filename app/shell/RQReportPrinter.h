@@ -1,0 +1,80 @@
+// RQReportPrinter: the print form of a report on paper or in one PDF file.
+//
+// The library makes the form (RQTarvikDocument::GetPrintHtml) in two parts:
+// the portrait pages (title page, tables 1, 1.1, 2, 3 and 4, 5) and, when
+// the report has SKE rows with an activity code, the landscape pages of the
+// SKE breakdown. A WebKit print job takes one page orientation, so each part
+// is a job of its own, both laid out in off-screen web views before the
+// first job starts. Pages are A4 with the margins of RQPrintSettings.
+//
+//   Print      the GTK print dialog (printers through CUPS, page ranges,
+//              copies, "Печать в файл") for the portrait part; the landscape
+//              part follows as a second job with the settings the user chose
+//              and a landscape page setup. When the user chose a page range,
+//              only the portrait part is printed. With "Печать в файл" to a
+//              PDF both parts end up in the chosen file.
+//   SaveAsPdf  no dialog: both parts are printed to temporary PDF files and
+//              joined into one file (written beside it and renamed over it,
+//              so a failure leaves an existing file untouched).
+//
+// The printer is also the library's print service: the program creates one
+// with its main window and registers it at start,
+//     SetPrintService(&printer);
+// so that RQTarvikDocument::PrintReport prints through it. The destructor
+// unregisters it. Failures are shown as warnings under "Ошибка печати"
+// (Print) or returned as a Russian sentence (SaveAsPdf); nothing is printed
+// or written then, and nothing crashes.
+//
+// Shell wiring: "Печать" → printer.Print(document) after the report was
+// recalculated; "Сервис → Сохранить в PDF…" → a wxFileDialog (wxFD_SAVE |
+// wxFD_OVERWRITE_PROMPT, "*.pdf"), then printer.SaveAsPdf(document, path,
+// &error), showing error under "Ошибка печати" when it returns false.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "TarvikDocument.h"
+
+class wxWindow;
+class RQWebPrintJob;
+typedef struct _GtkPrintSettings GtkPrintSettings;
+
+class RQReportPrinter : public RQPrintService {
+public:
+    // parent: the window the print dialog and the messages belong to.
+    explicit RQReportPrinter(wxWindow* parent);
+    RQReportPrinter(const RQReportPrinter&) = delete;
+    RQReportPrinter& operator=(const RQReportPrinter&) = delete;
+    ~RQReportPrinter() override;
+
+    // Prints the report's form through the print dialog. True when pages
+    // went to the printer; false when the user cancelled or printing failed
+    // (the failure was shown). The document itself is not changed.
+    bool Print(const RQTarvikDocument& document);
+
+    // Writes the report's form into the PDF file at path: the portrait pages,
+    // then the landscape SKE pages. False with a Russian reason in error
+    // (when given) when the form cannot be made or the file not written.
+    bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error);
+
+    // Starts the two web views the parts are laid out in (each runs a web
+    // process of its own), so that the first command does not wait for
+    // them. Optional: the views also start on first use, and stay.
+    void Prepare();
+
+    // RQPrintService.
+    void PrintPages(const RQPrintSettings& settings, const std::string& portraitHtml,
+                    const std::string& landscapeHtml) override;
+    void ShowPrintError(const char* text, const char* caption) override;
+
+private:
+    bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml);
+
+    wxWindow* parent_;
+    std::unique_ptr<RQWebPrintJob> portraitJob_;
+    std::unique_ptr<RQWebPrintJob> landscapeJob_;
+    bool printed_ = false;
+    // The settings the user chose last, the next dialog's start.
+    GtkPrintSettings* lastSettings_ = nullptr;
+};

@@ -1,0 +1,35 @@
+// Peak resident memory of a benchmark step, read from /proc.
+#pragma once
+
+#include <malloc.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Hands freed memory back to the system and restarts the count of the
+// peak resident memory, so that the next peak is what the measured step
+// itself needed on top of what the process holds.
+void ResetPeak() {
+    ::malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The process's peak resident memory since ResetPeak (or another field of
+// its status), in MB.
+double PeakMegabytes(const char* field = "VmHWM:") {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == field) {
+            status >> kb;
+            break;
+        }
+        status.ignore(4096, '\n');
+    }
+    return kb / 1024.0;
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The page views with many rows in a real frame: table 1.1 filled with 100
+// rows on a fresh page (99 rows added by script, then one fill), and the
+// SKE page with 1 000 rows built, checked and read back.
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "RQForm4Table6_1View.h"
+#include "RQGuiHarness.h"
+#include "RQTarvikSKEView.h"
+
+namespace {
+
+wxFrame* frame = nullptr;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <class View>
+View* NewView() {
+    auto* view = new View(frame);
+    frame->GetSizer()->Clear(true);
+    frame->GetSizer()->Add(view, 1, wxEXPAND);
+    frame->Layout();
+    return view;
+}
+
+bool WaitReady(RQPageView* view) {
+    return RQGuiHarness::PumpUntil([view] { return view->IsPageReady() && !view->IsBusy(); },
+                                   RQHtmlView::PageLoadTimeoutMs + 1000);
+}
+
+RQTarvikDocument Table6_1Report(int rows) {
+    RQTarvikDocument document;
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    block.Table6_1Count = rows;
+    block.AllocTable6_1();
+    for (int r = 0; r < rows; ++r) {
+        RQForm4Table6_1& row = block.Table6_1Rows[r];
+        row.REG_NUM_P = std::to_string(1000000 + r);
+        row.INN_P = "7701234567";
+        row.OKVED_P = "01.11";
+        row.WRK_P = r + 1;
+        row.FOT_P = 1000.5 * r;
+        row.C1 = row.C2 = row.C3 = 100.25;
+        row.I1 = row.I2 = row.I3 = 10.5;
+        row.RATE_MIS_P = 1.2;
+        row.MIS_ALL_P = 1.3;
+    }
+    return document;
+}
+
+RQTarvikDocument SkeReport(int rows) {
+    RQTarvikDocument document;
+    RQForm4& report = *document.GetForm4Struct();
+    report.SKECount = rows;
+    report.AllocTableSKE();
+    for (int r = 0; r < rows; ++r) {
+        RQForm4TableSKE& row = report.SKERows[r];
+        row.OKVED = "01.11";
+        row.ID_RISC = r % 32 + 1;
+        row.RATE_MIS = 1.5;
+        row.FOT = row.C1 = row.C2 = row.C3 = 12345.67;
+        row.FOTINV = row.I1 = row.I2 = row.I3 = 123.45;
+        row.NC = 5.5;
+        row.RECKON = 99.99;
+    }
+    return document;
+}
+
+// FillPage with 100 rows on a page that has just loaded with its one row.
+void Table6_1Fill100(benchmark::State& state) {
+    const RQTarvikDocument report = Table6_1Report(100);
+    for (auto _ : state) {
+        auto* view = NewView<RQForm4Table6_1View>();
+        if (!view->LoadPage() || !WaitReady(view)) {
+            state.SkipWithError("the page did not load");
+            break;
+        }
+        const auto start = Clock::now();
+        view->LoadFromDocument(report, false);  // copies the block and fills the page
+        state.SetIterationTime(Seconds(start));
+        if (view->RowCount() != 100) state.SkipWithError("wrong row count");
+    }
+}
+
+// The same fill on a page that shows 100 rows already: the fill batch
+// alone, without adding rows.
+void Table6_1Fill100Again(benchmark::State& state) {
+    const RQTarvikDocument report = Table6_1Report(100);
+    auto* view = NewView<RQForm4Table6_1View>();
+    if (!view->LoadPage() || !WaitReady(view) || !view->LoadFromDocument(report, false)) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        view->FillPage();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// The three steps of the SKE page one by one, on a view that shows the
+// page already (BuildSKEPage then replaces a page of 1 000 rows).
+void SkeSteps(benchmark::State& state) {
+    const RQTarvikDocument report = SkeReport(1000);
+    auto* view = NewView<RQTarvikSKEView>();
+    const int step = static_cast<int>(state.range(0));
+    if (view->BuildSKEPage(1000, report) != 1) {
+        state.SkipWithError("the page was not built");
+        return;
+    }
+    for (auto _ : state) {
+        RQTarvikDocument checked;
+        const auto start = Clock::now();
+        if (step == 0) view->BuildSKEPage(1000, report);
+        if (step == 1) view->ValidateCells(checked);
+        if (step == 2) view->SaveToDocument(checked);
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+// BuildSKEPage in a new view, then ValidateCells and SaveToDocument of
+// 1 000 rows, as a check with the SKE tab open does them.
+void Ske1000BuildValidateSave(benchmark::State& state) {
+    const RQTarvikDocument report = SkeReport(1000);
+    for (auto _ : state) {
+        // The tab view makes the SKE page anew each time it shows the pages.
+        auto* view = NewView<RQTarvikSKEView>();
+        view->RunScript("1", nullptr);  // its page process is up, as in a tab just made
+        RQTarvikDocument checked;
+        const auto start = Clock::now();
+        const int built = view->BuildSKEPage(1000, report);
+        const bool valid = view->ValidateCells(checked);
+        const bool saved = view->SaveToDocument(checked);
+        state.SetIterationTime(Seconds(start));
+        if (built != 1 || !valid || !saved || checked.GetForm4Struct()->SKECount != 1000 ||
+            checked.GetForm4Struct()->SKERows[999].RECKON != 99.99)
+            state.SkipWithError("the page was not built, checked and read back");
+    }
+}
+
+int RunAll() {
+    frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 900));
+    frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame->Show();
+    benchmark::RegisterBenchmark("Table6_1/FillPage100/fresh", Table6_1Fill100)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Table6_1/FillPage100/shown", Table6_1Fill100Again)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    // 0 BuildSKEPage, 1 ValidateCells, 2 SaveToDocument
+    benchmark::RegisterBenchmark("SKE/Step1000/shown", SkeSteps)
+        ->DenseRange(0, 2)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SKE/BuildValidateSave1000/new", Ske1000BuildValidateSave)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    frame->Destroy();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    return RQGuiHarness::RunInEventLoop(argc, argv, RunAll);
+}
