@@ -68,10 +68,8 @@ CMainFrame::CMainFrame(RQSettings& settings)
     : wxFrame(nullptr, wxID_ANY, U8(RQText::ProgramName), wxDefaultPosition, wxSize(1100, 800)),
       settings_(settings) {
     SetIcon(wxArtProvider::GetIcon(wxART_REPORT_VIEW, wxART_FRAME_ICON));
-#ifdef TARVIK_HAS_PRINTER
     printer_ = std::make_unique<RQReportPrinter>(this);
     SetPrintService(printer_.get());
-#endif
     CreateMenu();
     CreateToolBar();
     CreateStatusBar();

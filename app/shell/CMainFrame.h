@@ -14,10 +14,7 @@
 
 #include <memory>
 
-#if __has_include("RQReportPrinter.h")
 #include "RQReportPrinter.h"
-#define TARVIK_HAS_PRINTER 1
-#endif
 
 class CTarvikView;
 class RQSettings;
@@ -32,27 +29,15 @@ public:
     CTarvikView* View() const { return view_; }
     RQSettings& Settings() { return settings_; }
     wxToolBar* ToolBar() const { return GetToolBar(); }
-#ifdef TARVIK_HAS_PRINTER
     // The printer of the print form, the report library's print service
     // while the window lives.
-    RQReportPrinter& Printer() {
-        return *printer_;
-    }
-#endif
+    RQReportPrinter& Printer() { return *printer_; }
 
     void SetCommandState(bool requisites, bool check, bool print, bool save);
-    bool RequisitesFlag() const {
-        return requisites_;
-    }
-    bool CheckFlag() const {
-        return check_;
-    }
-    bool PrintFlag() const {
-        return print_;
-    }
-    bool SaveFlag() const {
-        return save_;
-    }
+    bool RequisitesFlag() const { return requisites_; }
+    bool CheckFlag() const { return check_; }
+    bool PrintFlag() const { return print_; }
+    bool SaveFlag() const { return save_; }
 
     // Whether the command of the id is enabled now, by the enabling rules.
     bool IsCommandEnabled(int id) const;
@@ -74,9 +59,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     RQSettings& settings_;
-#ifdef TARVIK_HAS_PRINTER
     std::unique_ptr<RQReportPrinter> printer_;
-#endif
     CTarvikView* view_ = nullptr;
     bool requisites_ = false;
     bool check_ = false;

@@ -19,13 +19,9 @@
 #include "RQFindingsModel.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
+#include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
-
-#if __has_include("RQReportPrinter.h")
-#include "RQReportPrinter.h"
-#define TARVIK_HAS_PRINTER 1
-#endif
 
 using RQText::U8;
 
@@ -419,14 +415,11 @@ void CTarvikView::OnPrintReport() {
     SaveAllPages(document_);
     document_.CalculateReport();
     RecalculatePages(document_);
-#ifdef TARVIK_HAS_PRINTER
     // Through the print service the main window registered.
     document_.PrintReport(false, true);
-#endif
 }
 
 void CTarvikView::OnSavePdf() {
-#ifdef TARVIK_HAS_PRINTER
     if (!HasReport()) return;
     BusyScope busy(*this);
     WaitForPages();
@@ -447,7 +440,6 @@ void CTarvikView::OnSavePdf() {
     wxBusyCursor wait;
     if (!frame_->Printer().SaveAsPdf(document_, target.GetFullPath().utf8_string(), &error))
         Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
-#endif
 }
 
 wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {

@@ -1,18 +1,14 @@
 #include "RQPageFactory.h"
 
-#include "RQPageView.h"
-#include "RQShellText.h"
-#include "TarvikDocument.h"
-
-#include "RQForm4Table6_7View.h"
-#include "RQForm4Title.h"
-#if __has_include("RQTarvikSKEView.h")
 #include "RQForm4Table10View.h"
 #include "RQForm4Table6_1View.h"
+#include "RQForm4Table6_7View.h"
 #include "RQForm4Table8_9View.h"
+#include "RQForm4Title.h"
+#include "RQPageView.h"
+#include "RQShellText.h"
 #include "RQTarvikSKEView.h"
-#define TARVIK_HAS_PAGES_B 1
-#endif
+#include "TarvikDocument.h"
 
 RQPageView* RQPageFactory::CreatePage(RQPageSlot slot, wxWindow* parent) {
     switch (slot) {
@@ -20,7 +16,6 @@ RQPageView* RQPageFactory::CreatePage(RQPageSlot slot, wxWindow* parent) {
             return new RQForm4Title(parent);
         case SlotTable6_7:
             return new RQForm4Table6_7View(parent);
-#ifdef TARVIK_HAS_PAGES_B
         case SlotTable6_1:
             return new RQForm4Table6_1View(parent);
         case SlotTable8_9:
@@ -29,22 +24,14 @@ RQPageView* RQPageFactory::CreatePage(RQPageSlot slot, wxWindow* parent) {
             return new RQForm4Table10View(parent);
         case SlotSKE:
             return new RQTarvikSKEView(parent);
-#endif
         default:
             return nullptr;
     }
 }
 
 bool RQPageFactory::BuildSKEPage(RQPageView* page, int count, const RQTarvikDocument& document) {
-#ifdef TARVIK_HAS_PAGES_B
     auto* ske = dynamic_cast<RQTarvikSKEView*>(page);
     return ske && ske->BuildSKEPage(count, document) == 1;
-#else
-    (void)page;
-    (void)count;
-    (void)document;
-    return false;
-#endif
 }
 
 wxString RQPageFactory::TabLabel(RQPageSlot slot) {

@@ -377,8 +377,8 @@ TEST_F(ReportCommandsTest, ARecentFileOpensFromTheMenu) {
 }
 
 TEST_F(ReportCommandsTest, EnterOnAFindingDoesWhatTheDoubleClickDoes) {
-    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml", {{"Upoln=\"1\"",
-                                                        "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
     {
         RQDialogScript script;
         script.MessageStarting("Результат проверки");
@@ -399,4 +399,14 @@ TEST_F(ReportCommandsTest, EnterOnAFindingDoesWhatTheDoubleClickDoes) {
     EXPECT_TRUE(PumpUntil([&] { return user.ActiveId() == cell; }, 5000))
         << "active: " << user.ActiveId();
     EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTitle));
+}
+
+TEST_F(ReportCommandsTest, SaveAsPdfWritesThePrintForm) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    std::string target = TempPath("report.pdf");
+    RQDialogScript script;
+    script.File(target);
+    EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+    EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.pdf"});
+    EXPECT_EQ(ReadFile(target).rfind("%PDF", 0), 0u);
 }

@@ -13,9 +13,8 @@ int main(int argc, char** argv) {
     // dialog that nobody answers.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                           const wxString& cond, const wxString& msg) {
-        ADD_FAILURE_AT(file.utf8_str(), line)
-            << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << ": "
-            << msg.utf8_string();
+        ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion " << cond.utf8_string() << " in "
+                                              << func.utf8_string() << ": " << msg.utf8_string();
     });
     return RQGuiHarness::RunInEventLoop(argc, argv, [] { return RUN_ALL_TESTS(); });
 }
