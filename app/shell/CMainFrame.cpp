@@ -1,0 +1,258 @@
+#include "CMainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "CAboutDlg.h"
+#include "CTarvikView.h"
+#include "RQCommandIds.h"
+#include "RQSettings.h"
+#include "RQShellText.h"
+
+using RQText::U8;
+namespace Id = RQCommandId;
+
+namespace {
+
+// A toolbar command: its id, its icon, the status prompt and the short text
+// shown beside the image.
+struct ToolCommand {
+    int id;
+    const char* art;
+    const char* prompt;
+    const char* text;
+};
+
+const ToolCommand kTools[] = {
+    {Id::ToolCreateReport, wxART_NEW, "Создать новый отчет", "Создать"},
+    {Id::ToolOpenReport, wxART_FILE_OPEN, "Загрузить файл отчета", "Открыть"},
+    {0, nullptr, nullptr, nullptr},  // separator
+    {Id::ToolEditRequisites, wxART_EDIT, "Изменить основные реквизиты титульного листа Формы-4",
+     "Изменить реквизиты формы"},
+    {Id::ToolCheckReport, wxART_TICK_MARK,
+     "Проверить соотношение контрольных сумм и корректность ввода полей отчета", "Проверить отчет"},
+    {Id::ToolPrintReport, wxART_PRINT, "Напечатать отчет", "Печать"},
+    {Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет в файл для дальнейшей отправки",
+     "Сохранить отчет"},
+};
+
+// The menu command that a toolbar button or the standard open stands for.
+int MenuTwin(int id) {
+    switch (id) {
+        case Id::ToolCreateReport:
+            return Id::CreateReport;
+        case Id::ToolOpenReport:
+        case Id::StandardOpen:
+            return Id::OpenReport;
+        case Id::ToolEditRequisites:
+            return Id::EditRequisites;
+        case Id::ToolCheckReport:
+            return Id::CheckReport;
+        case Id::ToolPrintReport:
+            return Id::PrintReport;
+        case Id::ToolSaveReport:
+            return Id::SaveReport;
+        default:
+            return id;
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(RQSettings& settings)
+    : wxFrame(nullptr, wxID_ANY, U8(RQText::ProgramName), wxDefaultPosition, wxSize(1100, 800)),
+      settings_(settings) {
+    SetIcon(wxArtProvider::GetIcon(wxART_REPORT_VIEW, wxART_FRAME_ICON));
+    printer_ = std::make_unique<RQReportPrinter>(this);
+    SetPrintService(printer_.get());
+    CreateMenu();
+    CreateToolBar();
+    CreateStatusBar();
+    view_ = new CTarvikView(this, this);
+    settings_.RestoreWindow(*this);
+
+    for (int id : {Id::OpenReport, Id::CreateReport, Id::SaveReport, Id::Exit, Id::EditRequisites,
+                   Id::CheckReport, Id::PrintReport, Id::SavePdf, Id::About, Id::StandardOpen,
+                   Id::ToolCreateReport, Id::ToolOpenReport, Id::ToolEditRequisites,
+                   Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
+        Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
+    Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::FirstSwitchable),
+         Id::ToWx(Id::LastSwitchable));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::SavePdf));
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+}
+
+CMainFrame::~CMainFrame() {
+    settings_.RecentFiles().RemoveMenu(GetMenuBar()->GetMenu(0));
+}
+
+void CMainFrame::CreateMenu() {
+    auto* report = new wxMenu;
+    report->Append(Id::ToWx(Id::OpenReport), U8("Открыть\tCtrl+O"), U8("Загрузить файл отчета"));
+    report->Append(Id::ToWx(Id::CreateReport), U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
+    report->Append(Id::ToWx(Id::SaveReport), U8("Сохранить\tCtrl+S"),
+                   U8("Сохранить отчет в файл для дальнейшей отправки"));
+    report->AppendSeparator();
+    report->Append(Id::ToWx(Id::Exit), U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
+    // The recent files go before "Выход".
+    // The style first: setting it relabels the menus already in use.
+    settings_.RecentFiles().SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
+    settings_.RecentFiles().UseMenu(report);
+    settings_.RecentFiles().AddFilesToMenu(report);
+
+    auto* service = new wxMenu;
+    service->Append(Id::ToWx(Id::EditRequisites), U8("Изменить реквизиты формы"),
+                    U8("Изменить основные реквизиты титульного листа Формы-4"));
+    service->Append(Id::ToWx(Id::CheckReport), U8("ФЛК отчета\tF9"),
+                    U8("Проверить соотношение контрольных сумм и корректность ввода полей отчета"));
+    service->Append(Id::ToWx(Id::PrintReport), U8("Печать\tCtrl+P"), U8("Напечатать отчет"));
+    service->Append(Id::ToWx(Id::SavePdf), U8("Сохранить в PDF…"),
+                    U8("Сохранить печатную форму отчета в файл PDF"));
+
+    auto* help = new wxMenu;
+    help->Append(Id::ToWx(Id::About), U8("О программе"), U8("Сведения о программе и ее версии"));
+
+    auto* bar = new wxMenuBar;
+    bar->Append(report, U8("ФСС Отчет"));
+    bar->Append(service, U8("Сервис"));
+    bar->Append(help, U8("Помощь"));
+    SetMenuBar(bar);
+}
+
+void CMainFrame::CreateToolBar() {
+    wxToolBar* bar = wxFrame::CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT | wxTB_FLAT);
+    bar->SetName(U8("Стандартная панель"));
+    for (const ToolCommand& tool : kTools) {
+        if (!tool.id) {
+            bar->AddSeparator();
+            continue;
+        }
+        bar->AddTool(Id::ToWx(tool.id), U8(tool.text),
+                     wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR, wxSize(24, 24)),
+                     U8(tool.prompt), wxITEM_NORMAL);
+        bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
+    }
+    bar->Realize();
+}
+
+void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool save) {
+    requisites_ = requisites;
+    check_ = check;
+    print_ = print;
+    save_ = save;
+    // The toolbar follows at once, not only at the next idle time.
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+    switch (id) {
+        case Id::ToolEditRequisites:
+            return requisites_;
+        case Id::ToolCheckReport:
+            return check_;
+        case Id::ToolPrintReport:
+        case Id::PrintReport:
+        case Id::SavePdf:
+            return print_;
+        case Id::ToolSaveReport:
+            return save_;
+        default:
+            return true;
+    }
+}
+
+void CMainFrame::OnUpdateSwitchable(wxUpdateUIEvent& event) {
+    event.Enable(IsCommandEnabled(Id::FromWx(event.GetId())));
+}
+
+void CMainFrame::NoteReportFile(const wxString& path) {
+    settings_.AddRecentFile(path);
+    settings_.SetLastFolder(wxFileName(path).GetPath());
+}
+
+bool CMainFrame::RunCommand(int id) {
+    if (view_->IsBusy()) {
+        wxBell();
+        return false;
+    }
+    switch (MenuTwin(id)) {
+        case Id::OpenReport:
+            view_->OnOpenReport();
+            break;
+        case Id::CreateReport:
+            view_->OnCreateReport();
+            break;
+        case Id::SaveReport:
+            view_->OnSaveReport();
+            break;
+        case Id::EditRequisites:
+            view_->OnEditRequisites();
+            break;
+        case Id::CheckReport:
+            view_->OnCheckReport();
+            break;
+        case Id::PrintReport:
+            view_->OnPrintReport();
+            break;
+        case Id::SavePdf:
+            view_->OnSavePdf();
+            break;
+        case Id::About: {
+            CAboutDlg about(this);
+            about.ShowModal();
+            break;
+        }
+        case Id::Exit:
+            Close();
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+    // A disabled button can still arrive through its accelerator.
+    int command = Id::FromWx(event.GetId());
+    if (!IsCommandEnabled(command)) return;
+    RunCommand(command);
+}
+
+void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+    if (view_->IsBusy()) {
+        wxBell();
+        return;
+    }
+    wxString path = settings_.RecentFiles().GetHistoryFile(event.GetId() - wxID_FILE1);
+    if (path.empty() || !view_->QuerySaveChanges()) return;
+    if (!wxFileName::FileExists(path)) {
+        wxMessageDialog box(this, wxString::Format(U8("Файл «%s» не найден."), path),
+                            U8(RQText::CaptionLoad), wxOK | wxICON_EXCLAMATION);
+        box.ShowModal();
+        settings_.RemoveRecentFile(path);
+        return;
+    }
+    view_->OpenReportFile(path);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto()) {
+        if (view_->IsBusy() || !view_->QuerySaveChanges()) {
+            event.Veto();
+            return;
+        }
+    }
+    settings_.SaveWindow(*this);
+    settings_.Flush();
+    Destroy();
+}
+
+static_assert(RQCommandId::ToWx(RQCommandId::Exit) == wxID_EXIT);
+static_assert(RQCommandId::ToWx(RQCommandId::About) == wxID_ABOUT);
+static_assert(RQCommandId::ToWx(RQCommandId::StandardOpen) == wxID_OPEN);

@@ -1,0 +1,68 @@
+// CMainFrame: the main window. The menu ("ФСС Отчет", "Сервис", "Помощь"),
+// the toolbar with image and text, the status bar with the prompts, and
+// the tab view as the client area. One handler per command serves the menu
+// item and its toolbar twin; the enabling rules live in the UPDATE_UI
+// handlers and read the four flags of SetCommandState: the toolbar's
+// change-requisites, check, print and save buttons (and the menu's print)
+// follow them, the menu's check, save and change-requisites stay enabled.
+//
+// No command starts while the view is busy with the pages. Closing the
+// window asks first when the report has changed.
+#pragma once
+
+#include <wx/frame.h>
+
+#include <memory>
+
+#include "RQReportPrinter.h"
+
+class CTarvikView;
+class RQSettings;
+class wxToolBar;
+class wxUpdateUIEvent;
+
+class CMainFrame : public wxFrame {
+public:
+    explicit CMainFrame(RQSettings& settings);
+    ~CMainFrame() override;
+
+    CTarvikView* View() const { return view_; }
+    RQSettings& Settings() { return settings_; }
+    wxToolBar* ToolBar() const { return GetToolBar(); }
+    // The printer of the print form, the report library's print service
+    // while the window lives.
+    RQReportPrinter& Printer() { return *printer_; }
+
+    void SetCommandState(bool requisites, bool check, bool print, bool save);
+    bool RequisitesFlag() const { return requisites_; }
+    bool CheckFlag() const { return check_; }
+    bool PrintFlag() const { return print_; }
+    bool SaveFlag() const { return save_; }
+
+    // Whether the command of the id is enabled now, by the enabling rules.
+    bool IsCommandEnabled(int id) const;
+
+    // A report file was opened or saved: the recent files and the folder
+    // of the file dialogs remember it.
+    void NoteReportFile(const wxString& path);
+
+    // Runs the command of the id as the menu would (tests, the command
+    // line). False when it was refused because the view was busy.
+    bool RunCommand(int id);
+
+private:
+    void CreateMenu();
+    void CreateToolBar();
+    void OnCommand(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnUpdateSwitchable(wxUpdateUIEvent& event);
+    void OnClose(wxCloseEvent& event);
+
+    RQSettings& settings_;
+    std::unique_ptr<RQReportPrinter> printer_;
+    CTarvikView* view_ = nullptr;
+    bool requisites_ = false;
+    bool check_ = false;
+    bool print_ = false;
+    bool save_ = false;
+};

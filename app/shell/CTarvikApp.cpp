@@ -1,0 +1,94 @@
+#include "CTarvikApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <exception>
+
+#include "CMainFrame.h"
+#include "CTarvikView.h"
+#include "RQCommandIds.h"
+#include "RQSettings.h"
+#include "RQShellText.h"
+#include "RQStartDialog.h"
+
+using RQText::U8;
+
+CTarvikApp::CTarvikApp() = default;
+CTarvikApp::~CTarvikApp() = default;
+
+void CTarvikApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam(U8("файл отчета"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
+}
+
+bool CTarvikApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    if (parser.GetParamCount() > 0) {
+        wxFileName file(parser.GetParam(0));
+        file.MakeAbsolute();
+        file_ = file.GetFullPath();
+    }
+    return wxApp::OnCmdLineParsed(parser);
+}
+
+bool CTarvikApp::OnInit() {
+    SetVendorName("Tarvik");
+    SetAppName("tarvik");
+    SetAppDisplayName(U8(RQText::ProgramName));
+    if (!wxApp::OnInit()) return false;
+
+    settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+    frame_ = new CMainFrame(*settings_);
+    SetTopWindow(frame_);
+    if (!StartUp(frame_, file_)) {
+        frame_->Destroy();
+        frame_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
+    frame->Show();
+    CTarvikView* view = frame->View();
+    if (!file.empty()) {
+        // As the open command does after its file dialog.
+        if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);
+    } else {
+        RQStartDialog start(frame);
+        switch (start.ShowModal()) {
+            case RQStartResult::Create:
+                view->OnCreateReport();
+                break;
+            case RQStartResult::Open:
+                view->OnOpenReport();
+                break;
+            default:
+                return false;
+        }
+    }
+    frame->Refresh();
+    return true;
+}
+
+int CTarvikApp::OnExit() {
+    settings_.reset();
+    return wxApp::OnExit();
+}
+
+bool CTarvikApp::OnExceptionInMainLoop() {
+    wxString what = U8("Неизвестная ошибка.");
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        what = wxString::FromUTF8(error.what());
+    } catch (...) {
+    }
+    wxMessageDialog box(frame_, U8("Во время работы программы произошла ошибка."),
+                        U8(RQText::ProgramName), wxOK | wxICON_ERROR);
+    box.SetExtendedMessage(what);
+    box.ShowModal();
+    return true;
+}

@@ -1,0 +1,39 @@
+// CTarvikApp: the program. OnInit sets up the settings, shows the main
+// window with the tab view and then either opens the report file named on
+// the command line or shows the start dialog and carries out its choice.
+// An exception that escapes a command becomes a message, not a silent
+// death.
+#pragma once
+
+#include <wx/app.h>
+
+#include <memory>
+
+class CMainFrame;
+class RQSettings;
+
+class CTarvikApp : public wxApp {
+public:
+    CTarvikApp();
+    ~CTarvikApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    bool OnExceptionInMainLoop() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    CMainFrame* MainFrame() const { return frame_; }
+
+    // Shows the main window and then either opens the file (not empty) or
+    // runs the start dialog and its choice. False when the program is to
+    // end (the start dialog's "Выход").
+    static bool StartUp(CMainFrame* frame, const wxString& file);
+
+private:
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+    wxString file_;
+};
+
+wxDECLARE_APP(CTarvikApp);

@@ -1,0 +1,493 @@
+#include "CTarvikView.h"
+
+#include <glib.h>
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/utils.h>
+
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "RQClock.h"
+#include "RQCommandIds.h"
+#include "RQCreateForm4Dlg.h"
+#include "RQFindingsModel.h"
+#include "RQListCtrl.h"
+#include "RQPageView.h"
+#include "RQReportPrinter.h"
+#include "RQSettings.h"
+#include "RQShellText.h"
+
+using RQText::U8;
+
+namespace {
+
+// Height of the findings list when the window opens; the user moves the sash.
+constexpr int kFindingsHeight = 120;
+const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
+const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
+
+// Why a save failed, in words: the library's own codes, else the system's.
+wxString SaveFailureReason(int code) {
+    switch (code) {
+        case 8:
+            return U8("Недостаточно памяти.");
+        case 1627:
+            return U8("Не удалось построить XML-документ отчета.");
+        default: {
+            char buffer[256];
+            const char* text = strerror_r(code, buffer, sizeof buffer);
+            return wxString(text ? text : "", wxConvLibc);
+        }
+    }
+}
+
+}  // namespace
+
+// Marks the view busy for the life of a command.
+class CTarvikView::BusyScope {
+public:
+    explicit BusyScope(CTarvikView& view) : view_(view) { ++view_.busy_; }
+    ~BusyScope() { --view_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CTarvikView& view_;
+};
+
+CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
+    : wxPanel(parent, wxID_ANY), frame_(frame) {
+    splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                     wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    notebook_ = new wxNotebook(splitter_, wxID_ANY);
+    findings_ = new RQListCtrl(splitter_, RQCommandId::FindingsList);
+    // The area under the tabs keeps its height when the window grows.
+    splitter_->SetSashGravity(1.0);
+    splitter_->SetMinimumPaneSize(40);
+    splitter_->SplitHorizontally(notebook_, findings_, -kFindingsHeight);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(splitter_, 1, wxEXPAND);
+    SetSizer(sizer);
+    findings_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTarvikView::OnFindingActivated, this);
+    MarkUnchanged();
+}
+
+CTarvikView::~CTarvikView() = default;
+
+// ---------------------------------------------------------------------------
+// Pages
+
+RQPageView* CTarvikView::AddPage(RQPageSlot slot) {
+    RQPageView* page = RQPageFactory::CreatePage(slot, notebook_);
+    if (!page) return nullptr;
+    size_t position = 0;
+    for (int s = 0; s < slot; ++s)
+        if (pages_[s]) ++position;
+    notebook_->InsertPage(position, page, RQPageFactory::TabLabel(slot));
+    pages_[slot] = page;
+    return page;
+}
+
+void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
+    document.GetForm4Struct()->TitleList.PageCount = 12;
+
+    if (RQPageView* title = pages_[SlotTitle]) {
+        title->LoadFromDocument(document, false);
+    } else if ((title = AddPage(SlotTitle))) {
+        title->LoadFromDocument(document, true);
+        title->LoadPage();
+    }
+    if (pages_[SlotTitle]) notebook_->SetSelection(FindTab(SlotTitle));
+
+    for (RQPageSlot slot : {SlotTable6_7, SlotTable6_1, SlotTable8_9, SlotTable10}) {
+        if (RQPageView* page = pages_[slot]) {
+            if (isNew && page->HasTotals()) page->ResetPage();
+            page->LoadFromDocument(document, false);
+            if (page->HasTotals()) page->RefreshTotals(&document);
+        } else if ((page = AddPage(slot))) {
+            page->LoadFromDocument(document, true);
+            page->LoadPage();
+        }
+    }
+
+    // The SKE page is built anew from the report every time; its tab (and
+    // web view) stays while the report has SKE rows, since making a new
+    // one takes longer than all other pages together.
+    int skeCount = document.GetForm4Struct()->SKECount;
+    if (int tab = FindTab(SlotSKE); tab >= 0 && skeCount <= 0) RemoveTab(SlotSKE, tab);
+    if (skeCount > 0) {
+        RQPageView* ske = pages_[SlotSKE] ? pages_[SlotSKE] : AddPage(SlotSKE);
+        if (ske) RQPageFactory::BuildSKEPage(ske, skeCount, document);
+    }
+}
+
+void CTarvikView::SaveAllPages(RQTarvikDocument& document) {
+    for (RQPageView* page : pages_)
+        if (page) page->SaveToDocument(document);
+    if (!pages_[SlotSKE]) {
+        RQForm4* form = document.GetForm4Struct();
+        form->SKECount = 0;
+        form->AllocTableSKE();
+    }
+}
+
+bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
+    bool passed = true;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        RQPageView* page = pages_[slot];
+        if (!page) {
+            if (slot != SlotSKE) passed = false;
+            continue;
+        }
+        if (!page->ValidateCells(document)) passed = false;
+    }
+    return passed;
+}
+
+void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
+    for (RQPageView* page : pages_)
+        if (page && page->HasTotals()) page->RefreshTotals(&document);
+}
+
+void CTarvikView::ShowFindings(RQTarvikDocument& document) {
+    findings_->ShowFindings(document.GetErrorCells());
+}
+
+void CTarvikView::ClearFindings() {
+    document_.GetErrorCells()->Clear();
+    ShowFindings(document_);
+}
+
+int CTarvikView::RunCheck(bool quiet) {
+    BusyScope busy(*this);
+    wxBusyCursor wait;
+    WaitForPages();
+    RQTarvikDocument& document = document_;
+    document.GetErrorCells()->Clear();
+    int result = RQCheckResult::CellErrors;
+    if (ValidateAllPages(document)) {
+        SaveAllPages(document);
+        document.CalculateReport();
+        RecalculatePages(document);
+        if (!document.CheckRequiredField())
+            result = RQCheckResult::FieldsMissing;
+        else
+            result = document.CheckReportCalculate() ? RQCheckResult::Passed
+                                                     : RQCheckResult::ControlErrors;
+    }
+    for (RQPageView* page : pages_)
+        if (page) page->MarkFindings(document);
+
+    if (!quiet) {
+        int errors = 0, warnings = 0;
+        document.GetErrorCells()->GetCountInfo(errors, warnings);
+        // The list shows the findings while the message is read.
+        ShowFindings(document);
+        if (errors > 0)
+            Ask(wxString::Format(
+                    U8("Результат проверки: НАЙДЕНЫ ОШИБКИ!\nОшибок: %d\nПредупреждений: %d"),
+                    errors, warnings),
+                U8(RQText::CaptionCheck), wxOK | wxICON_ERROR);
+        else if (warnings > 0)
+            Ask(wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверки найдено "
+                                    "предупреждений: %d"),
+                                 warnings),
+                U8(RQText::CaptionCheck), wxOK | wxICON_EXCLAMATION);
+        else
+            Ask(U8("Результат проверки: УСПЕШНО!"), U8(RQText::CaptionCheck),
+                wxOK | wxICON_INFORMATION);
+    }
+    ShowFindings(document);
+    return result;
+}
+
+int CTarvikView::FindTab(RQPageSlot slot) const {
+    RQPageView* page = Page(slot);
+    return page ? notebook_->FindPage(page) : -1;
+}
+
+void CTarvikView::RemoveTab(RQPageSlot slot, int tab) {
+    if (tab < 0 || size_t(tab) >= notebook_->GetPageCount() ||
+        notebook_->GetPage(tab) != pages_[slot])
+        return;
+    if (notebook_->GetSelection() == tab && notebook_->GetPageCount() > 1)
+        notebook_->SetSelection(tab > 0 ? tab - 1 : 1);
+    pages_[slot] = nullptr;
+    notebook_->DeletePage(tab);
+}
+
+void CTarvikView::FollowFinding(int row) {
+    const RQForm4ErrorCells* findings = document_.GetErrorCells();
+    if (findings->Size() == 0) return;
+    const RQErrorCellDescription* finding = findings->Get(row);
+    if (!finding) return;
+    RQPageSlot slot = RQPageFactory::SlotOfTable(finding->TableId);
+    if (slot == SlotCount) return;
+    int tab = FindTab(slot);
+    if (tab < 0) return;
+    notebook_->SetSelection(tab);
+    if (!finding->CellId.empty()) pages_[slot]->FocusCell(finding->CellId);
+}
+
+void CTarvikView::OnFindingActivated(wxDataViewEvent& event) {
+    if (IsBusy()) return;
+    // The row double-clicked or entered with Enter.
+    int row = event.GetItem().IsOk() ? int(findings_->Model().GetRow(event.GetItem()))
+                                     : findings_->SelectedRow();
+    if (row >= 0) FollowFinding(row);
+}
+
+bool CTarvikView::PagesReady() const {
+    for (RQPageView* page : pages_)
+        if (page && !page->IsPageReady()) return false;
+    return true;
+}
+
+bool CTarvikView::WaitForPages(int timeoutMs) {
+    if (PagesReady()) return true;
+    BusyScope busy(*this);
+    // The main loop runs meanwhile (the pages load in it); a timer source
+    // bounds the wait.
+    bool timedOut = false;
+    guint timer = g_timeout_add(
+        guint(timeoutMs),
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &timedOut);
+    while (!PagesReady() && !timedOut) g_main_context_iteration(nullptr, TRUE);
+    if (!timedOut) g_source_remove(timer);
+    return PagesReady();
+}
+
+// ---------------------------------------------------------------------------
+// Changed or not
+
+std::string CTarvikView::CollectReportText() {
+    RQTarvikDocument copy(document_);
+    SaveAllPages(copy);
+    char* text = nullptr;
+    int length = 0;
+    std::string result;
+    if (copy.GetXML(RQTarvikDocument::XML_EXCHANGE, text, length) == 0 && text)
+        result.assign(text, size_t(length));
+    Form4Document_Delete(text);
+    return result;
+}
+
+void CTarvikView::MarkUnchanged() {
+    WaitForPages();
+    unchangedText_ = CollectReportText();
+}
+
+bool CTarvikView::IsModified() {
+    if (!HasReport()) return false;
+    return CollectReportText() != unchangedText_;
+}
+
+bool CTarvikView::QuerySaveChanges() {
+    if (!IsModified()) return true;
+    int answer = Ask(U8("Сохранить изменения в отчете?"), U8(RQText::ProgramName),
+                     wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxID_CANCEL) return false;
+    if (answer == wxID_NO) return true;
+    return OnSaveReport();
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+bool CTarvikView::IsBusy() const {
+    if (busy_ > 0) return true;
+    for (RQPageView* page : pages_)
+        if (page && page->IsBusy()) return true;
+    return false;
+}
+
+int CTarvikView::Ask(const wxString& text, const wxString& caption, long style) {
+    wxMessageDialog box(wxGetTopLevelParent(this), text, caption, style | wxSTAY_ON_TOP);
+    return box.ShowModal();
+}
+
+void CTarvikView::AfterCancelledDialog() {
+    if (notebook_->GetPageCount() == 0) frame_->SetCommandState(false, false, false, false);
+}
+
+void CTarvikView::OnOpenReport() {
+    if (!QuerySaveChanges()) return;
+    wxString folder = frame_->Settings().LastFolder();
+    if (!filePath_.empty()) folder = wxFileName(filePath_).GetPath();
+    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Открыть"), folder, wxString(),
+                        U8(kOpenFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) {
+        AfterCancelledDialog();
+        return;
+    }
+    OpenReportFile(dialog.GetPath());
+}
+
+bool CTarvikView::OpenReportFile(const wxString& path) {
+    BusyScope busy(*this);
+    wxBusyCursor wait;
+    // Loaded into a document of its own first: a file that does not load
+    // leaves the report on screen as it was, also in the document.
+    RQTarvikDocument loaded;
+    if (loaded.LoadXML(RQTarvikDocument::XML_EXTENDED, path.utf8_str()) != 0) {
+        const char* reason = loaded.GetValidateError();
+        Ask(reason ? U8(reason) : U8("Не удалось загрузить отчет из файла ") + path,
+            U8(RQText::CaptionLoad), wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    // The findings list on screen points into the document's findings.
+    findings_->ShowFindings(nullptr);
+    document_ = loaded;
+    document_.CalculateReport();
+    ShowPages(document_, true);
+    frame_->SetCommandState(true, true, true, true);
+    ClearFindings();
+    filePath_ = path;
+    frame_->NoteReportFile(path);
+    MarkUnchanged();
+    return true;
+}
+
+void CTarvikView::OnCreateReport() {
+    if (!QuerySaveChanges()) return;
+    BusyScope busy(*this);
+    document_.Clear();
+    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
+    if (dialog.ShowModal() != wxID_OK) {
+        AfterCancelledDialog();
+        return;
+    }
+    dialog.StoreRequisites(document_);
+    document_.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
+    ShowPages(document_, true);
+    frame_->SetCommandState(true, true, true, true);
+    ClearFindings();
+    filePath_.clear();
+    MarkUnchanged();
+}
+
+void CTarvikView::OnEditRequisites() {
+    BusyScope busy(*this);
+    WaitForPages();
+    SaveAllPages(document_);
+    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
+    dialog.LoadRequisites(document_);
+    if (dialog.ShowModal() != wxID_OK) {
+        AfterCancelledDialog();
+        return;
+    }
+    dialog.StoreRequisites(document_);
+    ShowPages(document_, false);
+    frame_->SetCommandState(true, true, true, true);
+}
+
+void CTarvikView::OnCheckReport() {
+    RunCheck(false);
+}
+
+void CTarvikView::OnPrintReport() {
+    BusyScope busy(*this);
+    WaitForPages();
+    {
+        RQTarvikDocument pageCheck;
+        if (!ValidateAllPages(pageCheck)) {
+            RQForm4ErrorCells* findings = document_.GetErrorCells();
+            findings->Clear();
+            const RQForm4ErrorCells* found = pageCheck.GetErrorCells();
+            for (int i = 0; i < found->Size(); ++i) document_.AppendErrorCell(found->Get(i));
+            ShowFindings(document_);
+            int answer = Ask(U8("Обнаружены недопустимые значения в ячейках, которые могут "
+                                "внести не точности в печатную форму.\nПроложить печать формы?"),
+                             U8(RQText::CaptionPrintWarning), wxYES_NO | wxICON_EXCLAMATION);
+            if (answer != wxID_YES) return;
+        }
+    }
+    SaveAllPages(document_);
+    document_.CalculateReport();
+    RecalculatePages(document_);
+    // Through the print service the main window registered.
+    document_.PrintReport(false, true);
+}
+
+void CTarvikView::OnSavePdf() {
+    if (!HasReport()) return;
+    BusyScope busy(*this);
+    WaitForPages();
+    SaveAllPages(document_);
+    document_.CalculateReport();
+    RecalculatePages(document_);
+    const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
+    wxString name =
+        wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
+    wxString folder =
+        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
+    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить в PDF"), folder, name,
+                        U8("Документ PDF (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName target(dialog.GetPath());
+    if (!target.HasExt()) target.SetExt("pdf");
+    std::string error;
+    wxBusyCursor wait;
+    if (!frame_->Printer().SaveAsPdf(document_, target.GetFullPath().utf8_string(), &error))
+        Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
+}
+
+wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
+    return wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
+}
+
+bool CTarvikView::OnSaveReport() {
+    if (!HasReport()) return false;
+    BusyScope busy(*this);
+    switch (RunCheck(true)) {
+        case RQCheckResult::CellErrors:
+            Ask(U8("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений"),
+                U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+            return false;
+        case RQCheckResult::FieldsMissing:
+            Ask(U8("Невозможно сохранить файл, так как не заполнены обязательные поля."),
+                U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+            return false;
+        case RQCheckResult::ControlErrors:
+            if (Ask(U8("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
+                       "продолжить сохранение отчета?"),
+                    U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
+                return false;
+            break;
+        default:
+            break;
+    }
+    wxString name = ProposedFileName(document_.GetForm4Struct()->TitleList);
+    wxString folder =
+        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
+    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name, U8(kSaveFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    wxFileName target(dialog.GetPath());
+    // A name typed without an extension gets the report's.
+    if (!target.HasExt()) target.SetExt("xml");
+    wxString path = target.GetFullPath();
+    int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
+    if (code != 0) {
+        wxMessageDialog box(wxGetTopLevelParent(this),
+                            wxString::Format(U8("Не удалось сохранить отчет в файл «%s»."), path),
+                            U8(RQText::CaptionSave), wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+        box.SetExtendedMessage(SaveFailureReason(code));
+        box.ShowModal();
+        return false;
+    }
+    filePath_ = path;
+    frame_->NoteReportFile(path);
+    MarkUnchanged();
+    return true;
+}

@@ -1,0 +1,134 @@
+// CTarvikView: the client area of the main window. It owns the report
+// document (one for the life of the window, reused for every report), shows
+// the pages of the form as tabs above the findings list (a sash between
+// them), collects the pages back into the document, runs the check, and
+// carries out the report commands: open, create, change requisites, check,
+// print, save.
+//
+// The commands never run while a page operation waits for the web view or
+// another command runs (IsBusy); the frame refuses them then.
+//
+// The view knows whether the report shown differs from the one last opened,
+// created or saved: the pages are collected into a copy of the document and
+// its exchange text compared with the text remembered then.
+#pragma once
+
+#include <wx/panel.h>
+
+#include <array>
+#include <string>
+
+#include "RQPageFactory.h"
+#include "TarvikDocument.h"
+
+class CMainFrame;
+class RQListCtrl;
+class RQPageView;
+class wxDataViewEvent;
+class wxNotebook;
+class wxSplitterWindow;
+
+class CTarvikView : public wxPanel {
+public:
+    // How long a command waits for the pages to load and fill.
+    static constexpr int PageWaitMs = 20000;
+
+    CTarvikView(wxWindow* parent, CMainFrame* frame);
+    ~CTarvikView() override;
+
+    RQTarvikDocument& Document() { return document_; }
+    wxNotebook* Notebook() const { return notebook_; }
+    RQListCtrl* FindingsList() const { return findings_; }
+    wxSplitterWindow* Splitter() const { return splitter_; }
+    RQPageView* Page(RQPageSlot slot) const { return slot < SlotCount ? pages_[slot] : nullptr; }
+
+    // --- Pages
+
+    // Creates or refreshes the page tabs from the document.
+    void ShowPages(RQTarvikDocument& document, bool isNew);
+    // Writes every page into the document; without an SKE tab the document
+    // keeps no SKE rows.
+    void SaveAllPages(RQTarvikDocument& document);
+    // Checks the cells of every page into the document's findings. True
+    // when the first five pages exist and passed and the SKE page, if any,
+    // passed.
+    bool ValidateAllPages(RQTarvikDocument& document);
+    // Shows the document's totals on the pages with totals.
+    void RecalculatePages(RQTarvikDocument& document);
+    // Fills the findings list from the document.
+    void ShowFindings(RQTarvikDocument& document);
+    // Collects and checks the report; the result is RQCheckResult. Unless
+    // quiet, a message box gives the counts.
+    int RunCheck(bool quiet);
+    // The tab of the slot's page, or -1.
+    int FindTab(RQPageSlot slot) const;
+    // Removes the slot's tab (index tab), activating another one first
+    // when it is the active tab.
+    void RemoveTab(RQPageSlot slot, int tab);
+    // Takes the user to the finding in the row of the findings list: its
+    // page's tab and, when it names a cell, that cell.
+    void FollowFinding(int row);
+    // Runs the event loop until every page that exists is loaded and
+    // filled, at most timeoutMs. True when they are.
+    bool WaitForPages(int timeoutMs = PageWaitMs);
+    bool PagesReady() const;
+
+    // --- Commands
+
+    void OnOpenReport();
+    // Opens the report file (the open command after its file dialog, the
+    // recent files, the command line). True when it was opened.
+    bool OpenReportFile(const wxString& path);
+    void OnCreateReport();
+    void OnEditRequisites();
+    void OnCheckReport();
+    void OnPrintReport();
+    void OnSavePdf();
+    // True when the report was written to a file.
+    bool OnSaveReport();
+
+    // True while a page operation or a command is under way.
+    bool IsBusy() const;
+    // True once a report was created or opened.
+    bool HasReport() const { return FindTab(SlotTitle) >= 0; }
+    // True when the report differs from the one last opened, created or
+    // saved.
+    bool IsModified();
+    // Before the report is closed or replaced: asks whether to save a
+    // changed report. False when the user cancelled (or the save failed).
+    bool QuerySaveChanges();
+    // The name the save command proposes: "%s_%d_%02d.xml" of the
+    // registration number, the year and the quarter.
+    static wxString ProposedFileName(const RQForm4TitleList& title);
+    // The file the report was last opened from or saved to (empty: none).
+    const wxString& FilePath() const { return filePath_; }
+
+private:
+    class BusyScope;
+    friend class BusyScope;
+
+    // Adds the slot's page as a tab after the tabs of the slots before it;
+    // null when the program has no view for the slot.
+    RQPageView* AddPage(RQPageSlot slot);
+    void OnFindingActivated(wxDataViewEvent& event);
+    // Remembers the report as it stands as the unchanged state.
+    void MarkUnchanged();
+    // The exchange text of the report that the pages show.
+    std::string CollectReportText();
+    // Cancelled create or open: without pages the switchable commands go
+    // off.
+    void AfterCancelledDialog();
+    void ClearFindings();
+    // wxID_YES / wxID_NO / ... of a message box.
+    int Ask(const wxString& text, const wxString& caption, long style);
+
+    CMainFrame* frame_;
+    RQTarvikDocument document_;
+    wxSplitterWindow* splitter_ = nullptr;
+    wxNotebook* notebook_ = nullptr;
+    RQListCtrl* findings_ = nullptr;
+    std::array<RQPageView*, SlotCount> pages_{};
+    int busy_ = 0;
+    std::string unchangedText_;
+    wxString filePath_;
+};

@@ -1,0 +1,82 @@
+// The program's fixed numbers: command ids of the menu and the toolbar, the
+// results of the start dialog and of the check. The numbers are part of the
+// program's resources and of its settings: do not change them.
+#pragma once
+
+namespace RQCommandId {
+
+// Menu "ФСС Отчет"
+constexpr int OpenReport = 32775;
+constexpr int CreateReport = 32782;
+constexpr int SaveReport = 32786;
+constexpr int Exit = 57665;
+// Menu "Сервис"
+constexpr int EditRequisites = 32787;
+constexpr int CheckReport = 32784;
+constexpr int PrintReport = 32785;
+// Not in the menu of the form itself: the PDF copy of the print form.
+constexpr int SavePdf = 32790;
+// Menu "Помощь"
+constexpr int About = 57664;
+// The platform's standard "open" command, which the program treats as its own.
+constexpr int StandardOpen = 57601;
+
+// Toolbar twins of the menu commands.
+constexpr int ToolCreateReport = 32788;
+constexpr int ToolOpenReport = 32789;
+constexpr int ToolEditRequisites = 32776;
+constexpr int ToolCheckReport = 32778;
+constexpr int ToolPrintReport = 32779;
+constexpr int ToolSaveReport = 32780;
+
+// The range of ids the frame's enabling rules look at.
+constexpr int FirstSwitchable = 32776;
+constexpr int LastSwitchable = 32785;
+
+// The findings list, a child of the tab view.
+constexpr int FindingsList = 2701;
+
+// wx takes window and menu ids below 32767 only: the commands' fixed numbers
+// are kept as they are and carried as these ids inside the toolkit (exit,
+// about and the standard open as the toolkit's own).
+constexpr int ToWx(int command) {
+    switch (command) {
+        case Exit:
+            return 5006;  // wxID_EXIT
+        case About:
+            return 5014;  // wxID_ABOUT
+        case StandardOpen:
+            return 5000;  // wxID_OPEN
+        default:
+            return command - 20000;
+    }
+}
+constexpr int FromWx(int id) {
+    switch (id) {
+        case 5006:
+            return Exit;
+        case 5014:
+            return About;
+        case 5000:
+            return StandardOpen;
+        default:
+            return id + 20000;
+    }
+}
+
+}  // namespace RQCommandId
+
+// What the start dialog ends with.
+namespace RQStartResult {
+constexpr int Create = 1;
+constexpr int Open = 1193;
+constexpr int Leave = 3;
+}  // namespace RQStartResult
+
+// What a check of the report gives (besides 1 passed, 0 control errors).
+namespace RQCheckResult {
+constexpr int ControlErrors = 0;
+constexpr int Passed = 1;
+constexpr int CellErrors = 13;     // CheckResultCellErrors
+constexpr int FieldsMissing = 87;  // CheckResultFieldsMissing
+}  // namespace RQCheckResult

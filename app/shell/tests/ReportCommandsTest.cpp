@@ -1,0 +1,412 @@
+// The report commands on the real pages: open, check, the findings list,
+// save, print, the question before a changed report is closed, and
+// commands refused while the view waits for the pages.
+#include <wx/app.h>
+#include <wx/dataview.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CTarvikApp.h"
+#include "RQCommandIds.h"
+#include "RQFindingsModel.h"
+#include "RQGuiHarness.h"
+#include "RQListCtrl.h"
+#include "RQPageView.h"
+#include "RQSimulatedUser.h"
+#include "ShellFixture.h"
+
+namespace Id = RQCommandId;
+using RQGuiHarness::PumpUntil;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The screen point inside the row of the findings list (rows are of one
+// height; the toolkit gives the first row's rectangle).
+wxPoint RowPoint(RQListCtrl* list, int row) {
+    wxRect first = list->GetItemRect(list->Model().GetItem(0), list->GetColumn(3));
+    EXPECT_FALSE(first.IsEmpty());
+    return list->ClientToScreen(first.GetPosition() +
+                                wxPoint(20, first.height / 2 + row * first.height));
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+class ReportCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        if (!PagesAvailable()) GTEST_SKIP() << "the program has no page views yet";
+    }
+
+    // The example report as a file of the test, changed by the pairs of
+    // texts (the report's text is windows-1251, the pairs ASCII).
+    std::string Report(const std::string& name,
+                       std::initializer_list<std::pair<std::string, std::string>> changes = {}) {
+        std::string text = ReadFile(Example("7701234567_2017_03.xml"));
+        for (const auto& [from, to] : changes) text = Replace(text, from, to);
+        std::string path = TempPath(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // The example without its SKE rows.
+    std::string ReportWithoutSke(const std::string& name) {
+        std::string text = ReadFile(Example("7701234567_2017_03.xml"));
+        std::string kept;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("<F4DECODE", 0) != 0) kept += line + "\n";
+        std::string path = TempPath(name);
+        std::ofstream(path, std::ios::binary) << kept;
+        return path;
+    }
+
+    bool Open(const std::string& path) {
+        return view_->OpenReportFile(wxString::FromUTF8(path)) && view_->PagesReady();
+    }
+
+    std::vector<std::string> TabLabels() const {
+        std::vector<std::string> labels;
+        for (size_t i = 0; i < view_->Notebook()->GetPageCount(); ++i)
+            labels.push_back(view_->Notebook()->GetPageText(i).utf8_string());
+        return labels;
+    }
+
+    std::string Cell(RQPageSlot slot, const std::string& id) {
+        std::string value;
+        view_->Page(slot)->GetValue(id, value);
+        return value;
+    }
+};
+
+TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
+    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
+    EXPECT_EQ(TabLabels(), (std::vector<std::string>{"Титульный лист", "Таб. 1,2", "Таб. 1.1",
+                                                     "Таб. 3,4", "Таб. 5"}));
+    EXPECT_EQ(view_->Notebook()->GetSelection(), 0);
+    EXPECT_TRUE(frame_->RequisitesFlag() && frame_->CheckFlag() && frame_->PrintFlag() &&
+                frame_->SaveFlag());
+    EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
+    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2").rfind("300000", 0), 0u) << Cell(SlotTable6_7, "T1R3C2");
+    EXPECT_EQ(Cell(SlotTable8_9, "T6R3C1"), "10");
+    EXPECT_FALSE(view_->IsModified());
+    EXPECT_EQ(view_->FilePath().utf8_string(), TempPath("7701234567_2017_03.xml"));
+
+    // With SKE rows the sixth tab is there.
+    ASSERT_TRUE(Open(Example("7701234567_2017_03.xml")));
+    EXPECT_EQ(TabLabels().size(), 6u);
+    EXPECT_EQ(TabLabels().back(), "Таблица СКЕ");
+    EXPECT_EQ(settings_->RecentFiles().GetHistoryFile(0).utf8_string(),
+              Example("7701234567_2017_03.xml"));
+    view_->Notebook()->SetSelection(1);
+    RQSimulatedUser::Screenshot("main-window-report", view_->Page(SlotTable6_7));
+}
+
+TEST_F(ReportCommandsTest, CheckWithTwoErrorsAndAWarningListsThreeColouredRows) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    RQDialogScript script;
+    script.Message("Результат проверки: НАЙДЕНЫ ОШИБКИ!\nОшибок: 2\nПредупреждений: 1");
+    EXPECT_TRUE(frame_->RunCommand(Id::CheckReport));
+    ASSERT_EQ(script.Captions().size(), 1u);
+    EXPECT_EQ(script.Captions()[0], "Результат проверки");
+    const RQFindingsModel& model = view_->FindingsList()->Model();
+    ASSERT_EQ(model.RowCount(), 3u);
+    int pink = 0, yellow = 0;
+    for (unsigned row = 0; row < 3; ++row) {
+        pink += model.RowColour(row) == wxColour(246, 193, 193);
+        yellow += model.RowColour(row) == wxColour(247, 236, 178);
+    }
+    EXPECT_EQ(pink, 2);
+    EXPECT_EQ(yellow, 1);
+    view_->Notebook()->SetSelection(1);
+    RQSimulatedUser::Screenshot("main-window-findings", view_->Page(SlotTable6_7));
+}
+
+TEST_F(ReportCommandsTest, DoubleClickOnAFindingPutsTheCaretIntoItsCell) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    {
+        RQDialogScript script;
+        script.MessageStarting("Результат проверки");
+        frame_->RunCommand(Id::CheckReport);
+    }
+    const RQForm4ErrorCells* findings = view_->Document().GetErrorCells();
+    int row = -1;
+    for (int i = 0; i < findings->Size(); ++i)
+        if (findings->Get(i)->CellId == "NumDot") row = i;
+    ASSERT_GE(row, 0);
+    view_->Notebook()->SetSelection(2);
+
+    // A real double-click on the row.
+    RQListCtrl* list = view_->FindingsList();
+    list->EnsureVisible(list->Model().GetItem(unsigned(row)));
+    Settle();
+    wxUIActionSimulator sim;
+    sim.MouseMove(RowPoint(list, row));
+    Settle(50);
+    sim.MouseDblClick();
+    RQPageView* title = view_->Page(SlotTitle);
+    RQSimulatedUser user(title);
+    ASSERT_TRUE(PumpUntil([&] { return user.ActiveId() == "NumDot"; }, 5000))
+        << "active: " << user.ActiveId();
+    EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTitle));
+
+    // A title-page finding without a cell only switches the tab.
+    RQErrorCellDescription bare;
+    bare.Set(RQErrorCellDescription::ID_TITLE, RQErrorCellDescription::RECORD_WARNING, 0, 0,
+             nullptr, "Без ячейки");
+    view_->Document().GetErrorCells()->Clear();
+    view_->Document().AppendErrorCell(&bare);
+    view_->ShowFindings(view_->Document());
+    view_->Notebook()->SetSelection(3);
+    view_->FollowFinding(0);
+    EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTitle));
+    EXPECT_EQ(user.ActiveId(), "NumDot");
+}
+
+TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControlErrors) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    RQPageView* table1 = view_->Page(SlotTable6_7);
+    RQPageView* title = view_->Page(SlotTitle);
+
+    // A malformed number: refused, the cell listed.
+    std::string before;
+    table1->GetValue("T1R3C2", before);
+    ASSERT_TRUE(table1->SetText("T1R3C2", "12x"));
+    {
+        RQDialogScript script;
+        script.Message("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений");
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_EQ(script.Captions(), std::vector<std::string>{"Ошибка сохранения"});
+    }
+    ASSERT_GE(view_->FindingsList()->Model().RowCount(), 1u);
+    EXPECT_EQ(view_->Document().GetErrorCells()->Get(0)->CellId, "T1R3C2");
+    table1->SetText("T1R3C2", before);
+
+    // No manager's name: refused.
+    std::string ceo;
+    title->GetValue("CEO", ceo);
+    ASSERT_TRUE(title->SetText("CEO", ""));
+    {
+        RQDialogScript script;
+        script.Message("Невозможно сохранить файл, так как не заполнены обязательные поля.");
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+    }
+    title->SetText("CEO", ceo);
+
+    // Control errors: asked; No saves nothing, Yes saves.
+    title->SetText("NumCorr", "1");
+    title->SetText("NumDot", "2");
+    std::string target = TempPath("saved.xml");
+    {
+        RQDialogScript script;
+        script.Message(
+            "В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно продолжить "
+            "сохранение отчета?",
+            wxID_NO);
+        frame_->RunCommand(Id::SaveReport);
+    }
+    EXPECT_FALSE(std::ifstream(target).good());
+    {
+        RQDialogScript script;
+        script
+            .Message(
+                "В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
+                "продолжить сохранение отчета?",
+                wxID_YES)
+            .File(target);
+        frame_->RunCommand(Id::SaveReport);
+        EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.xml"});
+    }
+    RQTarvikDocument saved;
+    ASSERT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXTENDED, target.c_str()), 0)
+        << saved.GetValidateError();
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.NumDot, 2);
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.CEO, ceo);
+    EXPECT_FALSE(view_->IsModified());
+    EXPECT_EQ(view_->FilePath().utf8_string(), target);
+}
+
+TEST(ProposedFileName, IsRegNumberYearAndTwoDigitQuarter) {
+    RQForm4TitleList title;
+    title.REG_NUM = "R";
+    title.YEAR_NUM = 2012;
+    title.QUART_NUM = 3;
+    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "R_2012_03.xml");
+    title.REG_NUM = "7701234567";
+    title.YEAR_NUM = 2017;
+    title.QUART_NUM = 12;
+    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "7701234567_2017_12.xml");
+}
+
+TEST_F(ReportCommandsTest, AFailedSaveIsReportedWithTheReason) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    // A folder where the file should go: the rename over it fails.
+    std::string target = TempPath("saved.xml");
+    std::filesystem::create_directory(target);
+    RQDialogScript script;
+    script.File(target).MessageStarting("Не удалось сохранить отчет в файл");
+    frame_->RunCommand(Id::SaveReport);
+    ASSERT_EQ(script.Captions().size(), 1u);
+    EXPECT_EQ(script.Captions()[0], "Ошибка сохранения");
+}
+
+TEST_F(ReportCommandsTest, PrintingWithAMalformedCellAsksAndNoPrintsNothing) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12x"));
+    RQDialogScript script;
+    script.Message(
+        "Обнаружены недопустимые значения в ячейках, которые могут внести не точности в "
+        "печатную форму.\nПроложить печать формы?",
+        wxID_NO);
+    frame_->RunCommand(Id::PrintReport);
+    EXPECT_EQ(script.Captions(), std::vector<std::string>{"Предупреждение печати"});
+    // The findings stay on screen; no print dialog came (the script would
+    // have failed on it).
+    EXPECT_GE(view_->FindingsList()->Model().RowCount(), 1u);
+}
+
+TEST_F(ReportCommandsTest, SkeTabComesAndGoesWithTheRowCount) {
+    ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));
+    RQForm4* form = view_->Document().GetForm4Struct();
+    view_->SaveAllPages(view_->Document());
+    form->SKECount = 3;
+    form->AllocTableSKE();
+    view_->ShowPages(view_->Document(), false);
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_EQ(TabLabels().size(), 6u);
+    EXPECT_EQ(TabLabels()[5], "Таблица СКЕ");
+
+    // Removed while active: the tab before it is activated first.
+    view_->Notebook()->SetSelection(5);
+    view_->RemoveTab(SlotSKE, 5);
+    EXPECT_EQ(view_->Notebook()->GetSelection(), 4);
+    EXPECT_EQ(view_->FindTab(SlotSKE), -1);
+    EXPECT_EQ(TabLabels().size(), 5u);
+
+    // Shown again with the rows, and then without them.
+    view_->ShowPages(view_->Document(), false);
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_EQ(TabLabels().size(), 6u);
+    view_->Notebook()->SetSelection(5);
+    view_->SaveAllPages(view_->Document());
+    form->SKECount = 0;
+    form->AllocTableSKE();
+    view_->ShowPages(view_->Document(), false);
+    EXPECT_EQ(TabLabels().size(), 5u);
+    EXPECT_EQ(view_->FindTab(SlotSKE), -1);
+    EXPECT_GE(view_->Notebook()->GetSelection(), 0);
+}
+
+TEST_F(ReportCommandsTest, ClosingAChangedReportAsksFirst) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    // Unchanged: closes without a word (the script expects nothing).
+    EXPECT_FALSE(view_->IsModified());
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12345"));
+    EXPECT_TRUE(view_->IsModified());
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_CANCEL);
+        frame_->Close();
+    }
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame_));
+    {
+        // Opening another report asks too; cancelled, nothing changes.
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_CANCEL);
+        frame_->RunCommand(Id::OpenReport);
+    }
+    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2"), "12345");
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_NO);
+        frame_->Close();
+    }
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame_));
+    frame_ = nullptr;
+}
+
+TEST_F(ReportCommandsTest, CommandsWaitWhileTheViewWaitsForThePages) {
+    bool refused = false;
+    bool ran = false;
+    frame_->CallAfter([&] {
+        ran = true;
+        refused = !frame_->RunCommand(Id::CheckReport);
+    });
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(refused);
+}
+
+TEST_F(ReportCommandsTest, AFileOnTheCommandLineOpensWithoutTheStartDialog) {
+    std::string path = Report("7701234567_2017_03.xml");
+    // The script expects no dialog at all.
+    RQDialogScript script;
+    EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)));
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(TabLabels().size(), 6u);
+    EXPECT_TRUE(frame_->SaveFlag());
+}
+
+TEST_F(ReportCommandsTest, ARecentFileOpensFromTheMenu) {
+    std::string path = Report("7701234567_2017_03.xml");
+    frame_->NoteReportFile(wxString::FromUTF8(path));
+    wxCommandEvent click(wxEVT_MENU, wxID_FILE1);
+    frame_->ProcessWindowEvent(click);
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(TabLabels().size(), 6u);
+    EXPECT_EQ(view_->FilePath().utf8_string(), path);
+}
+
+TEST_F(ReportCommandsTest, EnterOnAFindingDoesWhatTheDoubleClickDoes) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml",
+                            {{"Upoln=\"1\"", "Upoln=\"5\" NumCorr=\"1\" NumDot=\"2\""}})));
+    {
+        RQDialogScript script;
+        script.MessageStarting("Результат проверки");
+        frame_->RunCommand(Id::CheckReport);
+    }
+    view_->Notebook()->SetSelection(2);
+    // A click selects the second row, Enter follows it.
+    RQListCtrl* list = view_->FindingsList();
+    wxUIActionSimulator sim;
+    sim.MouseMove(RowPoint(list, 1));
+    Settle(50);
+    sim.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return list->SelectedRow() == 1; }, 3000));
+    std::string cell = view_->Document().GetErrorCells()->Get(1)->CellId;
+    ASSERT_FALSE(cell.empty());
+    sim.Char(WXK_RETURN);
+    RQSimulatedUser user(view_->Page(SlotTitle));
+    EXPECT_TRUE(PumpUntil([&] { return user.ActiveId() == cell; }, 5000))
+        << "active: " << user.ActiveId();
+    EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTitle));
+}
+
+TEST_F(ReportCommandsTest, SaveAsPdfWritesThePrintForm) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    std::string target = TempPath("report.pdf");
+    RQDialogScript script;
+    script.File(target);
+    EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+    EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.pdf"});
+    EXPECT_EQ(ReadFile(target).rfind("%PDF", 0), 0u);
+}

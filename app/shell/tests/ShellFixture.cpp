@@ -1,0 +1,59 @@
+#include "ShellFixture.h"
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "RQGuiHarness.h"
+#include "RQPageView.h"
+
+void ShellTest::SetUp() {
+    char pattern[] = "/tmp/tarvik-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    temp_ = pattern;
+    config_ = std::make_unique<wxFileConfig>("tarvik", "Tarvik",
+                                             wxString::FromUTF8(temp_ + "/settings.ini"));
+    settings_ = std::make_unique<RQSettings>(config_.get());
+    NewFrame();
+}
+
+void ShellTest::NewFrame() {
+    if (frame_) frame_->Destroy();
+    frame_ = new CMainFrame(*settings_);
+    view_ = frame_->View();
+    frame_->Show();
+    Settle();
+}
+
+void ShellTest::TearDown() {
+    if (frame_) frame_->Destroy();
+    frame_ = nullptr;
+    wxTheApp->ProcessIdle();
+    settings_.reset();
+    config_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(temp_, ignored);
+}
+
+bool ShellTest::PagesAvailable() {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        RQPageView* page = RQPageFactory::CreatePage(RQPageSlot(slot), frame_);
+        if (!page) return false;
+        page->Destroy();
+    }
+    return true;
+}
+
+std::string ShellTest::Example(const std::string& name) {
+    return std::string(TARVIK_SOURCE_DIR) + "/examples/" + name;
+}
+
+std::string ShellTest::TempPath(const std::string& name) const {
+    return temp_ + "/" + name;
+}
+
+void ShellTest::Settle(int ms) {
+    RQGuiHarness::PumpUntil([] { return false; }, ms);
+}

@@ -1,0 +1,193 @@
+// The program as a user meets it: from starting the process to the start
+// dialog on the screen; from opening a typical report to every tab filled;
+// from the check command to its findings in the list.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/modalhook.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikView.h"
+#include "RQFindingsModel.h"
+#include "RQGuiHarness.h"
+#include "RQListCtrl.h"
+#include "RQSettings.h"
+
+extern char** environ;
+
+namespace {
+
+std::string programPath;
+const std::string kExample = std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
+
+// Whether a viewable window of the X server's tree is titled title.
+bool WindowShown(Display* display, Window window, Atom netName, Atom utf8, const char* title) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format,
+                               &count, &after, &value) == Success &&
+            value) {
+            bool same = std::strcmp(reinterpret_cast<char*>(value), title) == 0;
+            XFree(value);
+            if (same) return true;
+        }
+    }
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = WindowShown(display, children[i], netName, utf8, title);
+    if (children) XFree(children);
+    return found;
+}
+
+// A new process of the program, until the start dialog is on the screen.
+void StartToStartDialog(benchmark::State& state) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string config = std::filesystem::temp_directory_path() / "tarvik-bench-config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        char* argv[] = {programPath.data(), nullptr};
+        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            shown =
+                WindowShown(display, DefaultRootWindow(display), netName, utf8, "Начало работы");
+            if (!shown) usleep(2000);
+        }
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        if (!shown) {
+            state.SkipWithError("the start dialog did not appear");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    XCloseDisplay(display);
+}
+
+// Answers every message box of a command with OK.
+class AnswerOk : public wxModalDialogHook {
+public:
+    AnswerOk() { Register(); }
+    ~AnswerOk() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+std::unique_ptr<wxFileConfig> config;
+std::unique_ptr<RQSettings> settings;
+CMainFrame* frame = nullptr;
+
+void OpenReport(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!frame->View()->OpenReportFile(wxString::FromUTF8(kExample)) ||
+            !frame->View()->PagesReady()) {
+            state.SkipWithError("the report did not open");
+            break;
+        }
+    }
+}
+
+// The first report of a new main window: the tabs are made and every page
+// loaded from the page library.
+void OpenReportInNewWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* window = new CMainFrame(*settings);
+        window->Show();
+        RQGuiHarness::PumpUntil([] { return false; }, 50);
+        auto start = std::chrono::steady_clock::now();
+        bool opened = window->View()->OpenReportFile(wxString::FromUTF8(kExample)) &&
+                      window->View()->PagesReady();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+        if (!opened) {
+            state.SkipWithError("the report did not open");
+            break;
+        }
+    }
+}
+
+void CheckReport(benchmark::State& state) {
+    AnswerOk answer;
+    for (auto _ : state) {
+        frame->View()->RunCheck(false);
+        if (frame->View()->FindingsList()->Model().RowCount() !=
+            unsigned(frame->View()->Document().GetErrorCells()->Size())) {
+            state.SkipWithError("the findings were not shown");
+            break;
+        }
+    }
+}
+
+int RunAll() {
+    std::string folder = std::filesystem::temp_directory_path() / "tarvik-bench-settings.ini";
+    config = std::make_unique<wxFileConfig>("tarvik", "Tarvik", wxString::FromUTF8(folder));
+    settings = std::make_unique<RQSettings>(config.get());
+    frame = new CMainFrame(*settings);
+    frame->Show();
+    benchmark::RegisterBenchmark("Program/StartToStartDialog", StartToStartDialog)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/OpenReportInNewWindow", OpenReportInNewWindow)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/OpenReportToTabsFilled", OpenReport)
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/CheckToFindingsShown", CheckReport)
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    settings.reset();
+    config.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The program lies beside this one.
+    programPath = (std::filesystem::path(argv[0]).parent_path() / "tarvik").string();
+    return RQGuiHarness::RunInEventLoop(argc, argv, RunAll);
+}
