@@ -10,8 +10,6 @@
 #include <wx/splitter.h>
 #include <wx/utils.h>
 
-#include <cstring>
-
 #include "CMainFrame.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
@@ -31,21 +29,6 @@ namespace {
 constexpr int kFindingsHeight = 120;
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
-
-// Why a save failed, in words: the library's own codes, else the system's.
-wxString SaveFailureReason(int code) {
-    switch (code) {
-        case 8:
-            return U8("Недостаточно памяти.");
-        case 1627:
-            return U8("Не удалось построить XML-документ отчета.");
-        default: {
-            char buffer[256];
-            const char* text = strerror_r(code, buffer, sizeof buffer);
-            return wxString(text ? text : "", wxConvLibc);
-        }
-    }
-}
 
 }  // namespace
 
@@ -474,15 +457,23 @@ bool CTarvikView::OnSaveReport() {
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return false;
     wxFileName target(dialog.GetPath());
-    // A name typed without an extension gets the report's.
-    if (!target.HasExt()) target.SetExt("xml");
+    // A name typed without an extension gets the report's; the dialog has
+    // asked about the name as typed, so ask about the one that is written.
+    if (!target.HasExt()) {
+        target.SetExt("xml");
+        if (target.FileExists() &&
+            Ask(wxString::Format(U8("Файл «%s» уже существует.\nЗаменить его?"),
+                                 target.GetFullName()),
+                U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
+            return false;
+    }
     wxString path = target.GetFullPath();
     int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
     if (code != 0) {
         wxMessageDialog box(wxGetTopLevelParent(this),
                             wxString::Format(U8("Не удалось сохранить отчет в файл «%s»."), path),
                             U8(RQText::CaptionSave), wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-        box.SetExtendedMessage(SaveFailureReason(code));
+        box.SetExtendedMessage(U8(TarvikStatusText(code)));
         box.ShowModal();
         return false;
     }

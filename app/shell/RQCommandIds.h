@@ -3,6 +3,8 @@
 // program's resources and of its settings: do not change them.
 #pragma once
 
+#include "TarvikDocument.h"
+
 namespace RQCommandId {
 
 // Menu "ФСС Отчет"
@@ -77,6 +79,6 @@ constexpr int Leave = 3;
 namespace RQCheckResult {
 constexpr int ControlErrors = 0;
 constexpr int Passed = 1;
-constexpr int CellErrors = 13;     // CheckResultCellErrors
-constexpr int FieldsMissing = 87;  // CheckResultFieldsMissing
+constexpr int CellErrors = CheckResultCellErrors;        // 13
+constexpr int FieldsMissing = CheckResultFieldsMissing;  // 87
 }  // namespace RQCheckResult

@@ -410,3 +410,26 @@ TEST_F(ReportCommandsTest, SaveAsPdfWritesThePrintForm) {
     EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.pdf"});
     EXPECT_EQ(ReadFile(target).rfind("%PDF", 0), 0u);
 }
+
+TEST_F(ReportCommandsTest, ANameTypedWithoutExtensionAsksBeforeReplacingTheReport) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    std::string typed = TempPath("report");
+    std::string existing = typed + ".xml";
+    std::ofstream(existing) << "keep";
+    {
+        RQDialogScript script;
+        script.File(typed).Message("Файл «report.xml» уже существует.\nЗаменить его?", wxID_NO);
+        frame_->RunCommand(Id::SaveReport);
+    }
+    std::string kept;
+    std::getline(std::ifstream(existing), kept);
+    EXPECT_EQ(kept, "keep");
+    {
+        RQDialogScript script;
+        script.File(typed).Message("Файл «report.xml» уже существует.\nЗаменить его?", wxID_YES);
+        frame_->RunCommand(Id::SaveReport);
+    }
+    RQTarvikDocument saved;
+    EXPECT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXTENDED, existing.c_str()), 0)
+        << saved.GetValidateError();
+}
