@@ -17,8 +17,8 @@ protected:
 
     // A folder the crasher's user owns, inside a folder anybody may enter.
     fs::path UserFolder(const std::string& name) {
-        fs::permissions(homes_.Path(), fs::perms::owner_all | fs::perms::group_exec |
-                                           fs::perms::others_exec);
+        fs::permissions(homes_.Path(),
+                        fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
         fs::path folder = homes_.Path() / name;
         fs::create_directories(folder);
         if (geteuid() == 0 && chown(folder.c_str(), kUnprivilegedId, kUnprivilegedId) != 0) {
@@ -54,7 +54,7 @@ TEST_P(StateFolderTest, UnwritableFolderPutsTheDumpIntoTheStateFolder) {
     };
     const Case cases[] = {
         {"xdg", "@/state", "state/Tarvik"},
-        {"home", "", ".local/state/Tarvik"},  // empty: not set
+        {"home", "", ".local/state/Tarvik"},           // empty: not set
         {"relative", "state", ".local/state/Tarvik"},  // not absolute: ignored
     };
     fs::path program = InstallReadOnly("Tarvik.bin");
@@ -70,11 +70,12 @@ TEST_P(StateFolderTest, UnwritableFolderPutsTheDumpIntoTheStateFolder) {
             GTEST_SKIP() << "the test program cannot run as an unprivileged user here: "
                          << probe.Describe();
         }
+        fs::path folder = user / c.stateFolder;
+        EXPECT_TRUE(fs::is_directory(folder)) << "made at start, before any crash";
+
         ChildResult child = RunCrasher(program, {"segv"}, false, true, environment);
         ASSERT_TRUE(child.KilledBy(SIGSEGV)) << child.Describe();
         EXPECT_EQ(FilesIn(temp_.Path()), (std::vector<std::string>{"Tarvik.bin"}));
-
-        fs::path folder = user / c.stateFolder;
         ASSERT_EQ(FilesIn(folder), (std::vector<std::string>{"Tarvik.dmp"}));
         for (fs::path made = folder; made != user; made = made.parent_path()) {
             EXPECT_EQ(Mode(made), perms::owner_all) << made;
@@ -108,8 +109,12 @@ TEST_P(StateFolderTest, FailedDumpBesideTheExecutableFallsBackAtTheCrash) {
             fs::create_directory(elsewhere);
             fs::create_directory_symlink(elsewhere, user / "state" / "crasher");
         }
-        ChildResult child = RunCrasher(program, {"segv"}, false, false,
-                                       {"XDG_STATE_HOME=" + (user / "state").string()});
+        const std::vector<std::string> environment{"XDG_STATE_HOME=" + (user / "state").string()};
+        ChildResult quiet = RunCrasher(program, {"none"}, false, false, environment);
+        ASSERT_TRUE(quiet.ExitedWith(0)) << quiet.Describe();
+        EXPECT_EQ(fs::exists(user / "state"), c.link) << "nothing is made before it is needed";
+
+        ChildResult child = RunCrasher(program, {"segv"}, false, false, environment);
         ASSERT_TRUE(child.KilledBy(SIGSEGV)) << child.Describe();
         EXPECT_EQ(FilesIn(temp_.Path()), (std::vector<std::string>{"crasher", "crasher.dmp"}));
         EXPECT_EQ(FilesIn(temp_.Path() / "crasher.dmp"), (std::vector<std::string>{"kept"}));
