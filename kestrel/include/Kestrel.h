@@ -1,5 +1,6 @@
 // Kestrel: makes a program that dies of a fatal signal leave a minidump next
-// to its executable, so that the crash can be analysed later.
+// to its executable (or in the user's state folder), so that the crash can be
+// analysed later.
 //
 // StartExceptionHandler installs Kestrel's handler for SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT, SIGSYS and SIGTRAP and remembers the actions it
@@ -9,8 +10,10 @@
 // minidump: system information, the exception with the crashing thread's
 // registers, the threads, the loaded ELF modules with their build ids and
 // /proc/self/maps) and the process ends killed by that signal, without a core
-// file. When the dump cannot be written, the previous action runs as if
-// Kestrel were not there.
+// file. When the executable's folder is not writable at StartExceptionHandler,
+// or the dump cannot be written there at the crash, the dump goes to
+// "${XDG_STATE_HOME:-$HOME/.local/state}/<name>/<name>.dmp" instead. When no
+// dump can be written, the previous action runs as if Kestrel were not there.
 #pragma once
 
 #include <csignal>
@@ -56,9 +59,11 @@ private:
 };
 
 // Prepares the buffers and the alternate signal stack the handler needs,
-// installs Kestrel's handler for the fatal signals and remembers the actions
-// it replaces (a second call remembers Kestrel's own handler). Meant for the
-// program's start-up, on the main thread.
+// decides where the dump goes (making the state folder when the executable's
+// folder is not writable), installs Kestrel's handler for the fatal signals
+// and remembers the actions it replaces (a second call remembers Kestrel's
+// own handler). Installs nothing when no folder for the dump can be had.
+// Meant for the program's start-up, on the main thread.
 KESTREL_API void StartExceptionHandler();
 
 // When actions are remembered: installs them again and forgets them; the

@@ -1,8 +1,13 @@
 #include "CrashState.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "DumpFolder.h"
 #include "DumpPath.h"
 
 namespace kestrel {
@@ -21,13 +26,63 @@ constexpr std::size_t RoundUp(std::size_t n) {
     return (n + 4095) & ~std::size_t{4095};
 }
 
-bool FindDumpPath(CrashState* s) noexcept {
+// Splits the dump path "<folder>/<name>" into `target`.
+bool SplitDumpPath(const char* path, std::size_t length, DumpTarget* target) noexcept {
+    std::size_t slash = length;
+    while (slash > 0 && path[slash - 1] != '/') --slash;
+    if (slash == 0) return false;
+    std::size_t nameLength = length - slash;
+    if (nameLength >= sizeof target->name) return false;
+    std::size_t folderLength = slash > 1 ? slash - 1 : 1;  // "/" stays
+    std::memcpy(target->folder, path, folderLength);
+    target->folder[folderLength] = '\0';
+    std::memcpy(target->name, path + slash, nameLength + 1);
+    return true;
+}
+
+// The state folder "<base>/<stem>" with "<stem>.dmp" in it.
+bool MakeStateTarget(const DumpTarget& beside, DumpTarget* target) noexcept {
+    static constexpr std::size_t kExtension = 4;  // ".dmp"
+    std::size_t stemLength = std::strlen(beside.name) - kExtension;
+    std::memcpy(target->name, beside.name, sizeof target->name);
+    return MakeStateFolderPath(beside.name, stemLength, target->folder, sizeof target->folder);
+}
+
+// True when `folder` is a folder of this user's, reached without a link in
+// its last component.
+bool IsOwnFolder(const char* folder) noexcept {
+    int fd = open(folder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool own = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
+    close(fd);
+    return own;
+}
+
+// Beside the executable while its folder is writable, with the state folder
+// as the fallback for a dump that cannot be written there; otherwise in the
+// state folder, made now.
+bool FindDumpTargets(CrashState* s) noexcept {
     char exe[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", exe, sizeof exe);
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof exe) return false;
-    s->dumpPathLength =
-        MakeDumpPath(exe, static_cast<std::size_t>(length), s->dumpPath, sizeof s->dumpPath);
-    return s->dumpPathLength > 0;
+    char path[PATH_MAX];
+    std::size_t pathLength = MakeDumpPath(exe, static_cast<std::size_t>(length), path, sizeof path);
+    DumpTarget beside;
+    if (pathLength == 0 || !SplitDumpPath(path, pathLength, &beside)) return false;
+    DumpTarget state;
+    bool haveState = MakeStateTarget(beside, &state);
+    s->targetCount = 0;
+    if (access(beside.folder, W_OK) == 0) {
+        s->targets[s->targetCount++] = beside;
+        if (haveState) {
+            state.createFolder = true;
+            s->targets[s->targetCount++] = state;
+        }
+    } else if (haveState && MakeFolders(state.folder) && IsOwnFolder(state.folder)) {
+        s->targets[s->targetCount++] = state;
+    }
+    return s->targetCount > 0;
 }
 
 // One reservation for all buffers; pages are only backed once touched.
@@ -66,7 +121,7 @@ bool ReserveBuffers(CrashState* s) noexcept {
 
 CrashState* PrepareCrashState() noexcept {
     if (prepared) return &state;
-    if (!FindDumpPath(&state) || !ReserveBuffers(&state)) return nullptr;
+    if (!FindDumpTargets(&state) || !ReserveBuffers(&state)) return nullptr;
     PrepareSystemInfo(&state.system);
     prepared = true;
     return &state;

@@ -1,5 +1,5 @@
-// Everything the crash handler needs, prepared before any crash: the dump
-// file name, the system information and the buffers the dump is assembled
+// Everything the crash handler needs, prepared before any crash: where the
+// dump goes, the system information and the buffers the dump is assembled
 // in. The handler itself never allocates.
 #pragma once
 
@@ -16,9 +16,20 @@
 
 namespace kestrel {
 
+// A folder and the dump's file name in it.
+struct DumpTarget {
+    char folder[PATH_MAX] = {};
+    char name[NAME_MAX + 1] = {};
+    // The folder (with its parents) is made, mode 0700, just before the dump
+    // is written there.
+    bool createFolder = false;
+};
+
 struct CrashState {
-    char dumpPath[PATH_MAX] = {};
-    std::size_t dumpPathLength = 0;
+    // Tried in order until a dump is written: the executable's folder when
+    // it was writable at start, then the state folder.
+    DumpTarget targets[2];
+    std::size_t targetCount = 0;
     PreparedSystemInfo system;
 
     char* maps = nullptr;  // the text of /proc/self/maps
@@ -35,7 +46,8 @@ struct CrashState {
 };
 
 // Prepares the state on the first call; later calls keep it. Null when the
-// executable's path cannot be found or the buffers cannot be reserved.
+// executable's path cannot be found, no folder for the dump can be had or
+// the buffers cannot be reserved.
 CrashState* PrepareCrashState() noexcept;
 
 // The prepared state, or null.

@@ -1,6 +1,7 @@
 #include "DumpWriter.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -313,13 +314,14 @@ bool Writer::Write() noexcept {
            file_.PatchAt(sizeof header, directory_, streamCount_ * sizeof(md::Directory));
 }
 
-// "<dump path>.<pid>.tmp": the file is assembled under this name and renamed
-// over the dump path once complete.
-bool MakeTemporaryPath(const CrashState& state, pid_t pid, char* out, std::size_t capacity) {
+// "<dump name>.<pid>.tmp": the file is assembled under this name and renamed
+// over the dump's name once complete.
+bool MakeTemporaryName(const DumpTarget& target, pid_t pid, char* out, std::size_t capacity) {
     static constexpr char kSuffix[] = ".tmp";
-    if (state.dumpPathLength + 1 + 20 + sizeof kSuffix > capacity) return false;
-    std::memcpy(out, state.dumpPath, state.dumpPathLength);
-    char* p = out + state.dumpPathLength;
+    std::size_t length = std::strlen(target.name);
+    if (length + 1 + 20 + sizeof kSuffix > capacity) return false;
+    std::memcpy(out, target.name, length);
+    char* p = out + length;
     *p++ = '.';
     p = AppendDecimal(p, static_cast<std::uint64_t>(pid));
     std::memcpy(p, kSuffix, sizeof kSuffix);
@@ -328,22 +330,32 @@ bool MakeTemporaryPath(const CrashState& state, pid_t pid, char* out, std::size_
 
 }  // namespace
 
-bool WriteDump(CrashState& state, int sig, const siginfo_t* info,
+bool WriteDump(CrashState& state, const DumpTarget& target, int sig, const siginfo_t* info,
                const ucontext_t* context) noexcept {
     Crash crash{sig, info, context, getpid(), CurrentThreadId()};
-    char temporary[PATH_MAX + 32];
-    if (!MakeTemporaryPath(state, crash.pid, temporary, sizeof temporary)) return false;
+    char temporary[NAME_MAX + 32];
+    if (!MakeTemporaryName(target, crash.pid, temporary, sizeof temporary)) return false;
+    // The folder is held open: a link put in its place meanwhile is not
+    // followed, and the file and its final name end up in the same folder.
+    int folder = open(target.folder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return false;
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(temporary, flags, 0600);
-    if (fd < 0 && errno == EEXIST && unlink(temporary) == 0) fd = open(temporary, flags, 0600);
-    if (fd < 0) return false;
+    int fd = openat(folder, temporary, flags, 0600);
+    if (fd < 0 && errno == EEXIST && unlinkat(folder, temporary, 0) == 0) {
+        fd = openat(folder, temporary, flags, 0600);
+    }
+    if (fd < 0) {
+        close(folder);
+        return false;
+    }
 
     DumpFile file(fd, state.output, state.outputCapacity);
     Writer writer(state, file, crash);
     bool written = writer.Write();
     if (close(fd) != 0) written = false;
-    if (written && rename(temporary, state.dumpPath) != 0) written = false;
-    if (!written) unlink(temporary);
+    if (written && renameat(folder, temporary, folder, target.name) != 0) written = false;
+    if (!written) unlinkat(folder, temporary, 0);
+    close(folder);
     return written;
 }
 

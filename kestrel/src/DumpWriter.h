@@ -10,10 +10,10 @@
 namespace kestrel {
 
 // Writes the dump of type 0 (thread stacks and modules, no heap) for signal
-// `sig` into the prepared file name, replacing an existing file only once the
-// new one is complete. False when the file could not be created or written;
-// nothing is left behind then.
-bool WriteDump(CrashState& state, int sig, const siginfo_t* info,
+// `sig` into `target` (one of the state's targets), replacing an existing
+// file only once the new one is complete. False when the file could not be
+// created or written; nothing is left behind then.
+bool WriteDump(CrashState& state, const DumpTarget& target, int sig, const siginfo_t* info,
                const ucontext_t* context) noexcept;
 
 }  // namespace kestrel

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "CrashState.h"
+#include "DumpFolder.h"
 #include "DumpWriter.h"
 #include "SafeIo.h"
 
@@ -71,9 +72,12 @@ void HandleFatalSignal(int sig, siginfo_t* info, void* context) {
     pid_t writer = 0;
     if (writingThread.compare_exchange_strong(writer, self)) {
         CrashState* state = PreparedCrashState();
-        if (state != nullptr &&
-            WriteDump(*state, sig, info, static_cast<const ucontext_t*>(context))) {
-            DieBySignal(sig);
+        for (std::size_t i = 0; state != nullptr && i < state->targetCount; ++i) {
+            const DumpTarget& target = state->targets[i];
+            if (target.createFolder && !MakeFolders(target.folder)) continue;
+            if (WriteDump(*state, target, sig, info, static_cast<const ucontext_t*>(context))) {
+                DieBySignal(sig);
+            }
         }
         HandBack();
         handedBack.store(true);

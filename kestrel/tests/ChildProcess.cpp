@@ -19,7 +19,6 @@ namespace kestrel::test {
 namespace {
 
 constexpr auto kTimeout = std::chrono::seconds(60);
-constexpr uid_t kUnprivilegedId = 65534;
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
     std::vector<std::string> result;

@@ -1,11 +1,16 @@
 // Runs a test program as a child process and collects how it ended.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kestrel::test {
+
+// The user and group a child runs as when it is to run unprivileged.
+inline constexpr uid_t kUnprivilegedId = 65534;
 
 struct ChildOptions {
     std::vector<std::string> arguments;
@@ -13,7 +18,7 @@ struct ChildOptions {
     // "NAME=value" entries added to (or replacing in) the inherited environment.
     std::vector<std::string> environment;
     bool allowCoreFile = false;  // raise the core file size limit (else 0)
-    bool unprivileged = false;   // run as user and group 65534 when started as root
+    bool unprivileged = false;   // run as kUnprivilegedId when started as root
 };
 
 struct ChildResult {
