@@ -56,7 +56,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U8("О пр�
               0, wxBOTTOM, 12);
     body->Add(
         new wxStaticText(this, wxID_ANY,
-                         U8("© Разработчики Tarvik. Все права защищены.\n"
+                         U8("© Разработчики Tarvik. Распространяется по лицензии MIT.\n"
                             "Программа предоставляется «как есть», без каких-либо гарантий.")));
     top->Add(body, 1, wxEXPAND | wxALL, 16);
 

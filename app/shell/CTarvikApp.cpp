@@ -4,7 +4,10 @@
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <exception>
 
 #include "CMainFrame.h"
@@ -37,6 +40,16 @@ bool CTarvikApp::OnInit() {
     SetVendorName("Tarvik");
     SetAppName("tarvik");
     SetAppDisplayName(U8(RQText::ProgramName));
+    // Everything the user sees is Russian, the toolkit's own words too
+    // (button labels, the command-line help, GTK's file and print dialogs),
+    // whatever the system's language. Only the messages: numbers and the
+    // rest keep the C locale.
+    setenv("LANGUAGE", "ru", 1);
+    if (!std::setlocale(LC_MESSAGES, "ru_RU.UTF-8")) std::setlocale(LC_MESSAGES, "");
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(wxLANGUAGE_RUSSIAN);
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
     if (!wxApp::OnInit()) return false;
 
     settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());

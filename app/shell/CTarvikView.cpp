@@ -277,8 +277,11 @@ bool CTarvikView::IsModified() {
 
 bool CTarvikView::QuerySaveChanges() {
     if (!IsModified()) return true;
-    int answer = Ask(U8("Сохранить изменения в отчете?"), U8(RQText::ProgramName),
-                     wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    wxMessageDialog box(wxGetTopLevelParent(this), U8("Сохранить изменения в отчете?"),
+                        U8(RQText::ProgramName),
+                        wxYES_NO | wxCANCEL | wxICON_QUESTION | wxSTAY_ON_TOP);
+    box.SetYesNoCancelLabels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"));
+    int answer = box.ShowModal();
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_NO) return true;
     return OnSaveReport();
