@@ -66,6 +66,8 @@ bool CTarvikApp::OnInit() {
 bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     frame->Show();
     CTarvikView* view = frame->View();
+    // The pages load while the user reads the start dialog.
+    view->CallAfter(&CTarvikView::PreloadPages);
     if (!file.empty()) {
         // As the open command does after its file dialog.
         if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);

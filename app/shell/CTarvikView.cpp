@@ -10,6 +10,8 @@
 #include <wx/splitter.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 #include "CMainFrame.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
@@ -66,25 +68,55 @@ CTarvikView::~CTarvikView() = default;
 // ---------------------------------------------------------------------------
 // Pages
 
-RQPageView* CTarvikView::AddPage(RQPageSlot slot) {
-    RQPageView* page = RQPageFactory::CreatePage(slot, notebook_);
+void CTarvikView::PreloadPages() {
+    // One page at a time from the event loop, so that windows shown
+    // meanwhile (the start dialog) draw at once.
+    for (RQPageSlot slot : {SlotTitle, SlotTable6_7, SlotTable6_1, SlotTable8_9, SlotTable10}) {
+        if (pages_[slot] || preloaded_[slot]) continue;
+        RQPageView* page = RQPageFactory::CreatePage(slot, notebook_);
+        if (!page) return;
+        page->Hide();
+        page->LoadPage();
+        preloaded_[slot] = page;
+        CallAfter(&CTarvikView::PreloadPages);
+        return;
+    }
+}
+
+RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
+    RQPageView* page = std::exchange(preloaded_[slot], nullptr);
+    if (preloaded) *preloaded = page != nullptr;
+    if (!page) page = RQPageFactory::CreatePage(slot, notebook_);
     if (!page) return nullptr;
     size_t position = 0;
     for (int s = 0; s < slot; ++s)
         if (pages_[s]) ++position;
     notebook_->InsertPage(position, page, RQPageFactory::TabLabel(slot));
+    page->Show();
     pages_[slot] = page;
     return page;
+}
+
+// A page just made a tab: filled from the document now when its page is
+// there, else once its page has loaded.
+static void LoadNewTab(RQPageView* page, RQTarvikDocument& document, bool preloaded) {
+    if (preloaded && page->HasPageDocument()) {
+        page->LoadFromDocument(document, false);
+        if (page->HasTotals()) page->RefreshTotals(&document);
+        return;
+    }
+    page->LoadFromDocument(document, true);
+    if (!preloaded) page->LoadPage();  // a preloaded page is loading already
 }
 
 void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
     document.GetForm4Struct()->TitleList.PageCount = 12;
 
+    bool preloaded = false;
     if (RQPageView* title = pages_[SlotTitle]) {
         title->LoadFromDocument(document, false);
-    } else if ((title = AddPage(SlotTitle))) {
-        title->LoadFromDocument(document, true);
-        title->LoadPage();
+    } else if ((title = AddPage(SlotTitle, &preloaded))) {
+        LoadNewTab(title, document, preloaded);
     }
     if (pages_[SlotTitle]) notebook_->SetSelection(FindTab(SlotTitle));
 
@@ -93,9 +125,8 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
             if (isNew && page->HasTotals()) page->ResetPage();
             page->LoadFromDocument(document, false);
             if (page->HasTotals()) page->RefreshTotals(&document);
-        } else if ((page = AddPage(slot))) {
-            page->LoadFromDocument(document, true);
-            page->LoadPage();
+        } else if ((page = AddPage(slot, &preloaded))) {
+            LoadNewTab(page, document, preloaded);
         }
     }
 
@@ -347,12 +378,14 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
 void CTarvikView::OnCreateReport() {
     if (!QuerySaveChanges()) return;
     BusyScope busy(*this);
-    document_.Clear();
+    // The new report starts empty; a cancelled dialog leaves the report on
+    // screen as it was, also in the document.
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
     if (dialog.ShowModal() != wxID_OK) {
         AfterCancelledDialog();
         return;
     }
+    document_.Clear();
     dialog.StoreRequisites(document_);
     document_.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
     ShowPages(document_, true);

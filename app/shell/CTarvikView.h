@@ -44,6 +44,12 @@ public:
 
     // --- Pages
 
+    // Creates the pages of the five fixed tabs ahead of the first report
+    // and starts loading them, one from each turn of the event loop, so
+    // that the first report is shown at once (making and loading the web
+    // views takes most of a second); they join the notebook as tabs on the
+    // first ShowPages.
+    void PreloadPages();
     // Creates or refreshes the page tabs from the document.
     void ShowPages(RQTarvikDocument& document, bool isNew);
     // Writes every page into the document; without an SKE tab the document
@@ -107,9 +113,10 @@ private:
     class BusyScope;
     friend class BusyScope;
 
-    // Adds the slot's page as a tab after the tabs of the slots before it;
-    // null when the program has no view for the slot.
-    RQPageView* AddPage(RQPageSlot slot);
+    // Adds the slot's page as a tab after the tabs of the slots before it,
+    // the preloaded one when there is one (then *preloaded is set); null
+    // when the program has no view for the slot.
+    RQPageView* AddPage(RQPageSlot slot, bool* preloaded = nullptr);
     void OnFindingActivated(wxDataViewEvent& event);
     // Remembers the report as it stands as the unchanged state.
     void MarkUnchanged();
@@ -128,6 +135,8 @@ private:
     wxNotebook* notebook_ = nullptr;
     RQListCtrl* findings_ = nullptr;
     std::array<RQPageView*, SlotCount> pages_{};
+    // Pages made ahead, not yet tabs (hidden children of the notebook).
+    std::array<RQPageView*, SlotCount> preloaded_{};
     int busy_ = 0;
     std::string unchangedText_;
     wxString filePath_;

@@ -122,12 +122,15 @@ void OpenReport(benchmark::State& state) {
 }
 
 // The first report of a new main window: the tabs are made and every page
-// loaded from the page library.
+// loaded from the page library. Argument 1: as the program starts, with the
+// pages made and loaded while the start dialog is read (two seconds here).
 void OpenReportInNewWindow(benchmark::State& state) {
+    const bool preloaded = state.range(0) == 1;
     for (auto _ : state) {
         auto* window = new CMainFrame(*settings);
         window->Show();
-        RQGuiHarness::PumpUntil([] { return false; }, 50);
+        if (preloaded) window->View()->PreloadPages();
+        RQGuiHarness::PumpUntil([] { return false; }, preloaded ? 2000 : 50);
         auto start = std::chrono::steady_clock::now();
         bool opened = window->View()->OpenReportFile(wxString::FromUTF8(kExample)) &&
                       window->View()->PagesReady();
@@ -165,6 +168,8 @@ int RunAll() {
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/OpenReportInNewWindow", OpenReportInNewWindow)
+        ->Arg(0)
+        ->Arg(1)
         ->UseManualTime()
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 
 #include "CTarvikApp.h"
 #include "RQCommandIds.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
 #include "RQListCtrl.h"
@@ -51,11 +52,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 class ReportCommandsTest : public ShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        if (!PagesAvailable()) GTEST_SKIP() << "the program has no page views yet";
-    }
-
     // The example report as a file of the test, changed by the pairs of
     // texts (the report's text is windows-1251, the pairs ASCII).
     std::string Report(const std::string& name,
@@ -432,4 +428,19 @@ TEST_F(ReportCommandsTest, ANameTypedWithoutExtensionAsksBeforeReplacingTheRepor
     RQTarvikDocument saved;
     EXPECT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXTENDED, existing.c_str()), 0)
         << saved.GetValidateError();
+}
+
+TEST_F(ReportCommandsTest, ACancelledNewReportLeavesTheOpenReportWhole) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    const RQForm4TitleList before = view_->Document().GetForm4Struct()->TitleList;
+    ASSERT_FALSE(before.EMAIL.empty());  // shown on no page: only the document keeps it
+    {
+        RQDialogScript script;
+        script.Dialog<RQCreateForm4Dlg>([](RQCreateForm4Dlg&) { return wxID_CANCEL; });
+        frame_->RunCommand(Id::CreateReport);
+    }
+    const RQForm4TitleList& after = view_->Document().GetForm4Struct()->TitleList;
+    EXPECT_EQ(after.REG_NUM, before.REG_NUM);
+    EXPECT_EQ(after.EMAIL, before.EMAIL);
+    EXPECT_FALSE(view_->IsModified());
 }

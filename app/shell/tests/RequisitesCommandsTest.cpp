@@ -53,11 +53,6 @@ struct Requisites {
 
 class RequisitesCommandsTest : public ShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        if (!PagesAvailable()) GTEST_SKIP() << "the program has no page views yet";
-    }
-
     size_t Tabs() const { return view_->Notebook()->GetPageCount(); }
 
     // Clicks into the page's cell, types and leaves it with Tab.

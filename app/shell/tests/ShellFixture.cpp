@@ -37,15 +37,6 @@ void ShellTest::TearDown() {
     std::filesystem::remove_all(temp_, ignored);
 }
 
-bool ShellTest::PagesAvailable() {
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        RQPageView* page = RQPageFactory::CreatePage(RQPageSlot(slot), frame_);
-        if (!page) return false;
-        page->Destroy();
-    }
-    return true;
-}
-
 std::string ShellTest::Example(const std::string& name) {
     return std::string(TARVIK_SOURCE_DIR) + "/examples/" + name;
 }

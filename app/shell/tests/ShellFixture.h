@@ -20,8 +20,6 @@ protected:
 
     // A new main window (the old one is destroyed), shown.
     void NewFrame();
-    // Whether the program has a page view for every slot.
-    bool PagesAvailable();
     // A file of the examples folder.
     static std::string Example(const std::string& name);
     // A path in the test's temporary folder.
