@@ -18,6 +18,7 @@
 
 #include "PeakMemory.h"
 #include "TarvikDocument.h"
+#include "TempDir.h"
 
 extern char** environ;
 
@@ -26,24 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The folder of the generated files, removed at exit.
-class BenchDir {
-public:
-    BenchDir() {
-        char pattern[] = "/tmp/tarvik-xml-bench-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-BenchDir& Dir() {
-    static BenchDir dir;
+tarvik::testsupport::TempDir& Dir() {
+    static tarvik::testsupport::TempDir dir("tarvik-xml-bench");
     return dir;
 }
 
@@ -54,7 +39,7 @@ const std::string& ForeignReport(int rows) {
     static std::map<int, std::string> files;
     auto it = files.find(rows);
     if (it != files.end()) return it->second;
-    const std::string path = Dir().File("foreign_" + std::to_string(rows) + ".xml");
+    const std::string path = Dir() / ("foreign_" + std::to_string(rows) + ".xml");
     std::ofstream out(path, std::ios::binary);
     out << "<?xml version=\"1.0\" encoding=\"WINDOWS-1251\"?>\r\n"
            "<?F4FORM version=\"0.93\" appname=\"bench\"?>\r\n"
@@ -100,7 +85,7 @@ void Load(benchmark::State& state, bool reload) {
     if (reload) {
         RQTarvikDocument doc;
         doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
-        path = Dir().File("saved_" + std::to_string(rows) + ".xml");
+        path = Dir() / ("saved_" + std::to_string(rows) + ".xml");
         if (doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()) != 0)
             state.SkipWithError("the report cannot be saved");
     }
@@ -133,7 +118,7 @@ void BM_XmlSave(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     RQTarvikDocument doc;
     doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, ForeignReport(rows).c_str());
-    const std::string path = Dir().File("saved_" + std::to_string(rows) + ".xml");
+    const std::string path = Dir() / ("saved_" + std::to_string(rows) + ".xml");
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();

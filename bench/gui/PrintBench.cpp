@@ -10,65 +10,22 @@
 #include <filesystem>
 #include <string>
 
+#include "FilledReport.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
+#include "TempDir.h"
 
 namespace {
 
 RQReportPrinter* printer = nullptr;
 std::string folder;
 
-time_t Date(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
-void FillReport(RQForm4& form, int table11Rows, int skeRows) {
-    RQForm4TitleList& t = form.TitleList;
-    t.REG_NUM = "7712345678";
-    t.INN = "7701234567";
-    t.NAME = "ООО «Ромашка»";
-    t.CEO = "Иванов Иван Иванович";
-    t.QUART_NUM = 9;
-    t.YEAR_NUM = 2017;
-    RQForm4Chapter2& c = form.Chapter2;
-    c.Table6.NC = 1234.5;
-    c.Table6.C1 = 655.55;
-    c.Table6.RATE_MIS = 0.2;
-    c.Table7.T7R1C1 = 1433.32;
-    c.Table8.T6R3C1 = 4;
-    c.Table8.T6R3C2 = 1794.31;
-    c.PayOrderCount = 3;
-    c.AllocPayOrder();
-    for (int i = 0; i < 3; ++i) {
-        c.PayOrders[i].NUM = std::to_string(500 + i);
-        c.PayOrders[i].DT = Date(2017, 7 + i, 14);
-        c.PayOrders[i].SUM = 777.77 * (i + 1);
-    }
-    c.Table6_1Count = table11Rows;
-    c.AllocTable6_1();
-    for (int i = 0; i < table11Rows; ++i) {
-        c.Table6_1Rows[i].REG_NUM_P = std::to_string(7700000000LL + i);
-        c.Table6_1Rows[i].OKVED_P = "01.13";
-        c.Table6_1Rows[i].FOT_P = 2000.5 + i;
-    }
-    form.SKECount = skeRows;
-    form.AllocTableSKE();
-    for (int i = 0; i < skeRows; ++i) {
-        form.SKERows[i].OKVED = "41.20";
-        form.SKERows[i].ID_RISC = 1 + i % 32;
-        form.SKERows[i].FOT = 10000.25 + i;
-    }
-}
+using tarvik::testsupport::FillPrintReport;
 
 // The first command of a program run also starts the printer's web views.
 void FirstSaveAsPdf(benchmark::State& state) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 10, 5);
+    FillPrintReport(*document.GetForm4Struct(), 5, 10);
     const std::string path = folder + "/first.pdf";
     for (auto _ : state) {
         RQReportPrinter fresh(nullptr);
@@ -82,7 +39,7 @@ void FirstSaveAsPdf(benchmark::State& state) {
 
 void SaveAsPdf(benchmark::State& state, int table11Rows, int skeRows) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), table11Rows, skeRows);
+    FillPrintReport(*document.GetForm4Struct(), skeRows, table11Rows);
     document.CalculateReport();
     const std::string path = folder + "/form.pdf";
     for (auto _ : state) {
@@ -97,9 +54,8 @@ void SaveAsPdf(benchmark::State& state, int table11Rows, int skeRows) {
 }
 
 int RunAll() {
-    char pattern[] = "/tmp/tarvik-print-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    folder = pattern;
+    const tarvik::testsupport::TempDir dir("tarvik-print-bench");
+    folder = dir.path().string();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     benchmark::RegisterBenchmark("SaveAsPdf/typical/first", FirstSaveAsPdf)
         ->Iterations(3)
@@ -115,8 +71,6 @@ int RunAll() {
     benchmark::Shutdown();
     delete printer;
     frame->Destroy();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }
 

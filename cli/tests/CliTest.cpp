@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,13 +33,9 @@ std::string ReadFile(const fs::path& path) {
 class CheckProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarvik-check-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         example_ = ReadFile(TARVIK_EXAMPLE);
         ASSERT_FALSE(example_.empty());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     // A report file in the test folder: the example with one text replaced.
     std::string Report(const std::string& name, const std::string& from = "",
@@ -65,7 +63,8 @@ protected:
         return run;
     }
 
-    fs::path dir_;
+    tarvik::testsupport::TempDir temp_{"tarvik-check"};
+    const fs::path dir_ = temp_.path();
     std::string example_;
 };
 

@@ -508,42 +508,11 @@ public:
     int PrintReport(bool preview, bool prompt);
     // ===== End of print form =====
 
-    // Helpers of the reader and the writer, defined inside the library only.
-    struct XmlNode;
-    struct XmlReadState;
-    class XmlReportWriter;
-
 private:
-    // Loads from the size bytes at text, followed by the rest of the file
-    // fd (when not -1) whose size is fileSize.
-    int LoadXMLText(const char* text, std::size_t size, const std::string& sourceName, int fd = -1,
-                    std::size_t fileSize = 0);
-    int ParseXMLDocument(void* context, XmlReadState& state, RQForm4* form);
-    int ParseTitleList(void* context, const XmlNode& title, RQForm4* form);
-    int ParseChapter2(void* context, const XmlNode& info, RQForm4* form);
-    int ParsePayOrder(void* context, const XmlNode* node, RQForm4PayOrder* payOrder);
-    int ParseTable61Table(void* context, XmlReadState& state, RQForm4* form);
-    int ParseSKETable(void* context, XmlReadState& state, RQForm4* form);
-    void ParseAddressString(RQForm4* form);
-    void SetValidateError(std::string reason);
+    // The reader and the writer inside the library set the validation text
+    // through this accessor; their plumbing lives in the library's sources.
+    friend struct RQTarvikDocumentAccess;
 
-    // The document of the dialect as text without line breaks and with a
-    // plain F4REPORT root, or (savedForm) as the saved text.
-    int CreateXmlDocument(XML_TYPE type, std::string& text, bool savedForm = false);
-    // The same document parsed into a libxml2 tree (xmlDocPtr) for the
-    // print transform; the caller frees it with xmlFreeDoc.
-    int CreateXmlDocument(XML_TYPE type, struct _xmlDoc*& document);
-    int FillTitleList(XML_TYPE type, XmlReportWriter& writer, RQForm4* form);
-    int FillChapter2(XML_TYPE type, XmlReportWriter& writer, RQForm4* form);
-    int FillDogov(XML_TYPE type, XmlReportWriter& writer, RQForm4* form);
-    int FillSKETable(XML_TYPE type, XmlReportWriter& writer, RQForm4* form);
-    int FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder);
-    // ===== end of XML exchange =====
-
-    // The print form's parts from one extended document, html[i] for parts[i].
-    int CreatePrintHtml(const PRINT_PART* parts, std::string* html, int count);
-
-private:
     RQForm4 Form4;
     RQForm4ErrorCells ErrorCells;
     std::optional<std::string> ValidateError;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TarvikDocument.h"
+#include "XmlReaderInternal.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void DropThrough(std::string& rest, std::size_t comma) {
 
 }  // namespace
 
-void RQTarvikDocument::ParseAddressString(RQForm4* form) {
+void tarvik::xml::ParseAddressString(RQForm4* form) {
     RQForm4TitleList& t = form->TitleList;
     std::string rest = t.CADDR;
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();

@@ -19,6 +19,7 @@
 #include "TarvikDocument.h"
 #include "XmlSchema.h"
 #include "XmlText.h"
+#include "XmlWriterInternal.h"
 
 namespace {
 
@@ -183,14 +184,21 @@ bool RQTarvikDocument::HasLandscapePages() const {
     return false;
 }
 
-int RQTarvikDocument::CreatePrintHtml(const PRINT_PART* parts, std::string* html, int count) {
+namespace {
+
+// The print form's parts from one extended document, html[i] for parts[i].
+int CreatePrintHtml(RQTarvikDocument& document, const RQTarvikDocument::PRINT_PART* parts,
+                    std::string* html, int count) {
     xmlDoc* built = nullptr;
-    if (const int result = CreateXmlDocument(XML_EXTENDED, built); result != kOk) return result;
+    if (const int result =
+            tarvik::xml::CreateXmlDocument(document, RQTarvikDocument::XML_EXTENDED, built);
+        result != kOk)
+        return result;
     DocPtr report(built);
     xmlNode* root = xmlDocGetRootElement(report.get());
     xmlNode* info = ChildElement(root, "F4INFO");
     if (!info) return kFunctionFailed;
-    PlacePayOrders(info, Form4.Chapter2);
+    PlacePayOrders(info, document.GetForm4Struct()->Chapter2);
     const StylesheetPtr sheet = LoadStylesheet();
     if (!sheet) return kFunctionFailed;
     for (int i = 0; i < count; ++i) {
@@ -201,13 +209,15 @@ int RQTarvikDocument::CreatePrintHtml(const PRINT_PART* parts, std::string* html
     return kOk;
 }
 
+}  // namespace
+
 int RQTarvikDocument::GetPrintHtml(char*& text, int& length) {
     return GetPrintHtml(PRINT_ALL, text, length);
 }
 
 int RQTarvikDocument::GetPrintHtml(PRINT_PART part, char*& text, int& length) {
     std::string html;
-    if (const int result = CreatePrintHtml(&part, &html, 1); result != kOk) return result;
+    if (const int result = CreatePrintHtml(*this, &part, &html, 1); result != kOk) return result;
     return CopyOut(html, text, length);
 }
 
@@ -216,7 +226,7 @@ int RQTarvikDocument::PrintReport(bool, bool) {
     // whatever the arguments say.
     const PRINT_PART parts[] = {PRINT_PORTRAIT, PRINT_LANDSCAPE};
     std::string html[2];
-    const int result = CreatePrintHtml(parts, html, HasLandscapePages() ? 2 : 1);
+    const int result = CreatePrintHtml(*this, parts, html, HasLandscapePages() ? 2 : 1);
     RQPrintService* service = GetPrintService();
     if (result != kOk) {
         if (service) service->ShowPrintError("Не удалось загрузить шаблон печати", "Ошибка печати");

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "DocumentAccess.h"
 #include "FileAccess.h"
 #include "TarvikDocument.h"
 #include "XmlErrorText.h"
@@ -147,7 +148,7 @@ std::vector<std::string_view> NormaliseRoot(std::string_view text) {
 }
 
 // The next bytes of the text as they stand: the pieces, then the file.
-int ReadRaw(RQTarvikDocument::XmlReadState& state, char* buffer, int length) {
+int ReadRaw(XmlReadState& state, char* buffer, int length) {
     int done = 0;
     while (done < length && state.piece < state.pieces.size()) {
         const std::string_view piece = state.pieces[state.piece];
@@ -192,7 +193,7 @@ int ReadRaw(RQTarvikDocument::XmlReadState& state, char* buffer, int length) {
 
 // The parser's input: the raw bytes, or windows-1251 decoded to UTF-8.
 int ReadPieces(void* context, char* buffer, int length) {
-    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+    auto& state = *static_cast<XmlReadState*>(context);
     if (!state.decodeWindows1251) return ReadRaw(state, buffer, length);
     // A byte becomes at most three.
     state.rawBuffer.resize(static_cast<std::size_t>(std::max(1, length / 3)));
@@ -214,7 +215,7 @@ bool HeadIsEnough(std::string_view head) {
 }
 
 void CollectError(void* context, xmlErrorPtr error) {
-    auto& state = *static_cast<RQTarvikDocument::XmlReadState*>(context);
+    auto& state = *static_cast<XmlReadState*>(context);
     if (!error || error->level < XML_ERR_ERROR) return;
     const bool fatal = error->level == XML_ERR_FATAL;
     // The text is rejected at its first fatal error; stopping the parser of
@@ -242,6 +243,10 @@ void IgnoreGenericError(void*, const char*, ...) {}
 
 std::string Quoted(const std::string& name) {
     return "«" + name + "»";
+}
+
+void SetValidateError(RQTarvikDocument& document, std::string reason) {
+    RQTarvikDocumentAccess::SetValidateError(document, std::move(reason));
 }
 
 }  // namespace
@@ -301,73 +306,189 @@ void StoreField(const FieldAddr& field, std::string_view text) {
 
 }  // namespace tarvik::xml
 
-// ----- Loading
+// ----- The reader
 
-void RQTarvikDocument::SetValidateError(std::string reason) {
-    ValidateError = std::move(reason);
+namespace {
+
+int ParseTitleList(const XmlNode& title, RQForm4* form) {
+    RQForm4TitleList& t = form->TitleList;
+    TitleRecord read;
+    if (!ReadAttributes(title, read, kTitleAttributes)) return kFunctionFailed;
+    t = std::move(static_cast<RQForm4TitleList&>(read));
+    const bool noParts = t.POST_INDEX.empty() && t.ADDRESS_1.empty() && t.ADDRESS_2.empty() &&
+                         t.ADDRESS_3.empty() && t.ADDRESS_4.empty() && t.ADDRESS_5.empty() &&
+                         t.HOUSE.empty() && t.KORPUS.empty() && t.OFFICE.empty();
+    if (noParts && !t.CADDR.empty()) ParseAddressString(form);
+    return kOk;
 }
 
-int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
-    using namespace tarvik::file;
-    constexpr std::size_t kHead = 64 * 1024;
-    const std::string pathText = path ? path : "";
-    const std::string subject = "Файл " + Quoted(pathText);
-    int result = kOk;
-    InputFile file;
-    std::string text;
-    FileStatus status = file.Open(pathText.c_str());
-    // The beginning of the file; the rest is streamed to the parser, unless
-    // the whole text is needed here.
-    if (status.code == 0) status = file.Read(std::min(file.Size(), kHead), text);
-    const bool bare = StartsWithNoCase(text, kBareDeclaration);
-    if (status.code == 0 && text.size() < file.Size() && (bare || !HeadIsEnough(text)))
-        status = file.Read(file.Size() - text.size(), text);
-    if (status.code == 0 && text.size() < std::min(file.Size(), kHead))
-        status = {kFunctionFailed, "файл прочитан не полностью"};
-    if (status.code != 0) {
-        result = status.code;
-        SetValidateError(subject + ": " + status.reason + ".");
-    } else if (bare) {
-        // A declaration without an encoding: the file is given the
-        // windows-1251 declaration on disk, after a backup copy.
-        if (text.size() < file.Size()) {
-            result = kFunctionFailed;
-            SetValidateError(subject + ": файл прочитан не полностью.");
-        } else {
-            const char* tmp = std::getenv("TMPDIR");
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            char stamp[64] = "";
-            if (localtime_r(&now, &local))
-                std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
-            // Best effort: the folder may not exist, or not be the user's.
-            WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
-                            "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
-                            file.Mode());
+int ParseChapter2(const XmlNode& info, RQForm4* form) {
+    return ReadAttributes(info, form->Chapter2, kChapterAttributes) ? kOk : kFunctionFailed;
+}
 
-            const std::string_view rest = std::string_view(text).substr(kBareDeclaration.size());
-            if (ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)
-                text.replace(0, kBareDeclaration.size(), kCp1251Declaration);
-            result = LoadXMLText(text.data(), text.size(), pathText);
-        }
-    } else {
-        const bool whole = text.size() >= file.Size();
-        result = LoadXMLText(text.data(), text.size(), pathText, whole ? -1 : file.Descriptor(),
-                             file.Size());
+int ParsePayOrder(const XmlNode* node, RQForm4PayOrder* payOrder) {
+    if (!node || !payOrder) return kMissingNode;
+    return ReadAttributes(*node, *payOrder, kPayOrderAttributes) ? kOk : kFunctionFailed;
+}
+
+int ParseTable61Table(RQTarvikDocument& document, XmlReadState& state, RQForm4* form) {
+    RQForm4Chapter2& chapter = form->Chapter2;
+    chapter.Table6_1Count = static_cast<int>(state.dogovRows.size());
+    if (!chapter.AllocTable6_1()) {
+        chapter.Table6_1Count = 0;
+        SetValidateError(document,
+                         "Недостаточно памяти для строк таблицы 1.1 " + state.locative + ".");
+        return kNotEnoughMemory;
     }
-    FileName = BaseName(pathText);
-    return result;
+    for (int i = 0; i < chapter.Table6_1Count; ++i) {
+        chapter.Table6_1Rows[i] = std::move(state.dogovRows.front());
+        state.dogovRows.pop_front();
+    }
+    return kOk;
 }
 
-// The text runs to its terminating zero; the length is not consulted.
-int RQTarvikDocument::LoadXML(XML_TYPE, const char* text, int) {
-    return LoadXMLText(text ? text : "", text ? std::strlen(text) : 0, std::string());
+int ParseSKETable(RQTarvikDocument& document, XmlReadState& state, RQForm4* form) {
+    form->SKECount = static_cast<int>(state.skeRows.size());
+    if (!form->AllocTableSKE()) {
+        form->SKECount = 0;
+        SetValidateError(document,
+                         "Недостаточно памяти для строк таблицы СКЕ " + state.locative + ".");
+        return kNotEnoughMemory;
+    }
+    for (int i = 0; i < form->SKECount; ++i) {
+        form->SKERows[i] = std::move(state.skeRows.front());
+        state.skeRows.pop_front();
+    }
+    return kOk;
 }
 
-int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std::string& sourceName,
-                                  int fd, std::size_t fileSize) {
+// Walks the text once. The first TITLE and the first F4INFO with its
+// PAYM_ORDER children are read as they pass, the table rows are collected;
+// the counts decide the result when the text has been read to its end.
+int ParseXMLDocument(RQTarvikDocument& document, XmlReadState& state, RQForm4* form) {
+    xmlTextReaderPtr reader = state.reader;
+    int infoDepth = -1;  // depth of the first F4INFO while inside it
+    int walk = kOk;
+    int status;
+    while (walk == kOk && (status = xmlTextReaderRead(reader)) == 1) {
+        const int type = xmlTextReaderNodeType(reader);
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (xmlTextReaderDepth(reader) == infoDepth) infoDepth = -1;
+            continue;
+        }
+        if (type != XML_READER_TYPE_ELEMENT) continue;
+        const XmlNode node{xmlTextReaderCurrentNode(reader), &state};
+        const std::string_view name(reinterpret_cast<const char*>(xmlTextReaderConstName(reader)));
+        const int depth = xmlTextReaderDepth(reader);
+        if (depth == 0 && name != "F4REPORT") {
+            // Whatever TITLE and F4INFO another kind of document holds, it is
+            // not a report.
+            form->Clear();
+            SetValidateError(document, state.subject +
+                                           " не является отчетом по форме 4-ФСС: его корневой " +
+                                           "элемент — «" + std::string(name) + "», а не F4REPORT.");
+            return kFunctionFailed;
+        }
+        if (infoDepth >= 0 && depth == infoDepth + 1 && EqualsNoCase(name, "PAYM_ORDER")) {
+            walk = ParsePayOrder(&node, &state.payOrders.emplace_back());
+        }
+        if (name == "TITLE") {
+            if (++state.titleCount == 1) walk = ParseTitleList(node, form);
+        } else if (name == "F4INFO") {
+            if (++state.infoCount == 1) {
+                walk = ParseChapter2(node, form);
+                if (!xmlTextReaderIsEmptyElement(reader)) infoDepth = depth;
+            }
+        } else if (name == "F4DOGOV") {
+            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovAttributes))
+                walk = kFunctionFailed;
+        } else if (name == "F4DECODE") {
+            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeAttributes))
+                walk = kFunctionFailed;
+        }
+    }
+    if (walk == kOk && status == 0 && state.fd >= 0 && state.fileRead < state.fileSize) {
+        form->Clear();
+        SetValidateError(document, state.subject + ": файл прочитан не полностью.");
+        return kFunctionFailed;
+    }
+    if (walk != kOk || status != 0) {
+        form->Clear();
+        if (state.readError != 0) {
+            SetValidateError(document, state.subject + ": не удалось прочитать файл: " +
+                                           tarvik::file::SystemMessage(state.readError) + ".");
+            return state.readError;
+        }
+        if (state.tooManyAttributes) {
+            SetValidateError(document,
+                             state.subject + " не является отчетом: у элемента в строке " +
+                                 std::to_string(state.attributes.Line()) + " больше " +
+                                 std::to_string(tarvik::xml::AttributeCounter::kMaxAttributes) +
+                                 " атрибутов, столько не бывает ни у одного элемента отчета.");
+        } else if (state.entityBudgetExceeded) {
+            SetValidateError(
+                document,
+                state.subject + ": значение атрибута после подстановки сущностей слишком велико.");
+        } else if (!state.parserMessage.empty()) {
+            // The Russian sentence first; libxml2's own words after it.
+            std::string where = "строка " + std::to_string(state.parserLine);
+            if (state.parserColumn > 0) where += ", столбец " + std::to_string(state.parserColumn);
+            SetValidateError(
+                document,
+                state.subject + " не является правильным XML-документом: " + where + ": " +
+                    ParserErrorText(state.parserCode, state.parserName, state.parserOtherName) +
+                    " (libxml2: " + state.parserMessage + ").");
+        } else {
+            SetValidateError(document, state.subject + " не является правильным XML-документом.");
+        }
+        return kFunctionFailed;
+    }
+
+    if (state.titleCount != 1) {
+        form->Clear();
+        SetValidateError(
+            document, state.titleCount == 0
+                          ? "Нет титульного листа (элемента TITLE) " + state.locative + "."
+                          : "Титульный лист (элемент TITLE) должен быть один, а " + state.locative +
+                                " их " + std::to_string(state.titleCount) + ".");
+        return kBadStructure;
+    }
+    if (state.infoCount == 0) {
+        form->Chapter2.Clear();
+        SetValidateError(document, "Нет раздела 1 (элемента F4INFO) " + state.locative + ".");
+        return kBadStructure;
+    }
+
+    // The pay orders of the first F4INFO.
+    const int payOrders = static_cast<int>(state.payOrders.size());
+    form->Chapter2.PayOrderCount = payOrders;
+    if (payOrders > 0) {
+        if (!form->Chapter2.AllocPayOrder()) {
+            form->Chapter2.PayOrderCount = 0;
+            SetValidateError(document,
+                             "Недостаточно памяти для платежных поручений " + state.locative + ".");
+            return kNotEnoughMemory;
+        }
+        for (int i = 0; i < payOrders; ++i)
+            form->Chapter2.PayOrders[i] = std::move(state.payOrders[i]);
+    }
+    state.payOrders.clear();
+
+    if (!state.dogovRows.empty()) {
+        if (const int result = ParseTable61Table(document, state, form); result != kOk)
+            return result;
+    }
+    if (!state.skeRows.empty()) return ParseSKETable(document, state, form);
+    return kOk;
+}
+
+// Loads from the size bytes at text, followed by the rest of the file fd
+// (when not -1) whose size is fileSize.
+int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
+                const std::string& sourceName, int fd = -1, std::size_t fileSize = 0) {
     std::string_view content(text, size);
-    Clear();
+    document.Clear();
+    RQForm4* form = document.GetForm4Struct();
     std::string subject, locative;
     if (sourceName.empty()) {
         subject = "Текст отчета";
@@ -387,11 +508,12 @@ int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std:
         }
     }
     if (fd < 0 && content.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        SetValidateError(subject + " пуст: в нем нет XML-документа.");
+        SetValidateError(document, subject + " пуст: в нем нет XML-документа.");
         return kFunctionFailed;
     }
     if (!LooksLikeMarkup(content)) {
-        SetValidateError(subject + " не является XML-документом: текст не начинается с «<».");
+        SetValidateError(document,
+                         subject + " не является XML-документом: текст не начинается с «<».");
         return kFunctionFailed;
     }
     const Decoding decoding = ChooseDecoding(content);
@@ -425,16 +547,16 @@ int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std:
                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
                                           (state.decodeWindows1251 ? XML_PARSE_IGNORE_ENC : 0));
         if (!state.reader) {
-            SetValidateError(state.subject + ": не удалось запустить разбор XML.");
+            SetValidateError(document, state.subject + ": не удалось запустить разбор XML.");
             result = kFunctionFailed;
             break;
         }
         xmlTextReaderSetStructuredErrorHandler(state.reader, CollectError, &state);
         try {
-            result = ParseXMLDocument(nullptr, state, &Form4);
+            result = ParseXMLDocument(document, state, form);
         } catch (const std::bad_alloc&) {
-            Form4.Clear();
-            SetValidateError(state.subject + ": недостаточно памяти для чтения отчета.");
+            form->Clear();
+            SetValidateError(document, state.subject + ": недостаточно памяти для чтения отчета.");
             result = kNotEnoughMemory;
         }
         xmlFreeTextReader(state.reader);
@@ -442,174 +564,70 @@ int RQTarvikDocument::LoadXMLText(const char* text, std::size_t size, const std:
                            state.readError == 0 && !state.tooManyAttributes &&
                            (fd < 0 || ::lseek(fd, restart, SEEK_SET) == restart);
         if (!again) break;
-        Clear();
+        document.Clear();
     }
     xmlSetStructuredErrorFunc(structuredContext, structuredError);
     xmlSetGenericErrorFunc(genericContext, genericError);
     return result;
 }
 
-// Walks the text once. The first TITLE and the first F4INFO with its
-// PAYM_ORDER children are read as they pass, the table rows are collected;
-// the counts decide the result when the text has been read to its end.
-int RQTarvikDocument::ParseXMLDocument(void* context, XmlReadState& state, RQForm4* form) {
-    xmlTextReaderPtr reader = state.reader;
-    int infoDepth = -1;  // depth of the first F4INFO while inside it
-    int walk = kOk;
-    int status;
-    while (walk == kOk && (status = xmlTextReaderRead(reader)) == 1) {
-        const int type = xmlTextReaderNodeType(reader);
-        if (type == XML_READER_TYPE_END_ELEMENT) {
-            if (xmlTextReaderDepth(reader) == infoDepth) infoDepth = -1;
-            continue;
-        }
-        if (type != XML_READER_TYPE_ELEMENT) continue;
-        const XmlNode node{xmlTextReaderCurrentNode(reader), &state};
-        const std::string_view name(reinterpret_cast<const char*>(xmlTextReaderConstName(reader)));
-        const int depth = xmlTextReaderDepth(reader);
-        if (depth == 0 && name != "F4REPORT") {
-            // Whatever TITLE and F4INFO another kind of document holds, it is
-            // not a report.
-            form->Clear();
-            SetValidateError(state.subject + " не является отчетом по форме 4-ФСС: его корневой " +
-                             "элемент — «" + std::string(name) + "», а не F4REPORT.");
-            return kFunctionFailed;
-        }
-        if (infoDepth >= 0 && depth == infoDepth + 1 && EqualsNoCase(name, "PAYM_ORDER")) {
-            walk = ParsePayOrder(context, &node, &state.payOrders.emplace_back());
-        }
-        if (name == "TITLE") {
-            if (++state.titleCount == 1) walk = ParseTitleList(context, node, form);
-        } else if (name == "F4INFO") {
-            if (++state.infoCount == 1) {
-                walk = ParseChapter2(context, node, form);
-                if (!xmlTextReaderIsEmptyElement(reader)) infoDepth = depth;
-            }
-        } else if (name == "F4DOGOV") {
-            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovAttributes))
-                walk = kFunctionFailed;
-        } else if (name == "F4DECODE") {
-            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeAttributes))
-                walk = kFunctionFailed;
-        }
-    }
-    if (walk == kOk && status == 0 && state.fd >= 0 && state.fileRead < state.fileSize) {
-        form->Clear();
-        SetValidateError(state.subject + ": файл прочитан не полностью.");
-        return kFunctionFailed;
-    }
-    if (walk != kOk || status != 0) {
-        form->Clear();
-        if (state.readError != 0) {
-            SetValidateError(state.subject + ": не удалось прочитать файл: " +
-                             tarvik::file::SystemMessage(state.readError) + ".");
-            return state.readError;
-        }
-        if (state.tooManyAttributes) {
-            SetValidateError(state.subject + " не является отчетом: у элемента в строке " +
-                             std::to_string(state.attributes.Line()) + " больше " +
-                             std::to_string(tarvik::xml::AttributeCounter::kMaxAttributes) +
-                             " атрибутов, столько не бывает ни у одного элемента отчета.");
-        } else if (state.entityBudgetExceeded) {
-            SetValidateError(state.subject +
-                             ": значение атрибута после подстановки сущностей слишком велико.");
-        } else if (!state.parserMessage.empty()) {
-            // The Russian sentence first; libxml2's own words after it.
-            std::string where = "строка " + std::to_string(state.parserLine);
-            if (state.parserColumn > 0) where += ", столбец " + std::to_string(state.parserColumn);
-            SetValidateError(
-                state.subject + " не является правильным XML-документом: " + where + ": " +
-                ParserErrorText(state.parserCode, state.parserName, state.parserOtherName) +
-                " (libxml2: " + state.parserMessage + ").");
+}  // namespace
+
+// ----- Loading
+
+int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
+    using namespace tarvik::file;
+    constexpr std::size_t kHead = 64 * 1024;
+    const std::string pathText = path ? path : "";
+    const std::string subject = "Файл " + Quoted(pathText);
+    int result = kOk;
+    InputFile file;
+    std::string text;
+    FileStatus status = file.Open(pathText.c_str());
+    // The beginning of the file; the rest is streamed to the parser, unless
+    // the whole text is needed here.
+    if (status.code == 0) status = file.Read(std::min(file.Size(), kHead), text);
+    const bool bare = StartsWithNoCase(text, kBareDeclaration);
+    if (status.code == 0 && text.size() < file.Size() && (bare || !HeadIsEnough(text)))
+        status = file.Read(file.Size() - text.size(), text);
+    if (status.code == 0 && text.size() < std::min(file.Size(), kHead))
+        status = {kFunctionFailed, "файл прочитан не полностью"};
+    if (status.code != 0) {
+        result = status.code;
+        SetValidateError(*this, subject + ": " + status.reason + ".");
+    } else if (bare) {
+        // A declaration without an encoding: the file is given the
+        // windows-1251 declaration on disk, after a backup copy.
+        if (text.size() < file.Size()) {
+            result = kFunctionFailed;
+            SetValidateError(*this, subject + ": файл прочитан не полностью.");
         } else {
-            SetValidateError(state.subject + " не является правильным XML-документом.");
+            const char* tmp = std::getenv("TMPDIR");
+            const std::time_t now = std::time(nullptr);
+            std::tm local{};
+            char stamp[64] = "";
+            if (localtime_r(&now, &local))
+                std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
+            // Best effort: the folder may not exist, or not be the user's.
+            WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
+                            "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
+                            file.Mode());
+
+            const std::string_view rest = std::string_view(text).substr(kBareDeclaration.size());
+            if (ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)
+                text.replace(0, kBareDeclaration.size(), kCp1251Declaration);
+            result = LoadXMLText(*this, text.data(), text.size(), pathText);
         }
-        return kFunctionFailed;
+    } else {
+        const bool whole = text.size() >= file.Size();
+        result = LoadXMLText(*this, text.data(), text.size(), pathText,
+                             whole ? -1 : file.Descriptor(), file.Size());
     }
-
-    if (state.titleCount != 1) {
-        form->Clear();
-        SetValidateError(state.titleCount == 0
-                             ? "Нет титульного листа (элемента TITLE) " + state.locative + "."
-                             : "Титульный лист (элемент TITLE) должен быть один, а " +
-                                   state.locative + " их " + std::to_string(state.titleCount) +
-                                   ".");
-        return kBadStructure;
-    }
-    if (state.infoCount == 0) {
-        form->Chapter2.Clear();
-        SetValidateError("Нет раздела 1 (элемента F4INFO) " + state.locative + ".");
-        return kBadStructure;
-    }
-
-    // The pay orders of the first F4INFO.
-    const int payOrders = static_cast<int>(state.payOrders.size());
-    form->Chapter2.PayOrderCount = payOrders;
-    if (payOrders > 0) {
-        if (!form->Chapter2.AllocPayOrder()) {
-            form->Chapter2.PayOrderCount = 0;
-            SetValidateError("Недостаточно памяти для платежных поручений " + state.locative + ".");
-            return kNotEnoughMemory;
-        }
-        for (int i = 0; i < payOrders; ++i)
-            form->Chapter2.PayOrders[i] = std::move(state.payOrders[i]);
-    }
-    state.payOrders.clear();
-
-    if (!state.dogovRows.empty()) {
-        if (const int result = ParseTable61Table(context, state, form); result != kOk)
-            return result;
-    }
-    if (!state.skeRows.empty()) return ParseSKETable(context, state, form);
-    return kOk;
+    FileName = BaseName(pathText);
+    return result;
 }
 
-int RQTarvikDocument::ParseTitleList(void*, const XmlNode& title, RQForm4* form) {
-    RQForm4TitleList& t = form->TitleList;
-    TitleRecord read;
-    if (!ReadAttributes(title, read, kTitleAttributes)) return kFunctionFailed;
-    t = std::move(static_cast<RQForm4TitleList&>(read));
-    const bool noParts = t.POST_INDEX.empty() && t.ADDRESS_1.empty() && t.ADDRESS_2.empty() &&
-                         t.ADDRESS_3.empty() && t.ADDRESS_4.empty() && t.ADDRESS_5.empty() &&
-                         t.HOUSE.empty() && t.KORPUS.empty() && t.OFFICE.empty();
-    if (noParts && !t.CADDR.empty()) ParseAddressString(form);
-    return kOk;
-}
-
-int RQTarvikDocument::ParseChapter2(void*, const XmlNode& info, RQForm4* form) {
-    return ReadAttributes(info, form->Chapter2, kChapterAttributes) ? kOk : kFunctionFailed;
-}
-
-int RQTarvikDocument::ParsePayOrder(void*, const XmlNode* node, RQForm4PayOrder* payOrder) {
-    if (!node || !payOrder) return kMissingNode;
-    return ReadAttributes(*node, *payOrder, kPayOrderAttributes) ? kOk : kFunctionFailed;
-}
-
-int RQTarvikDocument::ParseTable61Table(void*, XmlReadState& state, RQForm4* form) {
-    RQForm4Chapter2& chapter = form->Chapter2;
-    chapter.Table6_1Count = static_cast<int>(state.dogovRows.size());
-    if (!chapter.AllocTable6_1()) {
-        chapter.Table6_1Count = 0;
-        SetValidateError("Недостаточно памяти для строк таблицы 1.1 " + state.locative + ".");
-        return kNotEnoughMemory;
-    }
-    for (int i = 0; i < chapter.Table6_1Count; ++i) {
-        chapter.Table6_1Rows[i] = std::move(state.dogovRows.front());
-        state.dogovRows.pop_front();
-    }
-    return kOk;
-}
-
-int RQTarvikDocument::ParseSKETable(void*, XmlReadState& state, RQForm4* form) {
-    form->SKECount = static_cast<int>(state.skeRows.size());
-    if (!form->AllocTableSKE()) {
-        form->SKECount = 0;
-        SetValidateError("Недостаточно памяти для строк таблицы СКЕ " + state.locative + ".");
-        return kNotEnoughMemory;
-    }
-    for (int i = 0; i < form->SKECount; ++i) {
-        form->SKERows[i] = std::move(state.skeRows.front());
-        state.skeRows.pop_front();
-    }
-    return kOk;
+// The text runs to its terminating zero; the length is not consulted.
+int RQTarvikDocument::LoadXML(XML_TYPE, const char* text, int) {
+    return LoadXMLText(*this, text ? text : "", text ? std::strlen(text) : 0, std::string());
 }

@@ -17,10 +17,14 @@
 #include "XmlFields.h"
 #include "XmlText.h"
 
+namespace tarvik::xml {
+
+struct XmlReadState;
+
 // One element at the parser's current position, with its attributes.
-struct RQTarvikDocument::XmlNode {
+struct XmlNode {
     const xmlNode* node = nullptr;
-    RQTarvikDocument::XmlReadState* state = nullptr;
+    XmlReadState* state = nullptr;
 
     // Calls visit(name, value) for every attribute without a namespace
     // prefix, in document order. Entity references in a value are expanded
@@ -31,7 +35,7 @@ struct RQTarvikDocument::XmlNode {
 
 // The state of one load: where the text comes from, what the parser said
 // and what was collected for the record.
-struct RQTarvikDocument::XmlReadState {
+struct XmlReadState {
     // Pieces of the text handed to the parser in order (the root start tag
     // normalised).
     std::vector<std::string_view> pieces;
@@ -74,8 +78,6 @@ struct RQTarvikDocument::XmlReadState {
     std::deque<RQForm4TableSKE> skeRows;
 };
 
-namespace tarvik::xml {
-
 // The value of an attribute: its text, with entity references expanded up
 // to budget bytes in total. False when the budget would be exceeded.
 bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t budget);
@@ -83,10 +85,13 @@ bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t bu
 // Stores the attribute text into the field as its type reads it.
 void StoreField(const FieldAddr& field, std::string_view text);
 
+// Splits the one-line registration address of the title page (CADDR) into
+// its nine parts.
+void ParseAddressString(RQForm4* form);
+
 // Reads every attribute of the node that names a field the table reads.
 template <class R, std::size_t N>
-bool ReadAttributes(const RQTarvikDocument::XmlNode& node, R& record,
-                    const AttributeField<R> (&fields)[N]) {
+bool ReadAttributes(const XmlNode& node, R& record, const AttributeField<R> (&fields)[N]) {
     std::size_t next = 0;  // attributes usually come in the table's order
     return node.ForEachAttribute([&](const char* name, std::string_view value) {
         for (std::size_t k = 0; k < N; ++k) {
@@ -100,10 +105,8 @@ bool ReadAttributes(const RQTarvikDocument::XmlNode& node, R& record,
     });
 }
 
-}  // namespace tarvik::xml
-
 template <class Visit>
-bool RQTarvikDocument::XmlNode::ForEachAttribute(Visit&& visit) const {
+bool XmlNode::ForEachAttribute(Visit&& visit) const {
     constexpr std::size_t kValueBudget = 1 << 20;
     for (const xmlAttr* a = node ? node->properties : nullptr; a; a = a->next) {
         if (a->ns) continue;
@@ -123,3 +126,5 @@ bool RQTarvikDocument::XmlNode::ForEachAttribute(Visit&& visit) const {
     }
     return true;
 }
+
+}  // namespace tarvik::xml

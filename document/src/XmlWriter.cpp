@@ -20,6 +20,7 @@
 #include "XmlFields.h"
 #include "XmlSchema.h"
 #include "XmlText.h"
+#include "XmlWriterInternal.h"
 
 namespace {
 
@@ -136,10 +137,8 @@ void WriteAttributes(std::string& out, const Plan<R>& plan, const R& record) {
     }
 }
 
-}  // namespace
-
 // Streams one document of a dialect.
-class RQTarvikDocument::XmlReportWriter {
+class XmlReportWriter {
 public:
     XmlReportWriter(const SchemaElement& root, bool savedForm)
         : root_(root), savedForm_(savedForm) {}
@@ -187,64 +186,20 @@ private:
 
 // ----- The document
 
-int RQTarvikDocument::CreateXmlDocument(XML_TYPE type, std::string& text, bool savedForm) {
-    const SchemaElement* root = DialectRoot(type);
-    if (!root) return kFunctionFailed;
-    for (const char* name : {"TITLE", "F4INFO", "F4DOGOV", "F4DECODE"}) {
-        if (!root->Child(name)) return kFunctionFailed;
-    }
-    try {
-        XmlReportWriter writer(*root, savedForm);
-        std::string& out = writer.Out();
-        const RQForm4Chapter2& chapter = Form4.Chapter2;
-        out.reserve(8192 + static_cast<std::size_t>(std::max(chapter.Table6_1Count, 0)) * 256 +
-                    static_cast<std::size_t>(std::max(Form4.SKECount, 0)) * 320 +
-                    static_cast<std::size_t>(std::max(chapter.PayOrderCount, 0)) * 64);
-        out += kDeclaration;
-        writer.Break();
-        out += kFormInstruction;
-        writer.Break();
-        out += savedForm ? kSavedRoot : std::string_view("<F4REPORT>");
-        writer.Break();
-        for (const SchemaElement& element : root->children) {
-            int result = kOk;
-            if (element.name == "TITLE") {
-                result = FillTitleList(type, writer, &Form4);
-            } else if (element.name == "F4INFO") {
-                result = FillChapter2(type, writer, &Form4);
-            } else if (element.name == "F4DOGOV") {
-                result = FillDogov(type, writer, &Form4);
-            } else if (element.name == "F4DECODE") {
-                result = FillSKETable(type, writer, &Form4);
-            }
-            // F4INF1 is never written.
-            if (result != kOk) return result;
-        }
-        out += "</F4REPORT>";
-        writer.Break();
-        text.swap(out);
-    } catch (const std::bad_alloc&) {
-        return kNotEnoughMemory;
-    }
+int FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder) {
+    const SchemaElement* info = writer.Element("F4INFO");
+    const SchemaElement* element = info ? info->Child("PAYM_ORDER") : nullptr;
+    if (!element || !payOrder) return kFunctionFailed;
+    writer.EmptyElement(*element, Plan<RQForm4PayOrder>(*element, kPayOrderAttributes), *payOrder);
     return kOk;
 }
 
-int RQTarvikDocument::CreateXmlDocument(XML_TYPE type, struct _xmlDoc*& document) {
-    document = nullptr;
-    std::string text;
-    if (const int result = CreateXmlDocument(type, text); result != kOk) return result;
-    if (text.size() >= INT_MAX) return kNotEnoughMemory;
-    document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    return document ? kOk : kFunctionFailed;
-}
-
-int RQTarvikDocument::FillTitleList(XML_TYPE type, XmlReportWriter& writer, RQForm4* form) {
+int FillTitleList(RQTarvikDocument::XML_TYPE type, XmlReportWriter& writer, RQForm4* form) {
     const SchemaElement* element = writer.Element("TITLE");
     if (!element) return kFunctionFailed;
     TitleRecord title;
     static_cast<RQForm4TitleList&>(title) = form->TitleList;
-    if (type == XML_EXTENDED) {
+    if (type == RQTarvikDocument::XML_EXTENDED) {
         // Page numbers of the print form: title page, table 1, then table
         // 1.1 (36 rows a page, when it has a row that is not empty), table
         // 2, tables 3 and 4 (when not both empty) and table 5, the last.
@@ -266,7 +221,7 @@ int RQTarvikDocument::FillTitleList(XML_TYPE type, XmlReportWriter& writer, RQFo
     return kOk;
 }
 
-int RQTarvikDocument::FillChapter2(XML_TYPE, XmlReportWriter& writer, RQForm4* form) {
+int FillChapter2(XmlReportWriter& writer, const RQForm4* form) {
     const SchemaElement* element = writer.Element("F4INFO");
     const SchemaElement* payOrder = element ? element->Child("PAYM_ORDER") : nullptr;
     if (!payOrder) return kFunctionFailed;
@@ -287,15 +242,7 @@ int RQTarvikDocument::FillChapter2(XML_TYPE, XmlReportWriter& writer, RQForm4* f
     return kOk;
 }
 
-int RQTarvikDocument::FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder) {
-    const SchemaElement* info = writer.Element("F4INFO");
-    const SchemaElement* element = info ? info->Child("PAYM_ORDER") : nullptr;
-    if (!element || !payOrder) return kFunctionFailed;
-    writer.EmptyElement(*element, Plan<RQForm4PayOrder>(*element, kPayOrderAttributes), *payOrder);
-    return kOk;
-}
-
-int RQTarvikDocument::FillDogov(XML_TYPE, XmlReportWriter& writer, RQForm4* form) {
+int FillDogov(XmlReportWriter& writer, const RQForm4* form) {
     const SchemaElement* element = writer.Element("F4DOGOV");
     if (!element) return kFunctionFailed;
     const RQForm4Chapter2& chapter = form->Chapter2;
@@ -305,7 +252,7 @@ int RQTarvikDocument::FillDogov(XML_TYPE, XmlReportWriter& writer, RQForm4* form
     return kOk;
 }
 
-int RQTarvikDocument::FillSKETable(XML_TYPE, XmlReportWriter& writer, RQForm4* form) {
+int FillSKETable(XmlReportWriter& writer, const RQForm4* form) {
     const SchemaElement* element = writer.Element("F4DECODE");
     if (!element) return kFunctionFailed;
     const int count = form->SKERows ? std::max(form->SKECount, 0) : 0;
@@ -314,11 +261,74 @@ int RQTarvikDocument::FillSKETable(XML_TYPE, XmlReportWriter& writer, RQForm4* f
     return kOk;
 }
 
+}  // namespace
+
+namespace tarvik::xml {
+
+int CreateXmlDocument(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type,
+                      std::string& text, bool savedForm) {
+    RQForm4& form = *document.GetForm4Struct();
+    const SchemaElement* root = DialectRoot(type);
+    if (!root) return kFunctionFailed;
+    for (const char* name : {"TITLE", "F4INFO", "F4DOGOV", "F4DECODE"}) {
+        if (!root->Child(name)) return kFunctionFailed;
+    }
+    try {
+        XmlReportWriter writer(*root, savedForm);
+        std::string& out = writer.Out();
+        const RQForm4Chapter2& chapter = form.Chapter2;
+        out.reserve(8192 + static_cast<std::size_t>(std::max(chapter.Table6_1Count, 0)) * 256 +
+                    static_cast<std::size_t>(std::max(form.SKECount, 0)) * 320 +
+                    static_cast<std::size_t>(std::max(chapter.PayOrderCount, 0)) * 64);
+        out += kDeclaration;
+        writer.Break();
+        out += kFormInstruction;
+        writer.Break();
+        out += savedForm ? kSavedRoot : std::string_view("<F4REPORT>");
+        writer.Break();
+        for (const SchemaElement& element : root->children) {
+            int result = kOk;
+            if (element.name == "TITLE") {
+                result = FillTitleList(type, writer, &form);
+            } else if (element.name == "F4INFO") {
+                result = FillChapter2(writer, &form);
+            } else if (element.name == "F4DOGOV") {
+                result = FillDogov(writer, &form);
+            } else if (element.name == "F4DECODE") {
+                result = FillSKETable(writer, &form);
+            }
+            // F4INF1 is never written.
+            if (result != kOk) return result;
+        }
+        out += "</F4REPORT>";
+        writer.Break();
+        text.swap(out);
+    } catch (const std::bad_alloc&) {
+        return kNotEnoughMemory;
+    }
+    return kOk;
+}
+
+int CreateXmlDocument(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type,
+                      struct _xmlDoc*& document) {
+    document = nullptr;
+    std::string text;
+    if (const int result = CreateXmlDocument(report, type, text); result != kOk) return result;
+    if (text.size() >= INT_MAX) return kNotEnoughMemory;
+    document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    return document ? kOk : kFunctionFailed;
+}
+
+}  // namespace tarvik::xml
+
 // ----- Text and file
 
 int RQTarvikDocument::GetXML(XML_TYPE type, char*& text, int& length) {
     std::string document;
-    if (const int result = CreateXmlDocument(type, document, true); result != kOk) return result;
+    if (const int result = tarvik::xml::CreateXmlDocument(*this, type, document, true);
+        result != kOk)
+        return result;
     if (document.size() >= INT_MAX) return kNotEnoughMemory;
     char* buffer = new (std::nothrow) char[document.size() + 1];
     if (!buffer) return kNotEnoughMemory;
@@ -330,7 +340,9 @@ int RQTarvikDocument::GetXML(XML_TYPE type, char*& text, int& length) {
 
 int RQTarvikDocument::SaveXML(XML_TYPE type, const char* path) {
     std::string document;
-    if (const int result = CreateXmlDocument(type, document, true); result != kOk) return result;
+    if (const int result = tarvik::xml::CreateXmlDocument(*this, type, document, true);
+        result != kOk)
+        return result;
     if (!path || !*path) return ENOENT;
     return tarvik::file::ReplaceFile(path, document, {});
 }

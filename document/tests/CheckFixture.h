@@ -19,7 +19,7 @@ using Finding = RQErrorCellDescription;
 constexpr Finding::RECORD_TYPE kError = Finding::RECORD_ERROR;
 constexpr Finding::RECORD_TYPE kWarning = Finding::RECORD_WARNING;
 
-using testsupport::Date;
+using tarvik::testsupport::Date;
 
 inline void SetPayOrder(RQForm4PayOrder& order, const char* num, double sum, time_t date,
                         int line) {

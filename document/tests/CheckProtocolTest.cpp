@@ -8,6 +8,7 @@
 
 #include "CheckFixture.h"
 #include "TarvikDocument.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -72,13 +73,6 @@ int Count(const Protocol& p, const std::string& utf8) {
 // A temporary folder removed with its files at the end of the test.
 class ProtocolFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarvik-protocol-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
     // Saves the clean report under name and returns the path.
     std::string SaveClean(const std::string& name) {
         RQTarvikDocument doc;
@@ -87,7 +81,8 @@ protected:
         EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
         return path;
     }
-    std::string dir_;
+    tarvik::testsupport::TempDir temp_{"tarvik-protocol"};
+    const std::string dir_ = temp_.path().string();
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Helpers of the XML tests: temporary folders, files, windows-1251 text
-// and a report with every field filled.
+// Helpers of the XML tests: files, windows-1251 text, the environment and
+// the comparison of two records; the temporary folder, the dates and the
+// report with every field filled come from the shared test support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,33 +16,16 @@
 #include <sstream>
 #include <string>
 
+#include "FilledReport.h"
 #include "LocalDate.h"
 #include "TarvikDocument.h"
+#include "TempDir.h"
 
 namespace xmltest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder removed with everything in it at the end of the test.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/tarvik-xml-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using tarvik::testsupport::TempDir;
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -77,7 +61,7 @@ inline std::string FromCp1251(const std::string& cp) {
     return Convert(cp, "UTF-8", "WINDOWS-1251");
 }
 
-using testsupport::Date;
+using tarvik::testsupport::Date;
 
 // Sets TMPDIR for the life of the object.
 class TmpDirEnv {
@@ -140,154 +124,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-inline void FillFullReport(RQForm4& form) {
-    RQForm4TitleList& t = form.TitleList;
-    t.REG_NUM = "7712345678";
-    t.KPS_NUM = "12345";
-    t.INN = "7701234567";
-    t.OGRN = "1027700000000";
-    t.OKVED = "01.11";
-    t.NAME = "ООО «Ромашка» & <Лютик> \"Цветы\"";
-    t.CEO = "Иванов Иван Иванович";
-    t.PHONE = "+7 (495) 123-45-67";
-    t.CADDR = "123456, Москва г, Ленина ул, д. 5, кв. 12";
-    t.EMAIL = "buh@example.ru";
-    t.UpolnDoc = "Доверенность № 5 от 01.02.2017";
-    t.KPP = 770101001;
-    t.QUART_NUM = 3;
-    t.YEAR_NUM = 2017;
-    t.NumCorr = 2;
-    t.NumDot = 1;
-    t.T1R1C2 = 120;
-    t.T1R4C2 = 3;
-    t.T1R6C2 = 7;
-    t.BO_IF = 2;
-    t.LIKV = 1;
-    t.Upoln = 2;
-    t.CRE_DATE = Date(2017, 4, 15);
-    RQForm4Chapter2& c = form.Chapter2;
-    c.IS_INV = 1;
-    c.IS_BUDJET = 1;
-    c.Table6.NC = 100.00;
-    c.Table6.NC1 = 211.11;
-    c.Table6.NC2 = 322.22;
-    c.Table6.NC3 = 433.33;
-    c.Table6.T1R3C2 = 544.44;
-    c.Table6.C1 = 655.55;
-    c.Table6.C2 = 766.66;
-    c.Table6.C3 = 877.77;
-    c.Table6.T1R5C2 = 988.88;
-    c.Table6.I1 = 1099.99;
-    c.Table6.I2 = 1211.10;
-    c.Table6.I3 = 1322.21;
-    c.Table6.RATE_MIS = 0.2;
-    c.Table6.RATE_DEC = 10;
-    c.Table6.INC_DATE = Date(2016, 12, 31);
-    c.Table6.RATE_INC = 5;
-    c.Table7.T7R1C1 = 1433.32;
-    c.Table7.T7R3C1 = 1446.69;
-    c.Table7.T7R5C1 = 1460.06;
-    c.Table7.T7R6C1 = 1473.43;
-    c.Table7.T7R7C1 = 1486.80;
-    c.Table7.T7R9C1 = 1500.17;
-    c.Table7.T7R13C1 = 1513.54;
-    c.Table7.T7R11C1 = 1526.91;
-    c.Table7.T7R16C1 = 1540.28;
-    c.Table7.T7R17C61 = 1553.65;
-    c.Table7.T7R18C1 = 1567.02;
-    c.Table7.T7R39C1 = 1580.39;
-    c.Table7.T7R19C1 = 1593.76;
-    c.Table7.T7R40C1 = 1607.13;
-    c.Table7.T7R21C1 = 1620.50;
-    c.Table7.T7R23C1 = 1633.87;
-    c.Table7.T7R24C1 = 1647.24;
-    c.Table7.T7R25C1 = 1660.61;
-    c.Table7.T7R27C1 = 1673.98;
-    c.Table7.T7R29C1 = 1687.35;
-    c.Table7.T7R30C1 = 1700.72;
-    c.Table7.T7R31C1 = 1714.09;
-    c.Table7.T7R38C1 = 1727.46;
-    c.Table7.T7R34C1 = 1740.83;
-    c.Table7.T7R35C1 = 1754.20;
-    c.Table7.T7R41C1 = 1767.57;
-    c.Table7.T7R42C1 = 1780.94;
-    c.Table7.T7R42C1 = -10.0;
-    c.Table8.T6R3C1 = 1;
-    c.Table8.T6R13C1 = 2;
-    c.Table8.T6R4C1 = 3;
-    c.Table8.T6R8C1 = 4;
-    c.Table8.T6R14C1 = 5;
-    c.Table8.T6R9C1 = 6;
-    c.Table8.T6R5C1 = 7;
-    c.Table8.T6R6C1 = 8;
-    c.Table8.T6R3C2 = 1794.31;
-    c.Table8.T6R13C2 = 1801.81;
-    c.Table8.T6R4C2 = 1809.31;
-    c.Table8.T6R8C2 = 1816.81;
-    c.Table8.T6R14C2 = 1824.31;
-    c.Table8.T6R9C2 = 1831.81;
-    c.Table8.T6R5C2 = 1839.31;
-    c.Table8.T6R6C2 = 1846.81;
-    c.Table8.T6R10C2 = 1854.31;
-    c.Table8.T6R11C2 = 1861.81;
-    c.Table9.M1 = 9;
-    c.Table9.M2 = 10;
-    c.Table9.M3 = 11;
-    c.Table9.M5 = 12;
-    c.Table10.ATT_C1 = 13;
-    c.Table10.ATT_C2 = 14;
-    c.Table10.ATT_CL3 = 15;
-    c.Table10.ATT_CL4 = 16;
-    c.Table10.MED_C1 = 17;
-    c.Table10.MED_C2 = 18;
-    c.PayOrderCount = 3;
-    c.AllocPayOrder();
-    const char* numbers[] = {"101", "№ 102/А", "103"};
-    for (int i = 0; i < 3; ++i) {
-        c.PayOrders[i].NUM = numbers[i];
-        c.PayOrders[i].DT = Date(2017, 1 + i, 10 + i);
-        c.PayOrders[i].SUM = 1000.25 * (i + 1);
-    }
-    c.Table6_1Count = 2;
-    c.AllocTable6_1();
-    for (int i = 0; i < 2; ++i) {
-        RQForm4Table6_1& r = c.Table6_1Rows[i];
-        r.REG_NUM_P = "770000000" + std::to_string(i);
-        r.INN_P = "50000000" + std::to_string(i);
-        r.OKVED_P = i == 0 ? "Ж.47.11" : "01.13";
-        r.WRK_P = 4 + i;
-        r.FOT_P = 5000.5 + i;
-        r.FOTINV_P = 100.1 + i;
-        r.C1 = 1000 + i;
-        r.C2 = 2000 + i;
-        r.C3 = 3000 + i;
-        r.I1 = 10 + i;
-        r.I2 = 20 + i;
-        r.I3 = 30 + i;
-        r.RATE_MIS_P = 0.4 + i;
-        r.MIS_ALL_P = 0.44 + i;
-    }
-    form.SKECount = 2;
-    form.AllocTableSKE();
-    for (int i = 0; i < 2; ++i) {
-        RQForm4TableSKE& r = form.SKERows[i];
-        r.OKVED = i == 0 ? "Ф.41.20" : "43.21";
-        r.ID_RISC = 1 + i;
-        r.RATE_MIS = 0.2 + i;
-        r.RATE_DEC = i;
-        r.RATE_INC = 2 * i;
-        r.FOT = 9000.75 + i;
-        r.C1 = 3000.25 + i;
-        r.C2 = 3000.25;
-        r.C3 = 3000.25;
-        r.FOTINV = 55.5;
-        r.I1 = 11.1;
-        r.I2 = 22.2;
-        r.I3 = 22.2 + i;
-        r.NC = 7.77;
-        r.RECKON = 1.01 * (i + 1);
-    }
-}
+using tarvik::testsupport::FillFullReport;
 
 inline void ExpectSameExchangeFields(const RQForm4& e, const RQForm4& a) {
     const RQForm4TitleList& et = e.TitleList;

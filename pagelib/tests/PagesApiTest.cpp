@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HtmlPage.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -46,15 +47,10 @@ private:
 class PagesApi : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvik-pages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        Root = pattern;
+        Root = Dir.emplace("tarvik-pages").path().string();
         setenv("XDG_CACHE_HOME", Root.c_str(), 1);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Root, ignored);
-    }
+    void TearDown() override { Dir.reset(); }
 
     // Calls GetLocalURL with a 260-byte buffer (or capacity) inside a larger
     // guarded one; checks nothing was written past capacity.
@@ -70,6 +66,7 @@ protected:
         return result;
     }
 
+    std::optional<tarvik::testsupport::TempDir> Dir;
     std::string Root;
     SavedEnv Cache{"XDG_CACHE_HOME"};
     SavedEnv Home{"HOME"};

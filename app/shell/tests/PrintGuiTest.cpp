@@ -17,21 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "FilledReport.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
+#include "TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-time_t Date(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using tarvik::testsupport::FillPrintReport;
+using tarvik::testsupport::TempDir;
 
 // The standard output of a command.
 std::string Run(const std::string& command) {
@@ -99,71 +95,14 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-void FillReport(RQForm4& form, int skeRows, int table11Rows = 0) {
-    RQForm4TitleList& t = form.TitleList;
-    t.REG_NUM = "7712345678";
-    t.KPS_NUM = "12345";
-    t.INN = "7701234567";
-    t.NAME = "ООО «Ромашка»";
-    t.CEO = "Иванов Иван Иванович";
-    t.QUART_NUM = 9;
-    t.YEAR_NUM = 2017;
-    t.CRE_DATE = Date(2017, 10, 16);
-    RQForm4Chapter2& c = form.Chapter2;
-    c.Table6.NC = 1234.5;
-    c.Table6.C1 = 655.55;
-    c.Table6.RATE_MIS = 0.2;
-    c.Table7.T7R1C1 = 1433.32;
-    c.Table8.T6R3C1 = 4;
-    c.Table8.T6R3C2 = 1794.31;
-    c.Table10.MED_C1 = 17;
-    c.PayOrderCount = 2;
-    c.AllocPayOrder();
-    c.PayOrders[0].NUM = "501";
-    c.PayOrders[0].DT = Date(2017, 7, 14);
-    c.PayOrders[0].SUM = 777.77;
-    c.PayOrders[1].NUM = "502";
-    c.PayOrders[1].DT = Date(2017, 9, 15);
-    c.PayOrders[1].SUM = 888.88;
-    c.Table6_1Count = table11Rows;
-    c.AllocTable6_1();
-    for (int i = 0; i < table11Rows; ++i) {
-        RQForm4Table6_1& r = c.Table6_1Rows[i];
-        r.REG_NUM_P = std::to_string(7700000000LL + i);
-        r.INN_P = "5000000" + std::to_string(100 + i);
-        r.OKVED_P = "01.13";
-        r.WRK_P = 3;
-        r.FOT_P = 2000.5 + i;
-        r.RATE_MIS_P = 0.4;
-    }
-    form.SKECount = skeRows;
-    form.AllocTableSKE();
-    for (int i = 0; i < skeRows; ++i) {
-        RQForm4TableSKE& r = form.SKERows[i];
-        r.OKVED = "41.20";
-        r.ID_RISC = 1 + i % 32;
-        r.RATE_MIS = 0.2;
-        r.FOT = 10000.25 + i;
-        r.RECKON = 5.5;
-    }
-}
-
 class PrintPdf : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarvik-print-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        frame_ = new wxFrame(nullptr, wxID_ANY, "print test");
-    }
-    void TearDown() override {
-        frame_->Destroy();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { frame_ = new wxFrame(nullptr, wxID_ANY, "print test"); }
+    void TearDown() override { frame_->Destroy(); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    TempDir temp_{"tarvik-print-test"};
+    const fs::path dir_ = temp_.path();
     wxFrame* frame_ = nullptr;
 };
 
@@ -171,7 +110,7 @@ protected:
 
 TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 31, 40);
+    FillPrintReport(*document.GetForm4Struct(), 31, 40);
     document.CalculateReport();
     RQReportPrinter printer(frame_);
     const std::string pdf = Path("form.pdf");
@@ -229,7 +168,7 @@ TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
     // The printer keeps its views for the next command; a report printed
     // next shows its own values on every page.
     RQTarvikDocument next;
-    FillReport(*next.GetForm4Struct(), 1);
+    FillPrintReport(*next.GetForm4Struct(), 1);
     next.GetForm4Struct()->SKERows[0].FOT = 4242.42;
     next.GetForm4Struct()->Chapter2.Table7.T7R1C1 = 99.99;
     const std::string again = Path("again.pdf");
@@ -242,7 +181,7 @@ TEST_F(PrintPdf, PortraitFormPagesThenLandscapeSkePagesInOneFile) {
 
 TEST_F(PrintPdf, ReportWithoutSkeRowsHasPortraitPagesOnly) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 0);
+    FillPrintReport(*document.GetForm4Struct(), 0);
     RQReportPrinter printer(frame_);
     const std::string pdf = Path("plain.pdf");
     // An existing file is replaced whole.
@@ -258,7 +197,7 @@ TEST_F(PrintPdf, ReportWithoutSkeRowsHasPortraitPagesOnly) {
 
 TEST_F(PrintPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 1);
+    FillPrintReport(*document.GetForm4Struct(), 1);
     RQReportPrinter printer(frame_);
     const std::string pdf = Path("missing-folder/form.pdf");
     std::string error;
@@ -337,7 +276,7 @@ private:
 
 TEST_F(PrintPdf, PrintDialogPrintsBothPartsIntoTheChosenFile) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 31);
+    FillPrintReport(*document.GetForm4Struct(), 31);
     RQReportPrinter printer(frame_);
     const std::string pdf = Path("printed.pdf");
     PrintDialogAnswer answer(pdf, true);
@@ -353,7 +292,7 @@ TEST_F(PrintPdf, PrintDialogPrintsBothPartsIntoTheChosenFile) {
 
 TEST_F(PrintPdf, CancellingThePrintDialogPrintsNothing) {
     RQTarvikDocument document;
-    FillReport(*document.GetForm4Struct(), 2);
+    FillPrintReport(*document.GetForm4Struct(), 2);
     RQReportPrinter printer(frame_);
     PrintDialogAnswer answer(Path("cancelled.pdf"), false);
     EXPECT_FALSE(printer.Print(document));

@@ -10,9 +10,7 @@
 #include "RQPageView.h"
 
 void ShellTest::SetUp() {
-    char pattern[] = "/tmp/tarvik-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    temp_ = pattern;
+    temp_ = dir_.emplace("tarvik-shell").path().string();
     config_ = std::make_unique<wxFileConfig>("tarvik", "Tarvik",
                                              wxString::FromUTF8(temp_ + "/settings.ini"));
     settings_ = std::make_unique<RQSettings>(config_.get());
@@ -33,8 +31,7 @@ void ShellTest::TearDown() {
     wxTheApp->ProcessIdle();
     settings_.reset();
     config_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(temp_, ignored);
+    dir_.reset();
 }
 
 std::string ShellTest::Example(const std::string& name) {

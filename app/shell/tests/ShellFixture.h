@@ -6,12 +6,14 @@
 #include <wx/fileconf.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "RQDialogScript.h"
 #include "RQSettings.h"
+#include "TempDir.h"
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -27,6 +29,7 @@ protected:
     // Lets native windows process what is pending, at most ms.
     static void Settle(int ms = 100);
 
+    std::optional<tarvik::testsupport::TempDir> dir_;
     std::string temp_;
     std::unique_ptr<wxFileConfig> config_;
     std::unique_ptr<RQSettings> settings_;
