@@ -10,6 +10,15 @@ std::string RowCellId(const char* prefix, int row) {
     return std::string(prefix) + "_" + std::to_string(row);
 }
 
+void AddCellFinding(RQTarvikDocument& document, const CellDescription& description, int row,
+                    const std::string& cellId, const std::string& text) {
+    RQErrorCellDescription finding;
+    finding.Set(description.TableId, RQErrorCellDescription::RECORD_ERROR, row, description.Column,
+                cellId.c_str(), "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.",
+                text.c_str());
+    document.AppendErrorCell(&finding);
+}
+
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
               std::vector<int> skipColourKinds) {
     // The colours are read with the values: a cell that shows its colour
@@ -38,11 +47,7 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
                 colour.SetCellColor(cell.Id, UserColour);
             continue;
         }
-        RQErrorCellDescription finding;
-        finding.Set(d.TableId, RQErrorCellDescription::RECORD_ERROR, cell.Row, d.Column,
-                    cell.Id.c_str(), "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.",
-                    texts[i].c_str());
-        document.AppendErrorCell(&finding);
+        AddCellFinding(document, d, cell.Row, cell.Id, texts[i]);
         colour.SetCellColor(cell.Id, ErrorColour);
         valid = false;
     }

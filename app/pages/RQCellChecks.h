@@ -25,6 +25,13 @@ struct Cell {
 // "<prefix>_<row>".
 std::string RowCellId(const char* prefix, int row);
 
+// Appends the finding of a malformed cell to the document: "Ошибка
+// заполнения ячейки. "<text>" - недопустумое значение.", an error of the
+// description's table with the row given, the description's column and the
+// cell's id.
+void AddCellFinding(RQTarvikDocument& document, const CellDescription& description, int row,
+                    const std::string& cellId, const std::string& text);
+
 // Checks the format of every cell by its kind (integer, decimal; other
 // kinds, empty and missing cells pass). A malformed cell gets the finding
 // "Ошибка заполнения ячейки. "<text>" - недопустумое значение." (an error of

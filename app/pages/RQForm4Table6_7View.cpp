@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "RQCellChecks.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -29,11 +30,10 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
     return {table, row, column, id, kind, description};
 }
 
-constexpr const char* Yellow = "ffed93";
-constexpr const char* White = "ffffff";
-constexpr const char* Red = "f6c1c1";
+constexpr const char* Yellow = RQCellChecks::UserColour;
+constexpr const char* White = RQCellChecks::CalculatedColour;
+constexpr const char* Red = RQCellChecks::ErrorColour;
 
-constexpr const char* CellMessage = "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.";
 constexpr const char* DateMessage = "Ошибка заполнения даты.";
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
@@ -179,14 +179,6 @@ std::string IntText(int value) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-void AddCellFinding(RQTarvikDocument& document, const CellDescription& cell,
-                    const std::string& text) {
-    RQErrorCellDescription finding;
-    finding.Set(cell.TableId, Table::RECORD_ERROR, cell.Row, cell.Column, cell.Id, CellMessage,
-                text.c_str());
-    document.AppendErrorCell(&finding);
 }
 
 // The warning about a payment order on line n dated in month m, or null.
@@ -741,7 +733,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
     for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
         const CellDescription& cell = Table6_7Cells[i];
         if (!reads.Succeeded(cells[i].format)) {
-            AddCellFinding(document, cell, cells[i].text);
+            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, cells[i].text);
             colours.SetCellColor(cell.Id, Red);
             ok = false;
         } else if (cell.Kind != DatePart) {
@@ -785,7 +777,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
         const CellDescription& cell = Table6_7SumCells[i];
         if (reads.Succeeded(sums[i].readOnly)) continue;
         if (!reads.Succeeded(sums[i].format)) {
-            AddCellFinding(document, cell, sums[i].text);
+            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, sums[i].text);
             colours.SetCellColor(cell.Id, Red);
             ok = false;
         } else {

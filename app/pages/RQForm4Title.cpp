@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "RQCellChecks.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -18,11 +19,10 @@ constexpr CellDescription Title(const char* id, Doc::CELL_DATA_TYPE kind) {
 constexpr auto Text = Doc::CELL_TYPE_STRONG_STRING;
 constexpr auto Integer = Doc::CELL_TYPE_DWORD;
 
-constexpr const char* Yellow = "ffed93";
-constexpr const char* White = "ffffff";
-constexpr const char* Red = "f6c1c1";
+constexpr const char* Yellow = RQCellChecks::UserColour;
+constexpr const char* White = RQCellChecks::CalculatedColour;
+constexpr const char* Red = RQCellChecks::ErrorColour;
 
-constexpr const char* CellMessage = "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.";
 constexpr const char* DateMessage = "Ошибка заполнения даты.";
 constexpr const char* OkvedMessage = "Ошибка заполнения поля ОКВЭД.";
 
@@ -53,14 +53,6 @@ std::size_t CharacterCount(const std::string& text) {
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++count;
     return count;
-}
-
-void AddCellFinding(RQTarvikDocument& document, const CellDescription& cell,
-                    const std::string& text) {
-    RQErrorCellDescription finding;
-    finding.Set(cell.TableId, Table::RECORD_ERROR, cell.Row, cell.Column, cell.Id, CellMessage,
-                text.c_str());
-    document.AppendErrorCell(&finding);
 }
 
 }  // namespace
@@ -387,7 +379,7 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
     for (std::size_t i = 0; i < TitleCells.size(); ++i) {
         const CellDescription& cell = TitleCells[i];
         if (!reads.Succeeded(cells[i].format)) {
-            AddCellFinding(document, cell, cells[i].text);
+            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, cells[i].text);
             colours.SetCellColor(cell.Id, Red);
             ok = false;
         } else {
@@ -418,7 +410,7 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
         const CellDescription& cell = TitleRequisiteCells[i];
         if (reads.Succeeded(requisites[i].readOnly)) continue;
         if (!reads.Succeeded(requisites[i].format)) {
-            AddCellFinding(document, cell, requisites[i].text);
+            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, requisites[i].text);
             colours.SetCellColor(cell.Id, Red);
             ok = false;
         } else {
