@@ -55,4 +55,23 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
     return valid;
 }
 
+void MarkFindings(RQHtmlView& view, const RQTarvikDocument& document,
+                  std::span<const CellDescription> cells, std::span<const CellDescription> totals,
+                  std::initializer_list<RQErrorCellDescription::FORM4_TABLE_ID> tables) {
+    RQCellBatch reads;
+    std::vector<RQCellBatch::Handle> readOnly;
+    readOnly.reserve(totals.size());
+    for (const CellDescription& total : totals) readOnly.push_back(reads.IsCellReadOnly(total.Id));
+    view.RunBatch(reads);
+
+    RQCellBatch colours;
+    for (const CellDescription& cell : cells) colours.SetCellColor(cell.Id, UserColour);
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        colours.SetCellColor(totals[i].Id,
+                             reads.Succeeded(readOnly[i]) ? CalculatedColour : UserColour);
+    for (RQErrorCellDescription::FORM4_TABLE_ID table : tables)
+        colours.HighlightErrorCells(*document.GetErrorCells(), table);
+    view.RunBatch(colours);
+}
+
 }  // namespace RQCellChecks

@@ -2,6 +2,8 @@
 // every cell is read in one batch and coloured in a second one.
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,13 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
 // its kind is one of skipColourKinds. True when every cell passed.
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
               std::vector<int> skipColourKinds = {});
+
+// Resets the colours of a page in one batch: the cells the user fills in
+// yellow, each total white while it is calculated (read-only) and yellow
+// while entered by hand; then the cells of the document's findings of the
+// tables red.
+void MarkFindings(RQHtmlView& view, const RQTarvikDocument& document,
+                  std::span<const CellDescription> cells, std::span<const CellDescription> totals,
+                  std::initializer_list<RQErrorCellDescription::FORM4_TABLE_ID> tables);
 
 }  // namespace RQCellChecks

@@ -31,7 +31,6 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
 }
 
 constexpr const char* Yellow = RQCellChecks::UserColour;
-constexpr const char* White = RQCellChecks::CalculatedColour;
 constexpr const char* Red = RQCellChecks::ErrorColour;
 
 constexpr const char* DateMessage = "Ошибка заполнения даты.";
@@ -790,19 +789,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
-    RQCellBatch reads;
-    std::vector<RQCellBatch::Handle> readOnly;
-    for (const CellDescription& cell : Table6_7SumCells)
-        readOnly.push_back(reads.IsCellReadOnly(cell.Id));
-    RunBatch(reads);
-
-    RQCellBatch colours;
-    for (const CellDescription& cell : Table6_7Cells) colours.SetCellColor(cell.Id, Yellow);
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i)
-        colours.SetCellColor(Table6_7SumCells[i].Id, reads.Succeeded(readOnly[i]) ? White : Yellow);
-    colours.HighlightErrorCells(*document.GetErrorCells(), T1);
-    colours.HighlightErrorCells(*document.GetErrorCells(), T2);
-    RunBatch(colours);
+    RQCellChecks::MarkFindings(*this, document, Table6_7Cells, Table6_7SumCells, {T1, T2});
 }
 
 void RQForm4Table6_7View::ResetPage() {

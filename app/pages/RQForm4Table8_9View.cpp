@@ -218,18 +218,7 @@ bool RQForm4Table8_9View::ValidateCells(RQTarvikDocument& document) {
 
 void RQForm4Table8_9View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
-    RQCellBatch read;
-    RQCellBatch::Handle readOnly[2];
-    for (int i = 0; i < 2; ++i) readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
-    RunBatch(read);
-    RQCellBatch batch;
-    for (const CellDescription& d : Table8_9Cells)
-        batch.SetCellColor(d.Id, RQCellChecks::UserColour);
-    for (int i = 0; i < 2; ++i)
-        batch.SetCellColor(Table8_9SumCells[i].Id, read.Succeeded(readOnly[i])
-                                                       ? RQCellChecks::CalculatedColour
-                                                       : RQCellChecks::UserColour);
-    batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE8);
-    batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE9);
-    RunBatch(batch);
+    RQCellChecks::MarkFindings(
+        *this, document, Table8_9Cells, Table8_9SumCells,
+        {RQErrorCellDescription::ID_TABLE8, RQErrorCellDescription::ID_TABLE9});
 }

@@ -423,19 +423,7 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
 
 void RQForm4Title::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
-    RQCellBatch reads;
-    std::vector<RQCellBatch::Handle> readOnly;
-    for (const CellDescription& cell : TitleRequisiteCells)
-        readOnly.push_back(reads.IsCellReadOnly(cell.Id));
-    RunBatch(reads);
-
-    RQCellBatch colours;
-    for (const CellDescription& cell : TitleCells) colours.SetCellColor(cell.Id, Yellow);
-    for (std::size_t i = 0; i < TitleRequisiteCells.size(); ++i)
-        colours.SetCellColor(TitleRequisiteCells[i].Id,
-                             reads.Succeeded(readOnly[i]) ? White : Yellow);
-    colours.HighlightErrorCells(*document.GetErrorCells(), Table::ID_TITLE);
-    RunBatch(colours);
+    RQCellChecks::MarkFindings(*this, document, TitleCells, TitleRequisiteCells, {Table::ID_TITLE});
 }
 
 void RQForm4Title::OnCellDoubleClick(const std::string& id, bool isInput) {
