@@ -84,7 +84,8 @@ CMainFrame::CMainFrame(RQSettings& settings)
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::FirstSwitchable),
          Id::ToWx(Id::LastSwitchable));
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::SavePdf));
+    for (int id : {Id::SaveReport, Id::EditRequisites, Id::SavePdf})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(id));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 
@@ -153,14 +154,17 @@ void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool s
 bool CMainFrame::IsCommandEnabled(int id) const {
     switch (id) {
         case Id::ToolEditRequisites:
+        case Id::EditRequisites:
             return requisites_;
         case Id::ToolCheckReport:
+        case Id::CheckReport:
             return check_;
         case Id::ToolPrintReport:
         case Id::PrintReport:
         case Id::SavePdf:
             return print_;
         case Id::ToolSaveReport:
+        case Id::SaveReport:
             return save_;
         default:
             return true;

@@ -2,9 +2,9 @@
 // the toolbar with image and text, the status bar with the prompts, and
 // the tab view as the client area. One handler per command serves the menu
 // item and its toolbar twin; the enabling rules live in the UPDATE_UI
-// handlers and read the four flags of SetCommandState: the toolbar's
-// change-requisites, check, print and save buttons (and the menu's print)
-// follow them, the menu's check, save and change-requisites stay enabled.
+// handlers and read the four flags of SetCommandState: the change-requisites,
+// check, print and save commands of the menu and the toolbar follow them,
+// so none of them is offered while no report is open.
 //
 // No command starts while the view is busy with the pages. Closing the
 // window asks first when the report has changed.

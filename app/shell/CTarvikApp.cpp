@@ -56,11 +56,16 @@ bool CTarvikApp::OnInit() {
     frame_ = new CMainFrame(*settings_);
     SetTopWindow(frame_);
     if (!StartUp(frame_, file_)) {
+        // The user chose to leave: a normal end, not a failed start.
         frame_->Destroy();
         frame_ = nullptr;
-        return false;
+        leaving_ = true;
     }
     return true;
+}
+
+int CTarvikApp::OnRun() {
+    return leaving_ ? 0 : wxApp::OnRun();
 }
 
 bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
@@ -89,8 +94,10 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
 }
 
 int CTarvikApp::OnExit() {
+    // The windows still waiting to be deleted use the settings.
+    int code = wxApp::OnExit();
     settings_.reset();
-    return wxApp::OnExit();
+    return code;
 }
 
 bool CTarvikApp::OnExceptionInMainLoop() {

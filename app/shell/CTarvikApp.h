@@ -18,6 +18,9 @@ public:
     ~CTarvikApp() override;
 
     bool OnInit() override;
+    // The main loop, unless the user left from the start dialog: then the
+    // program ends at once with status 0.
+    int OnRun() override;
     int OnExit() override;
     bool OnExceptionInMainLoop() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -34,6 +37,7 @@ private:
     std::unique_ptr<RQSettings> settings_;
     CMainFrame* frame_ = nullptr;
     wxString file_;
+    bool leaving_ = false;
 };
 
 wxDECLARE_APP(CTarvikApp);

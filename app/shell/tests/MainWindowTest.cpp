@@ -50,26 +50,34 @@ wxPoint Centre(wxWindow* window) {
 
 using MainWindowTest = ShellTest;
 
-TEST_F(MainWindowTest, WithoutReportOnlyTheToolbarButtonsAreOff) {
+TEST_F(MainWindowTest, WithoutReportTheCommandsOnAReportAreOff) {
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     for (int tool :
          {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
         EXPECT_FALSE(ToolEnabled(frame_, tool)) << tool;
     for (int tool : {Id::ToolCreateReport, Id::ToolOpenReport})
         EXPECT_TRUE(ToolEnabled(frame_, tool)) << tool;
-    // The menu's check, save and change-requisites stay available; its
-    // print follows the print flag.
-    for (int item : {Id::EditRequisites, Id::CheckReport, Id::SaveReport, Id::OpenReport,
-                     Id::CreateReport, Id::About, Id::Exit})
+    // The menu offers nothing that needs a report (F9 answered "УСПЕШНО!"
+    // with none open).
+    for (int item :
+         {Id::EditRequisites, Id::CheckReport, Id::SaveReport, Id::PrintReport, Id::SavePdf})
+        EXPECT_FALSE(MenuEnabled(frame_, item)) << item;
+    for (int item : {Id::OpenReport, Id::CreateReport, Id::About, Id::Exit})
         EXPECT_TRUE(MenuEnabled(frame_, item)) << item;
-    EXPECT_FALSE(MenuEnabled(frame_, Id::PrintReport));
+    {
+        // The check's key arrives as a menu command: no message box.
+        RQDialogScript none;
+        wxCommandEvent f9(wxEVT_MENU, Id::ToWx(Id::CheckReport));
+        frame_->ProcessWindowEvent(f9);
+    }
 
     frame_->SetCommandState(true, true, true, true);
     for (int tool :
          {Id::ToolEditRequisites, Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
         EXPECT_TRUE(ToolEnabled(frame_, tool)) << tool;
     frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    EXPECT_TRUE(MenuEnabled(frame_, Id::PrintReport));
+    for (int item : {Id::EditRequisites, Id::CheckReport, Id::SaveReport, Id::PrintReport})
+        EXPECT_TRUE(MenuEnabled(frame_, item)) << item;
 
     frame_->SetCommandState(false, true, false, true);
     EXPECT_FALSE(ToolEnabled(frame_, Id::ToolEditRequisites));
