@@ -233,6 +233,20 @@ int FirstLineOfBlock(time_t date) {
     return 1 + 3 * (local.tm_mon % 3);
 }
 
+// The month of the order's date as the notice names it ("за январь"); by
+// the month block when the order has no date.
+std::string MonthName(time_t date, int block) {
+    static const char* const months[12] = {
+        "январь", "февраль", "март",     "апрель",  "май",    "июнь",
+        "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь",
+    };
+    static const char* const blocks[3] = {"первый месяц квартала", "второй месяц квартала",
+                                          "третий месяц квартала"};
+    std::tm local{};
+    if (date > 0 && localtime_r(&date, &local)) return months[local.tm_mon];
+    return blocks[block];
+}
+
 }  // namespace
 
 const std::array<CellDescription, 90> Table6_7Cells = {{
@@ -391,6 +405,9 @@ void RQForm4Table6_7View::OnNavigateComplete2(const std::string&) {
 }
 
 bool RQForm4Table6_7View::LoadFromDocument(const RQTarvikDocument& document, bool defer) {
+    // The hidden orders are those of the report the page shows.
+    hiddenPayOrders_.clear();
+    blockOrders_ = {};
     workingCopy_ = CopyChapter2(document);
     if (!workingCopy_) return false;
     if (!defer) FillPage();
@@ -438,19 +455,38 @@ bool RQForm4Table6_7View::FillPage() {
         texts.SetDate("DT", 0, n);
         taken[n - 1] = !probe.Succeeded(sumCell[n - 1]);
     }
-    for (int i = 0; i < block.PayOrderCount && block.PayOrders; ++i) {
+    // The order each line shows; an order on no line stays hidden.
+    const int orderCount = block.PayOrders ? std::max(block.PayOrderCount, 0) : 0;
+    int lineOrder[PayOrderLineCount];
+    std::fill(std::begin(lineOrder), std::end(lineOrder), -1);
+    blockOrders_ = {};
+    for (int i = 0; i < orderCount; ++i) {
         const RQForm4PayOrder& order = block.PayOrders[i];
         int first = FirstLineOfBlock(order.DT);
+        if (!order.IsEmpty()) ++blockOrders_[(first - 1) / 3];
         for (int n = first; n < first + 3; ++n) {
             if (taken[n - 1]) continue;
             texts.SetDate("DT", order.DT, n);
             texts.Set(Numbered("NUM", n), order.NUM);
             std::string sum = AmountText(order.SUM);
-            // A zero sum leaves the cell empty: the next order takes the line.
+            // A zero sum leaves the cell empty: the next order takes the
+            // line, and the order with the zero sum is then hidden.
             taken[n - 1] = !sum.empty();
             texts.Set(Numbered("PO_SUM", n), std::move(sum));
+            lineOrder[n - 1] = i;
             break;
         }
+    }
+    std::vector<bool> shown(orderCount, false);
+    for (int i : lineOrder)
+        if (i >= 0) shown[i] = true;
+    hiddenPayOrders_.clear();
+    for (int i = 0; i < orderCount; ++i) {
+        if (shown[i] || block.PayOrders[i].IsEmpty()) continue;
+        RQForm4PayOrder order = block.PayOrders[i];
+        order.Line = 0;
+        order.SumCellId.clear();
+        hiddenPayOrders_.push_back(std::move(order));
     }
     std::vector<const char*> editableMonths;
     if (block.PayOrderCount == 0) {
@@ -484,10 +520,10 @@ void RQForm4Table6_7View::AddPayOrderReads(RQCellBatch& batch, PayOrderLines& li
 }
 
 bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrderLines& lines,
-                                         RQForm4Chapter2& block) {
+                                         RQForm4Chapter2& block) const {
     block.PayOrderCount = 0;
     block.AllocPayOrder();
-    int count = 0;
+    int count = static_cast<int>(hiddenPayOrders_.size());
     for (const PayOrderLines::Line& line : lines.lines)
         if (!batch.Succeeded(line.empty)) ++count;
     block.PayOrderCount = count;
@@ -507,7 +543,33 @@ bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrde
         order.SumCellId = Numbered("PO_SUM", n);
         order.Line = n;
     }
+    for (const RQForm4PayOrder& hidden : hiddenPayOrders_) block.PayOrders[next++] = hidden;
     return true;
+}
+
+std::string RQForm4Table6_7View::HiddenPayOrdersNotice() const {
+    // One clause per month block with hidden orders, named by the date of
+    // its first hidden order: how many of the block's orders are shown.
+    int hidden[3] = {};
+    time_t named[3] = {};
+    for (const RQForm4PayOrder& order : hiddenPayOrders_) {
+        const int block = (FirstLineOfBlock(order.DT) - 1) / 3;
+        if (hidden[block]++ == 0) named[block] = order.DT;
+    }
+    std::string clauses;
+    for (int block = 0; block < 3; ++block) {
+        if (hidden[block] == 0) continue;
+        const int count = std::max(blockOrders_[block], hidden[block]);
+        clauses += clauses.empty() ? "за " + MonthName(named[block], block) + " показаны "
+                                   : ", за " + MonthName(named[block], block) + " — ";
+        clauses += std::to_string(count - hidden[block]) + " из " + std::to_string(count);
+    }
+    if (clauses.empty()) return {};
+    return "Не все платежные поручения отчета поместились на странице «Таб. 1,2», где для "
+           "каждого месяца 3 строки: " +
+           clauses +
+           ". Остальные поручения сохранены в отчете без изменений: они входят в итог месяца, "
+           "в проверку, в сохраняемый файл и в печатную форму.";
 }
 
 bool RQForm4Table6_7View::ReadPayOrders(RQForm4Chapter2& block) {
@@ -552,7 +614,13 @@ bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
     AddTotalsReads(reads, state);
     // A page that does not answer changes nothing of the block.
     if (!RunBatch(reads)) return false;
-    RQCellBatch writes;
+    // What the user entered in the totals goes into the block, table 2 is
+    // calculated from it as a whole and the totals are exchanged again, so
+    // that a total depending on a month total typed by hand (the paid sum
+    // of the quarter) is fresh in the block and on the page at once.
+    RQCellBatch ignored, writes;
+    ApplyTotals(reads, state, *target, ignored);
+    RQTarvikDocument::CalculateTable7(target);
     ApplyTotals(reads, state, *target, writes);
     RunBatch(writes);
     return true;
@@ -560,7 +628,8 @@ bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
 
 void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
     if (StartsWith(id, "SUM")) {
-        LeaveTotal();
+        // A total left: what the user entered in the totals counts at once.
+        if (workingCopy_) RefreshTotals(nullptr);
         return;
     }
     const CellDescription* entry = nullptr;
@@ -630,24 +699,6 @@ void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
     RunBatch(writes);
 }
 
-// A total cell was left. What the user entered in the totals is read into
-// the working copy, table 2 is recalculated from it and the totals are
-// exchanged again, so that a total depending on a month total typed by
-// hand (the paid sum of the quarter) is fresh at once, not only after the
-// next cell is left.
-void RQForm4Table6_7View::LeaveTotal() {
-    if (!workingCopy_ || !HasPageDocument()) return;
-    RQCellBatch reads;
-    TotalsState totals;
-    AddTotalsReads(reads, totals);
-    if (!RunBatch(reads)) return;
-    RQCellBatch ignored, writes;
-    ApplyTotals(reads, totals, *workingCopy_, ignored);
-    RQTarvikDocument::CalculateTable7(workingCopy_.get());
-    ApplyTotals(reads, totals, *workingCopy_, writes);
-    RunBatch(writes);
-}
-
 void RQForm4Table6_7View::OnCellDoubleClick(const std::string& id, bool isInput) {
     if (!isInput || id.size() < 3 || strncasecmp(id.c_str(), "SUM", 3) != 0) return;
     if (IsCellReadOnly(id)) {
@@ -659,6 +710,16 @@ void RQForm4Table6_7View::OnCellDoubleClick(const std::string& id, bool isInput)
             RQTarvikDocument::CalculateTable6(&block.Table6);
             RQTarvikDocument::CalculateTable7(&block);
             RefreshTotals(scratch.get());
+            // The working copy follows, or leaving the next cell would show
+            // the total typed before.
+            if (workingCopy_) {
+                for (const TotalCell& cell : TotalCells) {
+                    if (cell.table6)
+                        workingCopy_->Table6.*cell.table6 = block.Table6.*cell.table6;
+                    else
+                        workingCopy_->Table7.*cell.table7 = block.Table7.*cell.table7;
+                }
+            }
         } catch (const std::bad_alloc&) {
         }
     } else {
@@ -680,6 +741,13 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     for (const Table7Amount& cell : Table7Amounts) batch.GetFloat(cell.id, read.Table7.*cell.field);
     PayOrderLines lines;
     AddPayOrderReads(batch, lines);
+    // A month total that the user fills in (a report without payment
+    // orders) is an input like the others: the report changes with it.
+    RQCellBatch::Handle monthReadOnly[std::size(MonthTotals)], monthRead[std::size(MonthTotals)];
+    for (std::size_t i = 0; i < std::size(MonthTotals); ++i) {
+        monthReadOnly[i] = batch.IsCellReadOnly(MonthTotals[i].id);
+        monthRead[i] = batch.GetFloat(MonthTotals[i].id, read.Table7.*MonthTotals[i].field);
+    }
     // A page that does not answer leaves the document as it was.
     if (!RunBatch(batch)) return false;
 
@@ -693,6 +761,9 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     block.Table6.RATE_INC = read.Table6.RATE_INC;
     for (const Table7Amount& cell : Table7Amounts)
         block.Table7.*cell.field = read.Table7.*cell.field;
+    for (std::size_t i = 0; i < std::size(MonthTotals); ++i)
+        if (batch.Succeeded(monthRead[i]) && !batch.Succeeded(monthReadOnly[i]))
+            block.Table7.*MonthTotals[i].field = read.Table7.*MonthTotals[i].field;
     ApplyPayOrders(batch, lines, block);
     return true;
 }

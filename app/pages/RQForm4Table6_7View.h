@@ -8,11 +8,17 @@
 // take a total over by hand (double-click) and back, spreads the payment
 // orders over the three months of the quarter and warns when a payment
 // order sits in the block of another month. It computes nothing itself.
+//
+// A month block has three lines. An order that finds no line in its block
+// is not shown but stays in the report: reading the page back puts such
+// orders, unchanged, after the orders of the lines, so that they count in
+// the month totals, the checks, the saved file and the print.
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RQCellDescription.h"
 #include "RQPageView.h"
@@ -35,10 +41,18 @@ public:
     void ResetPage() override;
     bool RefreshTotals(RQTarvikDocument* document) override;
 
-    // Replaces the block's payment orders by the filled lines of the page.
-    // False without a page or when the orders could not be allocated (the
-    // block then has none).
+    // Replaces the block's payment orders by the filled lines of the page,
+    // followed by the orders that the page could not show. False without a
+    // page or when the orders could not be allocated (the block then has
+    // none).
     bool ReadPayOrders(RQForm4Chapter2& block);
+
+    // The orders of the working copy that the last FillPage found no line
+    // for, in report order (not on the page: Line 0, no sum cell).
+    const std::vector<RQForm4PayOrder>& HiddenPayOrders() const { return hiddenPayOrders_; }
+    // What to tell the user about the hidden orders once the report is
+    // open (UTF-8, one or two sentences); empty when every order is shown.
+    std::string HiddenPayOrdersNotice() const;
 
     // The tables block that the page shows and the live totals work on;
     // null until the first LoadFromDocument or cell left.
@@ -56,17 +70,21 @@ private:
     struct TotalsState;
 
     static void AddPayOrderReads(RQCellBatch& batch, PayOrderLines& lines);
-    static bool ApplyPayOrders(const RQCellBatch& batch, const PayOrderLines& lines,
-                               RQForm4Chapter2& block);
+    // The block's orders become the filled lines, then the hidden orders.
+    bool ApplyPayOrders(const RQCellBatch& batch, const PayOrderLines& lines,
+                        RQForm4Chapter2& block) const;
     static void AddTotalsReads(RQCellBatch& batch, TotalsState& state);
     // Exchanges the totals with the block as read by AddTotalsReads and
     // records the writes of the calculated cells.
     static void ApplyTotals(const RQCellBatch& reads, const TotalsState& state,
                             RQForm4Chapter2& block, RQCellBatch& writes);
     bool EnsureWorkingCopy();
-    void LeaveTotal();
 
     std::unique_ptr<RQForm4Chapter2> workingCopy_;
+    std::vector<RQForm4PayOrder> hiddenPayOrders_;
+    // The orders (not empty) of each month block of the quarter at the
+    // last FillPage, shown or not.
+    std::array<int, 3> blockOrders_{};
 };
 
 // The input cells in the page's tab order (tables 2 and 3: printed tables 1

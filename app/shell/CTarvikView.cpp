@@ -17,6 +17,7 @@
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
+#include "RQForm4Table6_7View.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQReportPrinter.h"
@@ -372,6 +373,12 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     filePath_ = path;
     frame_->NoteReportFile(path);
     MarkUnchanged();
+    // Payment orders beyond the lines of their month stay in the report
+    // unseen; the user hears of them once, here.
+    if (auto* tables12 = dynamic_cast<RQForm4Table6_7View*>(pages_[SlotTable6_7])) {
+        std::string notice = tables12->HiddenPayOrdersNotice();
+        if (!notice.empty()) Ask(U8(notice), U8(RQText::ProgramName), wxOK | wxICON_INFORMATION);
+    }
     return true;
 }
 

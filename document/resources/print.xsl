@@ -6,7 +6,10 @@
 
   Pages, in order: the title page; table 1 (PageTable6 not "000"); table 1.1,
   36 rows a page (PageTable61 not "000"); table 2 with the nine payment-order
-  lines NUM1..NUM9, DT1..DT9, PO_SUM1..PO_SUM9 (PageTable7 not "000");
+  lines NUM1..NUM9, DT1..DT9, PO_SUM1..PO_SUM9 and, below the three lines of
+  a month, the orders that found no line there (PO_EXTRA elements of F4INFO
+  with BLOCK, NUM, DT, PO_SUM; with any of them the page grows onto the
+  next sheet instead of cutting rows off) (PageTable7 not "000");
   tables 3 and 4 (PageTable8 not "000"); table 5 (always); then, when an
   F4DECODE carries an OKVED, the landscape pages of the SKE breakdown, 30 rows
   a page, numbered on from the last page of the form.
@@ -43,6 +46,7 @@ body { margin: 0; color: #000000; background: #ffffff;
 .page { box-sizing: border-box; overflow: hidden; position: relative; background: #ffffff;
         width: 17.0cm; height: 28.5cm; page-break-after: always; break-after: page; }
 .page.landscape { width: 28.3cm; height: 16.8cm; }
+.page.grows { height: auto; min-height: 28.5cm; }
 .page:last-child { page-break-after: auto; break-after: auto; }
 @media screen {
   body { background: #c8c8c8; padding: 10px 0; }
@@ -53,6 +57,7 @@ body { margin: 0; color: #000000; background: #ffffff;
      printable width and scales it down: a block takes the width it gets,
      up to the form's size, and always fits the paper. */
   .page { width: auto; max-width: 16.9cm; height: 25.5cm; margin: 0; padding: 0; }
+  .page.grows { height: auto; min-height: 25.5cm; }
   /* Landscape sheets are printed without margins (the print engine places
      a landscape page against the sheet's right edge otherwise): the block
      keeps the form's margins itself, 0.25in at the top, 0.75in at the
@@ -623,13 +628,24 @@ table.compact td { padding: 0 3px; }
   <xsl:template name="PayMonth">
     <xsl:param name="month"/>
     <xsl:param name="total"/>
-    <tr><td class="code" rowspan="5"><xsl:value-of select="$month"/> месяц</td>
+    <xsl:variable name="extra" select="$info/PO_EXTRA[@BLOCK = $month]"/>
+    <tr><td class="code" rowspan="{5 + count($extra)}"><xsl:value-of select="$month"/> месяц</td>
       <td colspan="2">итого за месяц</td>
       <xsl:call-template name="V"><xsl:with-param name="a" select="$total"/></xsl:call-template></tr>
     <tr><th>дата платежного поручения</th><th>№ платежного поручения</th><th>сумма</th></tr>
     <xsl:call-template name="PayOrderLine"><xsl:with-param name="n" select="$month * 3 - 2"/></xsl:call-template>
     <xsl:call-template name="PayOrderLine"><xsl:with-param name="n" select="$month * 3 - 1"/></xsl:call-template>
     <xsl:call-template name="PayOrderLine"><xsl:with-param name="n" select="$month * 3"/></xsl:call-template>
+    <xsl:for-each select="$extra">
+      <tr class="payorder extra">
+        <td class="t" data-field="EXTRA_DT">
+          <xsl:call-template name="FormatDate">
+            <xsl:with-param name="date" select="@DT"/>
+          </xsl:call-template></td>
+        <td class="t" data-field="EXTRA_NUM"><xsl:value-of select="@NUM"/></td>
+        <td class="v" data-field="EXTRA_PO_SUM"><xsl:value-of select="@PO_SUM"/></td>
+      </tr>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template name="Line2">
@@ -644,6 +660,9 @@ table.compact td { padding: 0 3px; }
 
   <xsl:template name="Table2Page">
     <div class="page portrait" id="page-table2">
+      <xsl:if test="$info/PO_EXTRA">
+        <xsl:attribute name="class">page portrait grows</xsl:attribute>
+      </xsl:if>
       <xsl:call-template name="PageHead">
         <xsl:with-param name="number" select="$title/@PageTable7"/>
       </xsl:call-template>
@@ -763,11 +782,11 @@ table.compact td { padding: 0 3px; }
           <xsl:call-template name="V"><xsl:with-param name="a" select="'T7R24C1'"/></xsl:call-template></tr>
         <tr><td colspan="3" class="sub">3 месяц</td>
           <xsl:call-template name="V"><xsl:with-param name="a" select="'T7R25C1'"/></xsl:call-template></tr>
-        <tr><td rowspan="17">Уплачено страховых взносов</td>
+        <tr><td rowspan="{17 + count($info/PO_EXTRA)}">Уплачено страховых взносов</td>
           <td colspan="3">на начало отчетного периода</td>
           <xsl:call-template name="V"><xsl:with-param name="a" select="'T7R27C1'"/></xsl:call-template>
-          <td class="code" rowspan="17">16</td>
-          <td class="v" rowspan="17" data-field="T7_SUMR12C3"><xsl:value-of select="$info/@T7_SUMR12C3"/></td></tr>
+          <td class="code" rowspan="{17 + count($info/PO_EXTRA)}">16</td>
+          <td class="v" rowspan="{17 + count($info/PO_EXTRA)}" data-field="T7_SUMR12C3"><xsl:value-of select="$info/@T7_SUMR12C3"/></td></tr>
         <tr><td colspan="3">за последние три месяца отчетного периода</td>
           <xsl:call-template name="V"><xsl:with-param name="a" select="'T7_SUMR12C1'"/></xsl:call-template></tr>
         <xsl:call-template name="PayMonth">

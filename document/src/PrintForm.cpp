@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "NumberText.h"
 #include "TarvikDocument.h"
@@ -53,13 +54,20 @@ int PayOrderBlock(time_t date) {
 // PO_SUM1..PO_SUM9 of F4INFO), filled as the page of tables 1 and 2 fills
 // them: each order in turn goes into the first line of its month's block
 // whose sum is still empty; an order with sum 0 leaves its sum empty, so the
-// next order of that month takes the same line; a block of three filled
-// lines shows no further order of its month.
-void PlacePayOrders(xmlNode* info, const RQForm4Chapter2& chapter) {
+// next order of that month takes the same line. The orders that end on no
+// line (a block of three filled lines, or a zero sum taken over) are printed
+// all the same, below the lines of their month: each as an element
+// PO_EXTRA of F4INFO with BLOCK (1 to 3), NUM, DT and PO_SUM, in report
+// order. Not enough memory for an element fails the print form.
+int PlacePayOrders(xmlNode* info, const RQForm4Chapter2& chapter) {
     struct Line {
         std::string num, date, sum;
+        int order = -1;
     } lines[kPayOrderLines];
     const int count = chapter.PayOrders ? std::max(chapter.PayOrderCount, 0) : 0;
+    auto sumText = [](double sum) {
+        return sum == 0.0 ? std::string() : tarvik::numbers::AmountText(sum, 2);
+    };
     for (int i = 0; i < count; ++i) {
         const RQForm4PayOrder& order = chapter.PayOrders[i];
         const int first = PayOrderBlock(order.DT) * 3;
@@ -67,21 +75,35 @@ void PlacePayOrders(xmlNode* info, const RQForm4Chapter2& chapter) {
             if (!lines[n].sum.empty()) continue;
             lines[n].num = order.NUM;
             lines[n].date = tarvik::xml::DateText(order.DT);
-            lines[n].sum =
-                order.SUM == 0.0 ? std::string() : tarvik::numbers::AmountText(order.SUM, 2);
+            lines[n].sum = sumText(order.SUM);
+            lines[n].order = i;
             break;
         }
     }
-    auto set = [info](const char* prefix, int n, const std::string& value) {
-        const std::string name = prefix + std::to_string(n);
-        xmlSetProp(info, reinterpret_cast<const xmlChar*>(name.c_str()),
+    auto set = [](xmlNode* node, const std::string& name, const std::string& value) {
+        xmlSetProp(node, reinterpret_cast<const xmlChar*>(name.c_str()),
                    reinterpret_cast<const xmlChar*>(value.c_str()));
     };
     for (int n = 1; n <= kPayOrderLines; ++n) {
-        set("NUM", n, lines[n - 1].num);
-        set("PO_SUM", n, lines[n - 1].sum);
-        set("DT", n, lines[n - 1].date);
+        set(info, "NUM" + std::to_string(n), lines[n - 1].num);
+        set(info, "PO_SUM" + std::to_string(n), lines[n - 1].sum);
+        set(info, "DT" + std::to_string(n), lines[n - 1].date);
     }
+    std::vector<bool> onLine(static_cast<std::size_t>(count), false);
+    for (const Line& line : lines)
+        if (line.order >= 0) onLine[static_cast<std::size_t>(line.order)] = true;
+    for (int i = 0; i < count; ++i) {
+        const RQForm4PayOrder& order = chapter.PayOrders[i];
+        if (onLine[static_cast<std::size_t>(i)] || order.IsEmpty()) continue;
+        xmlNode* extra =
+            xmlNewChild(info, nullptr, reinterpret_cast<const xmlChar*>("PO_EXTRA"), nullptr);
+        if (!extra) return kNotEnoughMemory;
+        set(extra, "BLOCK", std::to_string(PayOrderBlock(order.DT) + 1));
+        set(extra, "NUM", order.NUM);
+        set(extra, "DT", tarvik::xml::DateText(order.DT));
+        set(extra, "PO_SUM", sumText(order.SUM));
+    }
+    return kOk;
 }
 
 xmlNode* ChildElement(xmlNode* parent, const char* name) {
@@ -198,7 +220,8 @@ int CreatePrintHtml(RQTarvikDocument& document, const RQTarvikDocument::PRINT_PA
     xmlNode* root = xmlDocGetRootElement(report.get());
     xmlNode* info = ChildElement(root, "F4INFO");
     if (!info) return kFunctionFailed;
-    PlacePayOrders(info, document.GetForm4Struct()->Chapter2);
+    if (const int result = PlacePayOrders(info, document.GetForm4Struct()->Chapter2); result != kOk)
+        return result;
     const StylesheetPtr sheet = LoadStylesheet();
     if (!sheet) return kFunctionFailed;
     for (int i = 0; i < count; ++i) {

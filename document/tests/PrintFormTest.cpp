@@ -250,7 +250,7 @@ TEST(PrintForm, PayOrdersFillTheLinesOfTheirMonthAsThePageDoes) {
                                       Order("31", Date(2017, 9, 1), 1),       // month 3: 7, 8, 9
                                       Order("32", Date(2017, 9, 2), 2),       //
                                       Order("33", Date(2017, 9, 3), -3),      //
-                                      Order("34", Date(2017, 9, 4), 4),       // block full
+                                      Order("34", Date(2017, 9, 4), 4),       // block full: below
                                       Order("41", Date(2017, 10, 1), 55.55),  // month 1 again
                                   });
     doc.CalculateReport();
@@ -277,11 +277,55 @@ TEST(PrintForm, PayOrdersFillTheLinesOfTheirMonthAsThePageDoes) {
         EXPECT_EQ(form.Field("NUM" + n), e.num) << "line " << n;
         EXPECT_EQ(form.Field("PO_SUM" + n), e.sum) << "line " << n;
     }
+    // The orders on no line are printed below the lines of their month.
+    EXPECT_EQ(form.Texts("//tr[td[@data-field='NUM3']]/following-sibling::tr[1]/td"),
+              (std::vector<std::string>{"05.07.2017", "12", ""}));
+    EXPECT_EQ(form.Texts("//tr[td[@data-field='NUM9']]/following-sibling::tr[1]/td"),
+              (std::vector<std::string>{"04.09.2017", "34", "4.00"}));
+    EXPECT_EQ(form.Texts("//td[@data-field='EXTRA_NUM']"), (std::vector<std::string>{"12", "34"}));
     // Month totals come from the calculation over all orders.
     EXPECT_EQ(form.Field("T7R29C1"), "286.05");
     EXPECT_EQ(form.Field("T7R31C1"), "4.00");
     // The exchange file keeps the flat copies out.
     EXPECT_EQ(xmltest::Xml(doc, RQTarvikDocument::XML_EXCHANGE).find("NUM1"), std::string::npos);
+}
+
+TEST(PrintForm, EveryPayOrderOfAMonthIsPrintedBeyondItsThreeLines) {
+    RQTarvikDocument doc;
+    RQForm4& report = *doc.GetForm4Struct();
+    report.TitleList.QUART_NUM = 3;
+    report.TitleList.YEAR_NUM = 2017;
+    std::vector<RQForm4PayOrder> orders;
+    for (int i = 1; i <= 12; ++i)
+        orders.push_back(Order(std::to_string(100 + i).c_str(), Date(2017, 1, i), 100.0 * i));
+    orders.push_back(Order("201", Date(2017, 2, 1), 1));
+    SetPayOrders(report.Chapter2, orders);
+    doc.CalculateReport();
+    PrintedForm form(PrintHtml(doc));
+    ASSERT_TRUE(form.Parsed());
+
+    std::vector<std::string> january;
+    for (int n = 1; n <= 3; ++n) january.push_back(form.Field("NUM" + std::to_string(n)));
+    for (const std::string& num : form.Texts("//td[@data-field='EXTRA_NUM']"))
+        january.push_back(num);
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 12; ++i) expected.push_back(std::to_string(100 + i));
+    EXPECT_EQ(january, expected);
+    EXPECT_EQ(form.Texts("//td[@data-field='EXTRA_PO_SUM']").back(), "1200.00");
+    EXPECT_EQ(form.Field("NUM4"), "201");
+    EXPECT_EQ(form.Field("T7R29C1"), "7800.00");
+    // The nine more rows of January widen the spans that hold them, and the
+    // page grows instead of cutting them off.
+    EXPECT_EQ(form.Text("//td[@class='code'][contains(., '1 месяц')]/@rowspan"), "14");
+    EXPECT_EQ(form.Text("//td[@class='code'][contains(., '2 месяц')]/@rowspan"), "5");
+    EXPECT_EQ(form.Text("//td[@data-field='T7_SUMR12C3']/@rowspan"), "26");
+    EXPECT_EQ(form.Text("//div[@id='page-table2']/@class"), "page portrait grows");
+
+    // Without such orders the page keeps the form's size.
+    SetPayOrders(report.Chapter2, {orders[0], orders[1], orders[2]});
+    PrintedForm three(PrintHtml(doc));
+    EXPECT_TRUE(three.Texts("//td[@data-field='EXTRA_NUM']").empty());
+    EXPECT_EQ(three.Text("//div[@id='page-table2']/@class"), "page portrait");
 }
 
 TEST(PrintForm, ValuesStandWhereTheFormPutsThem) {

@@ -2,6 +2,7 @@
 // real page 10: filling, payment orders, live totals, checks.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "PageViewFixture.h"
@@ -87,6 +88,74 @@ TEST_F(Table6_7PageTest, AnOrderWithSumZeroLeavesItsLineToTheNext) {
     EXPECT_EQ(Line(2), ".. № ");
 }
 
+TEST_F(Table6_7PageTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
+    SetOrders({{"1", 100, Date(10, 1, 2017)},
+               {"2", 200, Date(11, 1, 2017)},
+               {"3", 300, Date(12, 1, 2017)},
+               {"4", 400, Date(13, 1, 2017)},
+               {"5", 0, Date(5, 3, 2017)},  // sum 0: the next order takes its line
+               {"6", 60, Date(6, 3, 2017)}});
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Line(3), "12.01.2017 №3 300.00");
+    EXPECT_EQ(Line(4), ".. № ");
+    EXPECT_EQ(Line(7), "06.03.2017 №6 60.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1000.00");
+    ASSERT_EQ(view->HiddenPayOrders().size(), 2u);
+    EXPECT_EQ(view->HiddenPayOrders()[0].NUM, "4");
+    EXPECT_EQ(view->HiddenPayOrders()[1].NUM, "5");
+    EXPECT_EQ(view->HiddenPayOrdersNotice(),
+              "Не все платежные поручения отчета поместились на странице «Таб. 1,2», где для "
+              "каждого месяца 3 строки: за январь показаны 3 из 4, за март — 1 из 2. Остальные "
+              "поручения сохранены в отчете без изменений: они входят в итог месяца, в "
+              "проверку, в сохраняемый файл и в печатную форму.");
+
+    // Read back: the lines, then the hidden orders as they were.
+    auto nums = [](const RQForm4Chapter2& block) {
+        std::vector<std::string> out;
+        for (int i = 0; i < block.PayOrderCount; ++i) out.push_back(block.PayOrders[i].NUM);
+        return out;
+    };
+    const std::vector<std::string> kept = {"1", "2", "3", "6", "4", "5"};
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4Chapter2& read = saved.GetForm4Struct()->Chapter2;
+    EXPECT_EQ(nums(read), kept);
+    EXPECT_EQ(read.PayOrders[4].SUM, 400);
+    EXPECT_EQ(read.PayOrders[4].DT, Date(13, 1, 2017));
+    EXPECT_EQ(read.PayOrders[4].Line, 0);
+    EXPECT_EQ(read.PayOrders[5].NUM, "5");
+    EXPECT_EQ(read.PayOrders[5].DT, Date(5, 3, 2017));
+
+    // The check as the shell runs it keeps them and counts them.
+    ASSERT_TRUE(view->ValidateCells(document)) << Describe(document);
+    ASSERT_TRUE(view->SaveToDocument(document));
+    document.CalculateReport();
+    ASSERT_TRUE(view->RefreshTotals(&document));
+    EXPECT_EQ(nums(Block()), kept);
+    EXPECT_EQ(Block().Table7.T7R29C1, 1000);
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1000.00");
+
+    // A payment-order line left: the month counts the hidden order too.
+    ASSERT_TRUE(TypeInto("PO_SUM1", "150"));
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1050.00");
+    EXPECT_EQ(nums(*view->WorkingCopy()), kept);
+
+    // Shown again from the document (as after a save): the same January
+    // lines; the order with sum 0 now comes after the one that took its
+    // line, so it finds a line of its own. From then on the order stays.
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    EXPECT_EQ(Line(3), "12.01.2017 №3 300.00");
+    EXPECT_EQ(Line(8), "05.03.2017 №5 ");
+    ASSERT_EQ(view->HiddenPayOrders().size(), 1u);
+    EXPECT_EQ(view->HiddenPayOrders()[0].NUM, "4");
+    const std::vector<std::string> settled = {"1", "2", "3", "6", "5", "4"};
+    ASSERT_TRUE(view->ReadPayOrders(Block()));
+    EXPECT_EQ(nums(Block()), settled);
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    ASSERT_TRUE(view->ReadPayOrders(Block()));
+    EXPECT_EQ(nums(Block()), settled);
+}
+
 TEST_F(Table6_7PageTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
     Block().Table7.T7R30C1 = 500;
     ASSERT_TRUE(Load());
@@ -107,6 +176,75 @@ TEST_F(Table6_7PageTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R30C1"));
     EXPECT_EQ(Value("SUM_T7R30C1"), "0.00");
     EXPECT_EQ(Value("SUM_T7R29C1"), "10.00");
+}
+
+TEST_F(Table6_7PageTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
+    RQForm4Table7& t = Block().Table7;
+    t.T7R30C1 = 500;
+    t.T7R24C1 = 1000;           // expenses
+    t.T7R18C1 = 300;            // the Fund owes: 700 + 1000 - 1400
+    t.T7R5C1 = t.T7R6C1 = 500;  // charged: 1400
+    t.T7R7C1 = 400;
+    document.GetForm4Struct()->TitleList.QUART_NUM = 3;
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(TypeInto("SUM_T7R30C1", "700"));
+
+    // The first check as the shell runs it.
+    ASSERT_TRUE(view->ValidateCells(document)) << Describe(document);
+    ASSERT_TRUE(view->SaveToDocument(document));
+    EXPECT_EQ(t.T7R30C1, 700);  // a changed report
+    document.CalculateReport();
+    ASSERT_TRUE(view->RefreshTotals(&document));
+    EXPECT_EQ(t.T7_SUMR12C1, 700);
+    EXPECT_EQ(t.T7_SUMR12C3, 700);
+    EXPECT_EQ(t.T7_SUMR18C3, 1700);
+    document.CheckReportCalculate();
+    for (int i = 0; i < document.GetErrorCells()->Size(); ++i) {
+        const std::string cell = document.GetErrorCells()->Get(i)->CellId;
+        EXPECT_NE(cell, "SUMR8C3") << Describe(document);
+        EXPECT_NE(cell, "T7R18C1") << Describe(document);
+    }
+    EXPECT_EQ(Value("SUMR12C1"), "700.00");
+    EXPECT_EQ(Value("SUMR18C3"), "1700.00");
+
+    // The print source.
+    char* html = nullptr;
+    int length = 0;
+    ASSERT_EQ(document.GetPrintHtml(html, length), 0);
+    const std::string text(html, static_cast<std::size_t>(length));
+    Form4Document_Delete(html);
+    for (const char* field : {"T7R30C1\">700.00<", "T7_SUMR12C1\">700.00<", "T7_SUMR12C3\">700.00<",
+                              "T7_SUMR18C3\">1700.00<"})
+        EXPECT_NE(text.find(field), std::string::npos) << field;
+}
+
+TEST_F(Table6_7PageTest, ATable1TotalSwitchedBackStaysCalculated) {
+    Block().Table6.RATE_MIS = 2;
+    Block().Table6.RATE_DEC = 10;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    ASSERT_TRUE(DoubleClick("SUM_C6"));
+    ASSERT_FALSE(view->IsCellReadOnly("SUM_C6"));
+    ASSERT_TRUE(TypeInto("SUM_C6", "99"));
+    EXPECT_EQ(view->WorkingCopy()->Table6.T6_SUM_C6, 99);
+
+    ASSERT_TRUE(DoubleClick("SUM_C6"));
+    ASSERT_TRUE(view->IsCellReadOnly("SUM_C6"));
+    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    // Another cell left, of either table: still the calculated value.
+    ASSERT_TRUE(TypeInto("T7R1C1", "5"));
+    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    ASSERT_TRUE(TypeInto("C1", "5"));
+    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_DOUBLE_EQ(view->WorkingCopy()->Table6.T6_SUM_C6, 1.8);
+
+    // And so does the report after a check.
+    ASSERT_TRUE(view->ValidateCells(document)) << Describe(document);
+    ASSERT_TRUE(view->SaveToDocument(document));
+    document.CalculateReport();
+    ASSERT_TRUE(view->RefreshTotals(&document));
+    EXPECT_DOUBLE_EQ(Block().Table6.T6_SUM_C6, 1.8);
+    EXPECT_EQ(Value("SUM_C6"), "1.80");
 }
 
 TEST_F(Table6_7PageTest, LeavingACellOfTable1RecalculatesItsTotals) {
@@ -406,12 +544,15 @@ TEST_F(Table6_7PageTest, APageWithoutMostCellsIsHandledSilently) {
     ASSERT_TRUE(view->SaveToDocument(saved));
     EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6.C1, 5);
     // A line whose cells are missing does not count as empty, so every
-    // line is read; only line 2 has something to read.
+    // line is read; only line 2 has something to read. The order that
+    // found no line follows, as it was.
     const RQForm4Chapter2& read = saved.GetForm4Struct()->Chapter2;
-    ASSERT_EQ(read.PayOrderCount, 9);
+    ASSERT_EQ(read.PayOrderCount, 10);
     EXPECT_EQ(read.PayOrders[1].SUM, 10);
     EXPECT_EQ(read.PayOrders[1].NUM, "1");
     EXPECT_EQ(read.PayOrders[0].SUM, 0);
+    EXPECT_EQ(read.PayOrders[9].NUM, "2");
+    EXPECT_EQ(read.PayOrders[9].SUM, 20);
     // The document the view was loaded from is untouched.
     EXPECT_EQ(Block().PayOrderCount, 2);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FilledReport.h"
+#include "LocalDate.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
 #include "TempDir.h"
@@ -193,6 +194,37 @@ TEST_F(PrintPdf, ReportWithoutSkeRowsHasPortraitPagesOnly) {
     ASSERT_TRUE(printer.SaveAsPdf(document, pdf, &error)) << error;
     ASSERT_EQ(PageCount(pdf), 5);
     for (const PdfPage& page : Pages(pdf, 5)) EXPECT_FALSE(page.Landscape());
+}
+
+TEST_F(PrintPdf, EveryPaymentOrderIsPrintedAlsoBeyondWhatTheTable2PageHolds) {
+    RQTarvikDocument document;
+    FillPrintReport(*document.GetForm4Struct(), 0);
+    // Forty orders of July: three on the lines, the rest below them, more
+    // than the sheet of table 2 holds.
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    const int count = 40;
+    block.PayOrderCount = count;
+    ASSERT_EQ(block.AllocPayOrder(), 1);
+    for (int i = 0; i < count; ++i) {
+        block.PayOrders[i].NUM = "N" + std::to_string(7000 + i);
+        block.PayOrders[i].DT = tarvik::testsupport::Date(2017, 7, 1 + i % 28);
+        block.PayOrders[i].SUM = 100 + i;
+    }
+    document.CalculateReport();
+    RQReportPrinter printer(frame_);
+    const std::string pdf = Path("orders.pdf");
+    std::string error;
+    ASSERT_TRUE(printer.SaveAsPdf(document, pdf, &error)) << error;
+    // Table 2 goes on over a second sheet; the pages after it follow.
+    const int pages = PageCount(pdf);
+    ASSERT_EQ(pages, 6);
+    std::string text;
+    for (int page = 1; page <= pages; ++page) text += PageText(pdf, page);
+    for (int i = 0; i < count; ++i)
+        EXPECT_TRUE(Contains(text, "N" + std::to_string(7000 + i))) << "order " << i;
+    EXPECT_TRUE(Contains(PageText(pdf, 4), "N7039"));
+    EXPECT_TRUE(Contains(PageText(pdf, 4), "Списана сумма задолженности страхователя"));
+    EXPECT_TRUE(Contains(PageText(pdf, 6), "Таблица 5"));
 }
 
 TEST_F(PrintPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
