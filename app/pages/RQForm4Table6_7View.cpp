@@ -547,7 +547,7 @@ bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrde
     return true;
 }
 
-std::string RQForm4Table6_7View::HiddenPayOrdersNotice() const {
+std::string RQForm4Table6_7View::OpeningNotice() const {
     // One clause per month block with hidden orders, named by the date of
     // its first hidden order: how many of the block's orders are shown.
     int hidden[3] = {};

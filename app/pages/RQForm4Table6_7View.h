@@ -52,7 +52,7 @@ public:
     const std::vector<RQForm4PayOrder>& HiddenPayOrders() const { return hiddenPayOrders_; }
     // What to tell the user about the hidden orders once the report is
     // open (UTF-8, one or two sentences); empty when every order is shown.
-    std::string HiddenPayOrdersNotice() const;
+    std::string OpeningNotice() const override;
 
     // The tables block that the page shows and the live totals work on;
     // null until the first LoadFromDocument or cell left.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "RQHtmlView.h"
 #include "TarvikPages.h"
@@ -53,6 +54,11 @@ public:
         (void)document;
         return false;
     }
+
+    // What the user should hear of once a report is open and its page
+    // filled: something of the report the page cannot show (UTF-8); empty
+    // when there is nothing to say.
+    virtual std::string OpeningNotice() const { return {}; }
 
     // True once the page has loaded and been filled from the working copy
     // since the last LoadPage (the SKE page: once it was built). Commands

@@ -17,7 +17,6 @@
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
-#include "RQForm4Table6_7View.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQReportPrinter.h"
@@ -373,10 +372,10 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     filePath_ = path;
     frame_->NoteReportFile(path);
     MarkUnchanged();
-    // Payment orders beyond the lines of their month stay in the report
-    // unseen; the user hears of them once, here.
-    if (auto* tables12 = dynamic_cast<RQForm4Table6_7View*>(pages_[SlotTable6_7])) {
-        std::string notice = tables12->HiddenPayOrdersNotice();
+    // What the pages cannot show stays in the report unseen (payment
+    // orders beyond the lines of their month); the user hears of it once.
+    for (RQPageView* page : pages_) {
+        std::string notice = page ? page->OpeningNotice() : std::string();
         if (!notice.empty()) Ask(U8(notice), U8(RQText::ProgramName), wxOK | wxICON_INFORMATION);
     }
     return true;

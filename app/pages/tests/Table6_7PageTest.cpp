@@ -103,7 +103,7 @@ TEST_F(Table6_7PageTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
     ASSERT_EQ(view->HiddenPayOrders().size(), 2u);
     EXPECT_EQ(view->HiddenPayOrders()[0].NUM, "4");
     EXPECT_EQ(view->HiddenPayOrders()[1].NUM, "5");
-    EXPECT_EQ(view->HiddenPayOrdersNotice(),
+    EXPECT_EQ(view->OpeningNotice(),
               "Не все платежные поручения отчета поместились на странице «Таб. 1,2», где для "
               "каждого месяца 3 строки: за январь показаны 3 из 4, за март — 1 из 2. Остальные "
               "поручения сохранены в отчете без изменений: они входят в итог месяца, в "
