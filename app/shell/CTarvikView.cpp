@@ -565,8 +565,9 @@ bool CTarvikView::OnSaveReport() {
         box.ShowModal();
         return false;
     }
-    if (!reportLock_.Covers(path.utf8_string()))
-        reportLock_.Take(recovery_->Folder(), path.utf8_string());
+    if (!reportLock_.Covers(path.utf8_string()) &&
+        reportLock_.Take(recovery_->Folder(), path.utf8_string()) != RQReportLock::Taken)
+        reportLock_.Release();
     TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     frame_->NoteReportFile(path);
     MarkUnchanged();

@@ -13,9 +13,7 @@ RQFileLock::~RQFileLock() {
 }
 
 RQFileLock::RQFileLock(RQFileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      error_(other.error_),
-      path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), error_(other.error_), path_(std::move(other.path_)) {}
 
 RQFileLock& RQFileLock::operator=(RQFileLock&& other) noexcept {
     if (this != &other) {

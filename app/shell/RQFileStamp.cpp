@@ -16,8 +16,8 @@ std::optional<RQFileStamp> RQFileStamp::Of(const std::string& path) {
 }
 
 std::string RQFileStamp::ToText() const {
-    return std::to_string(device) + ":" + std::to_string(inode) + ":" + std::to_string(size) +
-           ":" + std::to_string(modifiedNs);
+    return std::to_string(device) + ":" + std::to_string(inode) + ":" + std::to_string(size) + ":" +
+           std::to_string(modifiedNs);
 }
 
 namespace {

@@ -232,8 +232,7 @@ std::string RQRecoveryCopy::Header(const RQRecoveryInfo& info, std::size_t lengt
     return header;
 }
 
-bool RQRecoveryCopy::Parse(std::string_view content, RQRecoveryInfo& info,
-                           std::string_view& text) {
+bool RQRecoveryCopy::Parse(std::string_view content, RQRecoveryInfo& info, std::string_view& text) {
     std::map<std::string, std::string, std::less<>> values;
     std::size_t at = 0;
     bool first = true;

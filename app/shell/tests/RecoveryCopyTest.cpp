@@ -240,10 +240,10 @@ TEST_F(RecoveryFolder, OnlyCopiesOfProgramsThatAreGoneAreClaimed) {
 
 TEST_F(RecoveryFolder, WhatAKilledProgramLeftHalfMadeIsCleanedAndADamagedCopyKept) {
     fs::create_directories(folder_);
-    WriteFile(folder_ + "/copy-1-aa.lock", "");       // killed before its first copy
-    WriteFile(folder_ + "/copy-2-bb.recovery", "");   // killed as it made the copy
+    WriteFile(folder_ + "/copy-1-aa.lock", "");      // killed before its first copy
+    WriteFile(folder_ + "/copy-2-bb.recovery", "");  // killed as it made the copy
     WriteFile(folder_ + "/copy-3-cc.recovery", "Tarvik recovery copy 1\nfile=");  // damaged
-    WriteFile(folder_ + "/.copy-4-dd.recovery.tarvik-AbCdEf.tmp", "half");  // not a copy
+    WriteFile(folder_ + "/.copy-4-dd.recovery.tarvik-AbCdEf.tmp", "half");        // not a copy
     EXPECT_TRUE(RQRecoveryCopy::ClaimOrphans(folder_).empty());
     EXPECT_EQ(Names(), (std::vector<std::string>{".copy-4-dd.recovery.tarvik-AbCdEf.tmp",
                                                  "copy-3-cc.lock", "copy-3-cc.recovery"}));
