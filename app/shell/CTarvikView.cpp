@@ -414,7 +414,10 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     frame_->SetCommandState(true, true, true, true);
     ClearFindings();
     if (ownFile) {
-        if (lock.Held()) reportLock_ = std::move(lock);
+        if (lock.Held())
+            reportLock_ = std::move(lock);
+        else if (!reportLock_.Covers(path.utf8_string()))
+            reportLock_.Release();  // no lock to be had for this one
         TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     } else {
         DropFile();
@@ -655,9 +658,12 @@ void CTarvikView::KeepRecoveryCopy() {
         info.year = title.YEAR_NUM;
         info.quarter = title.QUART_NUM;
         info.changed = tarvik::Clock::Now();
-        if (int error = recovery_->Keep(info, DocumentText(copy, RQTarvikDocument::XML_EXTENDED)))
+        int error = recovery_->Keep(info, DocumentText(copy, RQTarvikDocument::XML_EXTENDED));
+        // Said once, not at every pass.
+        if (error != 0 && error != recoveryError_)
             frame_->SetStatusText(U8("Не удалось записать копию отчета для восстановления: ") +
                                   U8(TarvikStatusText(error)));
+        recoveryError_ = error;
     }
     lastRecoveryMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -193,4 +193,6 @@ private:
     std::unique_ptr<RQRecoveryKeeper> recovery_;
     wxTimer recoveryTimer_;
     double lastRecoveryMs_ = 0;
+    // The reason the last recovery copy could not be written (0: written).
+    int recoveryError_ = 0;
 };

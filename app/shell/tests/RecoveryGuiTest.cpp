@@ -116,14 +116,14 @@ public:
     // Waits while the program runs until the file it writes is there.
     bool WaitFor(const std::string& signal, int timeoutMs) {
         return PumpUntil(
-            [&] {
-                if (pid_ <= 0 || ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    pid_ = -1;
-                    return true;
-                }
-                return fs::exists(signal);
-            },
-            timeoutMs) &&
+                   [&] {
+                       if (pid_ <= 0 || ::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                           pid_ = -1;
+                           return true;
+                       }
+                       return fs::exists(signal);
+                   },
+                   timeoutMs) &&
                pid_ > 0;
     }
     void Kill() {
@@ -293,8 +293,9 @@ TEST_F(RecoveryTest, TwoRunningProgramsKeepToTheirOwnCopiesAndReports) {
     {
         RQDialogScript script;
         script.Dialog<wxFileDialog>(SaveAs(report))
-            .Message("Отчет «report.xml» открыт в другой копии программы.\nВыберите для "
-                     "сохранения другой файл.")
+            .Message(
+                "Отчет «report.xml» открыт в другой копии программы.\nВыберите для "
+                "сохранения другой файл.")
             .Dialog<wxFileDialog>(SaveAs(mine));
         EXPECT_TRUE(view_->OnSaveReport());
     }
@@ -397,6 +398,7 @@ TEST_F(RecoveryTest, ASessionThatEndsWithoutAskingLeavesTheReportForTheNextStart
     frame_ = nullptr;
     wxTheApp->ProcessIdle();
     EXPECT_EQ(Copies().size(), 1u);
+    const std::string opened = ReadFile(report);
 
     NewFrame();
     {
@@ -407,6 +409,16 @@ TEST_F(RecoveryTest, ASessionThatEndsWithoutAskingLeavesTheReportForTheNextStart
     ASSERT_TRUE(view_->WaitForPages());
     EXPECT_EQ(Cell(SlotTitle, "CEO"), "Сидоров");
     EXPECT_TRUE(view_->IsModified());
+    // The file changed on disk after the copy was made (it keeps the
+    // stamp of the file as opened): saving over it asks.
+    ReplaceOnDisk(report, opened + "\n");
+    {
+        RQDialogScript script;
+        script.Dialog<wxFileDialog>(SaveAs(report)).Message(kQuestionChanged, wxID_CANCEL);
+        EXPECT_FALSE(view_->OnSaveReport());
+        EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"report.xml"});
+    }
+    EXPECT_EQ(ReadFile(report), opened + "\n");
     // Closing asks; "Не сохранять" ends the copy.
     {
         RQDialogScript script;
@@ -491,7 +503,8 @@ TEST_F(RecoveryChild, DISABLED_WorksOnAReportUntilKilled) {
         }
         auto left = std::chrono::steady_clock::now();
         ASSERT_TRUE(PumpUntil([&] { return copyHolds(HoldsTheTypedValues); }, 30000));
-        auto age = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - left);
+        auto age =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - left);
         std::ofstream(signal) << "the last cell reached it after " << int(age.count())
                               << " ms; the last collection took " << view_->LastRecoveryMs()
                               << " ms";
