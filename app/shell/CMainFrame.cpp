@@ -11,6 +11,7 @@
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 
@@ -251,6 +252,11 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             event.Veto();
             return;
         }
+    } else {
+        // No one can be asked (the session ends): the unsaved report stays
+        // as a recovery copy for the next start.
+        view_->KeepRecoveryCopy();
+        view_->Recovery().Leave();
     }
     settings_.SaveWindow(*this);
     settings_.Flush();

@@ -13,6 +13,7 @@
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQRecoveryOffer.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "RQStartDialog.h"
@@ -73,6 +74,11 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     CTarvikView* view = frame->View();
     // The pages load while the user reads the start dialog.
     view->CallAfter(&CTarvikView::PreloadPages);
+    // A report that a crashed or killed program left unsaved comes first.
+    if (RQRecoveryOffer::Run(*view)) {
+        frame->Refresh();
+        return true;
+    }
     if (!file.empty()) {
         // As the open command does after its file dialog.
         if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);

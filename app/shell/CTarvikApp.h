@@ -28,9 +28,10 @@ public:
 
     CMainFrame* MainFrame() const { return frame_; }
 
-    // Shows the main window and then either opens the file (not empty) or
-    // runs the start dialog and its choice. False when the program is to
-    // end (the start dialog's "Выход").
+    // Shows the main window, offers the reports that programs no longer
+    // running left unsaved, and unless one was restored either opens the
+    // file (not empty) or runs the start dialog and its choice. False when
+    // the program is to end (the start dialog's "Выход").
     static bool StartUp(CMainFrame* frame, const wxString& file);
 
 private:

@@ -10,6 +10,8 @@
 #include <wx/splitter.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "CMainFrame.h"
@@ -19,6 +21,8 @@
 #include "RQFindingsModel.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
+#include "RQRecoveryCopy.h"
+#include "RQRecoveryKeeper.h"
 #include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -31,6 +35,16 @@ namespace {
 constexpr int kFindingsHeight = 120;
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
+
+// The document's text in the dialect (empty when it cannot be written).
+std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type) {
+    char* text = nullptr;
+    int length = 0;
+    std::string result;
+    if (document.GetXML(type, text, length) == 0 && text) result.assign(text, size_t(length));
+    Form4Document_Delete(text);
+    return result;
+}
 
 }  // namespace
 
@@ -47,7 +61,10 @@ private:
 };
 
 CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
-    : wxPanel(parent, wxID_ANY), frame_(frame) {
+    : wxPanel(parent, wxID_ANY),
+      frame_(frame),
+      recovery_(std::make_unique<RQRecoveryKeeper>()),
+      recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
     notebook_ = new wxNotebook(splitter_, wxID_ANY);
@@ -61,6 +78,8 @@ CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
     SetSizer(sizer);
     findings_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTarvikView::OnFindingActivated, this);
     MarkUnchanged();
+    Bind(wxEVT_TIMER, &CTarvikView::OnRecoveryTimer, this, recoveryTimer_.GetId());
+    recoveryTimer_.StartOnce(RecoveryPeriodMs);
 }
 
 CTarvikView::~CTarvikView() = default;
@@ -299,6 +318,7 @@ std::string CTarvikView::CollectReportText() {
 void CTarvikView::MarkUnchanged() {
     WaitForPages();
     unchangedText_ = CollectReportText();
+    recovery_->Discard();
 }
 
 bool CTarvikView::IsModified() {
@@ -307,14 +327,20 @@ bool CTarvikView::IsModified() {
 }
 
 bool CTarvikView::QuerySaveChanges() {
-    if (!IsModified()) return true;
+    if (!IsModified()) {
+        recovery_->Discard();
+        return true;
+    }
     wxMessageDialog box(wxGetTopLevelParent(this), U8("Сохранить изменения в отчете?"),
                         U8(RQText::ProgramName),
                         wxYES_NO | wxCANCEL | wxICON_QUESTION | wxSTAY_ON_TOP);
     box.SetYesNoCancelLabels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"));
     int answer = box.ShowModal();
     if (answer == wxID_CANCEL) return false;
-    if (answer == wxID_NO) return true;
+    if (answer == wxID_NO) {
+        recovery_->Discard();
+        return true;
+    }
     return OnSaveReport();
 }
 
@@ -351,6 +377,24 @@ void CTarvikView::OnOpenReport() {
 }
 
 bool CTarvikView::OpenReportFile(const wxString& path) {
+    // A report open in another running program opens as a copy, if at all.
+    RQReportLock lock;
+    bool ownFile = true;
+    if (!reportLock_.Covers(path.utf8_string()) &&
+        lock.Take(recovery_->Folder(), path.utf8_string()) == RQReportLock::HeldElsewhere) {
+        wxMessageDialog box(wxGetTopLevelParent(this),
+                            wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
+                                             wxFileName(path).GetFullName()),
+                            U8(RQText::CaptionLoad),
+                            wxOK | wxCANCEL | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+        box.SetOKCancelLabels(U8("Открыть копию"), U8("Отмена"));
+        box.SetExtendedMessage(
+            U8("Копия открывается без своего файла: при сохранении "
+               "программа спросит новое имя, а файл, открытый в другой "
+               "программе, останется как есть."));
+        if (box.ShowModal() != wxID_OK) return false;
+        ownFile = false;
+    }
     BusyScope busy(*this);
     wxBusyCursor wait;
     // Loaded into a document of its own first: a file that does not load
@@ -369,7 +413,15 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     ShowPages(document_, true);
     frame_->SetCommandState(true, true, true, true);
     ClearFindings();
-    filePath_ = path;
+    if (ownFile) {
+        if (lock.Held())
+            reportLock_ = std::move(lock);
+        else if (!reportLock_.Covers(path.utf8_string()))
+            reportLock_.Release();  // no lock to be had for this one
+        TakeFile(path, RQFileStamp::Of(path.utf8_string()));
+    } else {
+        DropFile();
+    }
     frame_->NoteReportFile(path);
     MarkUnchanged();
     // What the pages cannot show stays in the report unseen (payment
@@ -397,7 +449,7 @@ void CTarvikView::OnCreateReport() {
     ShowPages(document_, true);
     frame_->SetCommandState(true, true, true, true);
     ClearFindings();
-    filePath_.clear();
+    DropFile();
     MarkUnchanged();
 }
 
@@ -492,24 +544,27 @@ bool CTarvikView::OnSaveReport() {
         default:
             break;
     }
-    wxString name = ProposedFileName(document_.GetForm4Struct()->TitleList);
+    wxString name = restoredName_.empty() ? ProposedFileName(document_.GetForm4Struct()->TitleList)
+                                          : restoredName_;
     wxString folder =
         filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
-    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name, U8(kSaveFilter),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    wxFileName target(dialog.GetPath());
-    // A name typed without an extension gets the report's; the dialog has
-    // asked about the name as typed, so ask about the one that is written.
-    if (!target.HasExt()) {
-        target.SetExt("xml");
-        if (target.FileExists() &&
-            Ask(wxString::Format(U8("Файл «%s» уже существует.\nЗаменить его?"),
-                                 target.GetFullName()),
-                U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
-            return false;
+    wxString path;
+    for (;;) {
+        // No overwrite question from the dialog: the report's own file is
+        // replaced without one, another file is asked about below.
+        wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name,
+                            U8(kSaveFilter), wxFD_SAVE);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        wxFileName target(dialog.GetPath());
+        // A name typed without an extension gets the report's.
+        if (!target.HasExt()) target.SetExt("xml");
+        path = target.GetFullPath();
+        SaveTarget verdict = ConfirmSaveTarget(path);
+        if (verdict == SaveTarget::Cancel) return false;
+        if (verdict == SaveTarget::Write) break;
+        folder = target.GetPath();
+        name = target.GetFullName();
     }
-    wxString path = target.GetFullPath();
     int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
     if (code != 0) {
         wxMessageDialog box(wxGetTopLevelParent(this),
@@ -519,8 +574,142 @@ bool CTarvikView::OnSaveReport() {
         box.ShowModal();
         return false;
     }
-    filePath_ = path;
+    if (!reportLock_.Covers(path.utf8_string()) &&
+        reportLock_.Take(recovery_->Folder(), path.utf8_string()) != RQReportLock::Taken)
+        reportLock_.Release();
+    TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     frame_->NoteReportFile(path);
     MarkUnchanged();
+    return true;
+}
+
+CTarvikView::SaveTarget CTarvikView::ConfirmSaveTarget(const wxString& path) {
+    const std::string target = path.utf8_string();
+    const wxString name = wxFileName(path).GetFullName();
+    if (!filePath_.empty() &&
+        RQReportLock::RealPath(target) == RQReportLock::RealPath(filePath_.utf8_string())) {
+        std::optional<RQFileStamp> now = RQFileStamp::Of(target);
+        if (!now || !fileStamp_ || *now == *fileStamp_) return SaveTarget::Write;
+        wxMessageDialog box(
+            wxGetTopLevelParent(this),
+            U8("Файл отчета изменен другой программой после открытия. Заменить его вашей "
+               "версией?"),
+            U8(RQText::CaptionSave), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+        box.SetYesNoCancelLabels(U8("Заменить"), U8("Сохранить как…"), U8("Отмена"));
+        box.SetExtendedMessage(wxString::Format(
+            U8("Файл «%s» изменился после того, как отчет был открыт или сохранен. Если заменить "
+               "его, изменения другой программы пропадут."),
+            path));
+        switch (box.ShowModal()) {
+            case wxID_YES:
+                return SaveTarget::Write;
+            case wxID_NO:
+                return SaveTarget::ChooseAnother;
+            default:
+                return SaveTarget::Cancel;
+        }
+    }
+    if (reportLock_.HeldByOther(recovery_->Folder(), target)) {
+        Ask(wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
+                                "сохранения другой файл."),
+                             name),
+            U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+        return SaveTarget::ChooseAnother;
+    }
+    if (wxFileName::FileExists(path) &&
+        Ask(wxString::Format(U8("Файл «%s» уже существует.\nЗаменить его?"), name),
+            U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
+        return SaveTarget::Cancel;
+    return SaveTarget::Write;
+}
+
+void CTarvikView::TakeFile(const wxString& path, std::optional<RQFileStamp> stamp) {
+    filePath_ = path;
+    fileStamp_ = stamp;
+    restoredName_.clear();
+}
+
+void CTarvikView::DropFile() {
+    reportLock_.Release();
+    filePath_.clear();
+    fileStamp_.reset();
+    restoredName_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Recovery copy
+
+void CTarvikView::OnRecoveryTimer(wxTimerEvent&) {
+    auto start = std::chrono::steady_clock::now();
+    KeepRecoveryCopy();
+    auto took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    int next = std::max(RecoveryPeriodMs, int(took.count() * RecoverySlowdown));
+    recoveryTimer_.StartOnce(next);
+}
+
+void CTarvikView::KeepRecoveryCopy() {
+    if (!HasReport() || IsBusy() || !PagesReady()) return;
+    BusyScope busy(*this);
+    auto start = std::chrono::steady_clock::now();
+    RQTarvikDocument copy(document_);
+    SaveAllPages(copy);
+    if (DocumentText(copy, RQTarvikDocument::XML_EXCHANGE) == unchangedText_) {
+        recovery_->Discard();
+    } else {
+        const RQForm4TitleList& title = copy.GetForm4Struct()->TitleList;
+        RQRecoveryInfo info;
+        info.reportFile = filePath_.utf8_string();
+        info.reportStamp = fileStamp_;
+        info.regNum = title.REG_NUM;
+        info.year = title.YEAR_NUM;
+        info.quarter = title.QUART_NUM;
+        info.changed = tarvik::Clock::Now();
+        int error = recovery_->Keep(info, DocumentText(copy, RQTarvikDocument::XML_EXTENDED));
+        // Said once, not at every pass.
+        if (error != 0 && error != recoveryError_)
+            frame_->SetStatusText(U8("Не удалось записать копию отчета для восстановления: ") +
+                                  U8(TarvikStatusText(error)));
+        recoveryError_ = error;
+    }
+    lastRecoveryMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
+    RQRecoveryInfo info;
+    std::string text;
+    RQTarvikDocument loaded;
+    if (!copy.Read(info, text) ||
+        loaded.LoadXML(RQTarvikDocument::XML_EXTENDED, text.c_str(), int(text.size())) != 0) {
+        wxMessageDialog box(wxGetTopLevelParent(this),
+                            U8("Не удалось восстановить отчет из копии."), U8(RQText::CaptionLoad),
+                            wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+        const char* reason = loaded.GetValidateError();
+        box.SetExtendedMessage(reason ? U8(reason) : U8(copy.Path()));
+        box.ShowModal();
+        return false;
+    }
+    {
+        BusyScope busy(*this);
+        wxBusyCursor wait;
+        findings_->ShowFindings(nullptr);
+        document_ = loaded;
+        document_.CalculateReport();
+        ShowPages(document_, true);
+        frame_->SetCommandState(true, true, true, true);
+        ClearFindings();
+    }
+    DropFile();
+    if (!info.reportFile.empty()) {
+        // Its own file again, unless another running program has it open.
+        wxString file = U8(info.reportFile);
+        if (reportLock_.Take(recovery_->Folder(), info.reportFile) != RQReportLock::HeldElsewhere)
+            TakeFile(file, info.reportStamp);
+        restoredName_ = wxFileName(file).GetFullName();
+    }
+    WaitForPages();
+    // Changed until it is saved: closing asks.
+    unchangedText_.clear();
+    recovery_->Adopt(std::move(copy), std::move(text));
     return true;
 }

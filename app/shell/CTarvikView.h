@@ -10,19 +10,30 @@
 //
 // The view knows whether the report shown differs from the one last opened,
 // created or saved: the pages are collected into a copy of the document and
-// its exchange text compared with the text remembered then.
+// its exchange text compared with the text remembered then. While it
+// differs, a timer keeps a recovery copy of it (RQRecoveryKeeper); the
+// report's own file is locked against other running programs
+// (RQReportLock) and replaced only when it is still the file that was
+// opened or last saved (RQFileStamp), unless the user says so.
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "RQFileStamp.h"
 #include "RQPageFactory.h"
+#include "RQReportLock.h"
 #include "TarvikDocument.h"
 
 class CMainFrame;
 class RQListCtrl;
+class RQRecoveryCopy;
+class RQRecoveryKeeper;
 class RQPageView;
 class wxDataViewEvent;
 class wxNotebook;
@@ -109,6 +120,28 @@ public:
     // The file the report was last opened from or saved to (empty: none).
     const wxString& FilePath() const { return filePath_; }
 
+    // --- Recovery copy
+
+    // How often the pages are collected for the recovery copy; a slow
+    // collection (a very large report) waits RecoverySlowdown times its
+    // own duration instead, so that it never takes the program over.
+    static constexpr int RecoveryPeriodMs = 2000;
+    static constexpr int RecoverySlowdown = 4;
+
+    RQRecoveryKeeper& Recovery() { return *recovery_; }
+    // Collects the pages and keeps the report as the recovery copy while it
+    // differs from the one last opened, created or saved (and removes the
+    // copy when it does not). Nothing while the view is busy or its pages
+    // are loading. The timer calls it; so does a close that cannot ask.
+    void KeepRecoveryCopy();
+    // How long the last KeepRecoveryCopy took, in milliseconds.
+    double LastRecoveryMs() const { return lastRecoveryMs_; }
+    // Shows the report of a recovery copy claimed at start, as changed:
+    // "Сохранить" proposes its own file again (unless another program has
+    // that file open now). The copy goes on as this program's. False (and
+    // the user told) when it does not load.
+    bool RestoreReport(RQRecoveryCopy copy);
+
 private:
     class BusyScope;
     friend class BusyScope;
@@ -129,6 +162,18 @@ private:
     // wxID_YES / wxID_NO / ... of a message box.
     int Ask(const wxString& text, const wxString& caption, long style);
 
+    void OnRecoveryTimer(wxTimerEvent& event);
+    // Whether the save may write the file at path. Its own file: yes
+    // unless another program has changed it since (then the user decides);
+    // a file another running program has open: no, choose another; any
+    // other existing file: when the user agrees.
+    enum class SaveTarget { Write, ChooseAnother, Cancel };
+    SaveTarget ConfirmSaveTarget(const wxString& path);
+    // The report has the file as its own now (opened, saved, restored).
+    void TakeFile(const wxString& path, std::optional<RQFileStamp> stamp);
+    // The report has no file of its own (a new report, a copy).
+    void DropFile();
+
     CMainFrame* frame_;
     RQTarvikDocument document_;
     wxSplitterWindow* splitter_ = nullptr;
@@ -140,4 +185,14 @@ private:
     int busy_ = 0;
     std::string unchangedText_;
     wxString filePath_;
+    // The file as it was when opened or last saved.
+    std::optional<RQFileStamp> fileStamp_;
+    RQReportLock reportLock_;
+    // The name "Сохранить" proposes for a restored report: its own file's.
+    wxString restoredName_;
+    std::unique_ptr<RQRecoveryKeeper> recovery_;
+    wxTimer recoveryTimer_;
+    double lastRecoveryMs_ = 0;
+    // The reason the last recovery copy could not be written (0: written).
+    int recoveryError_ = 0;
 };

@@ -30,6 +30,7 @@ void RQSettings::AddRecentFile(const wxString& path) {
     config_->SetPath(kRecentPath);
     history_.Save(*config_);
     config_->SetPath(old);
+    config_->Flush();
 }
 
 void RQSettings::RemoveRecentFile(const wxString& path) {
@@ -45,6 +46,7 @@ void RQSettings::RemoveRecentFile(const wxString& path) {
     config_->SetPath(kRecentPath);
     history_.Save(*config_);
     config_->SetPath(old);
+    config_->Flush();
 }
 
 void RQSettings::RestoreWindow(wxTopLevelWindow& window) const {
@@ -84,7 +86,9 @@ wxString RQSettings::LastFolder() const {
 }
 
 void RQSettings::SetLastFolder(const wxString& folder) {
-    if (config_) config_->Write(kLastFolder, folder);
+    if (!config_) return;
+    config_->Write(kLastFolder, folder);
+    config_->Flush();
 }
 
 void RQSettings::Flush() {

@@ -2,7 +2,10 @@
 // (a file under $XDG_CONFIG_HOME): the four recent report files, the main
 // window's position and size, the last folder of the file dialogs.
 //
-// Reading never fails: a missing or damaged value gives its default.
+// Reading never fails: a missing or damaged value gives its default. The
+// recent files and the last folder are written to the store as soon as
+// they change, so that a crash does not lose them; the window's place is
+// written at a normal close (Flush).
 #pragma once
 
 #include <wx/filehistory.h>

@@ -24,6 +24,7 @@
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
 #include "RQListCtrl.h"
+#include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 
 extern char** environ;
@@ -157,7 +158,39 @@ void CheckReport(benchmark::State& state) {
     }
 }
 
+// The recovery copy of a changed report as the timer keeps it: every page
+// collected, the text compared, and written aside and renamed when it
+// changed (argument 1: a cell changes before each pass, so each one
+// writes; 0: the report differs from its file but not from the last pass,
+// nothing is written).
+void KeepRecoveryCopy(benchmark::State& state) {
+    CTarvikView* view = frame->View();
+    if (!view->OpenReportFile(wxString::FromUTF8(kExample)) || !view->PagesReady()) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    RQForm4TitleList& title = view->Document().GetForm4Struct()->TitleList;
+    view->KeepRecoveryCopy();  // the first pass after the pages were filled
+    unsigned before = view->Recovery().Writes();
+    int pass = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            // A field that no page shows: the pages keep it as it is.
+            title.EMAIL = "buh" + std::to_string(++pass) + "@romashka.ru";
+            state.ResumeTiming();
+        }
+        view->KeepRecoveryCopy();
+    }
+    state.counters["writes"] = double(view->Recovery().Writes() - before);
+    view->Recovery().Discard();
+}
+
 int RunAll() {
+    // The recovery copies and report locks of the benchmark stay apart from
+    // the user's.
+    std::string state = std::filesystem::temp_directory_path() / "tarvik-bench-state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
     std::string folder = std::filesystem::temp_directory_path() / "tarvik-bench-settings.ini";
     config = std::make_unique<wxFileConfig>("tarvik", "Tarvik", wxString::FromUTF8(folder));
     settings = std::make_unique<RQSettings>(config.get());
@@ -177,6 +210,11 @@ int RunAll() {
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CheckToFindingsShown", CheckReport)
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/KeepRecoveryCopy", KeepRecoveryCopy)
+        ->Arg(0)
+        ->Arg(1)
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
