@@ -504,9 +504,13 @@ public:
     // (no "<!ENTITY" in its bytes): libxml2 2.9 lifts its guard against
     // entity expansion with them. A text that declares entities, or one in
     // another encoding (UTF-16, KOI8-R, ...), keeps the default limits; a
-    // part beyond them gives 223. No external entity or DTD is ever loaded,
-    // nothing is fetched from the network, and an entity's expansion within
-    // an attribute value stops at 1 MB (1627).
+    // part beyond them gives 223. A piece of markup longer than 1 MB (a
+    // start tag with its attributes, an end tag, a comment, an instruction,
+    // a declaration, a CDATA section) gives 223 in any text: none of a report
+    // comes near it, and libxml2's streaming parser takes time quadratic in
+    // its length. No external entity or DTD is ever loaded, nothing is
+    // fetched from the network, and an entity's expansion within an
+    // attribute value stops at 1 MB (1627).
 
     // Loads the report file at path into the record (either dialect is read
     // the same way). A file whose declaration names no encoding is rewritten

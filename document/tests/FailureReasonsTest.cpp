@@ -333,8 +333,7 @@ TEST(SizeLimits, TextThatDeclaresEntitiesKeepsTheDefaultLimitsAndSaysSo) {
     const std::string note = "<NOTE>" + std::string(11 << 20, 'c') + "</NOTE>";
     const std::string early = dir / "early.xml", late = dir / "late.xml";
     WriteFile(early, declaration + doctype + "<F4REPORT>" + note + tail);
-    WriteFile(late,
-              declaration + std::string(100000, '\n') + doctype + "<F4REPORT>" + note + tail);
+    WriteFile(late, declaration + std::string(100000, '\n') + doctype + "<F4REPORT>" + note + tail);
     // No entity, but UTF-16: libxml2 decodes it, and could be told by the
     // declaration to decode another way; the default limits stay.
     const std::string wide = dir / "wide.xml";
