@@ -529,8 +529,9 @@ public:
     int GetXML(XML_TYPE type, char*& text, int& length);
     // Writes GetXML's text to path. The new content is written beside the
     // file and renamed over it, so a failure never damages an existing file
-    // and never leaves a file written short. A text larger than 256 MB (which
-    // no load would read back) is not written: 223. GetXML refuses it too.
+    // and never leaves a file written short. A text no load would read back
+    // (larger than 256 MB, or with an element longer than 1 MB) is not
+    // written: 223. GetXML refuses it too.
     int SaveXML(XML_TYPE type, const char* path);
 
     // ===== Print form =====

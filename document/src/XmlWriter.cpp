@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileAccess.h"
+#include "MarkupScan.h"
 #include "ReportAttributes.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
@@ -334,11 +335,14 @@ namespace {
 static_assert(tarvik::file::kMaxReportSize < INT_MAX, "a saved text's length fits an int");
 
 // The saved text of the document; a text no load would read back is
-// refused.
+// refused: larger than a report can be, or with a start tag beyond the
+// markup a load reads (texts of hundreds of thousands of characters).
 int SavedText(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type, std::string& text) {
     if (const int result = tarvik::xml::CreateXmlDocument(report, type, text, true); result != kOk)
         return result;
-    return text.size() > tarvik::file::kMaxReportSize ? kTooLarge : kOk;
+    if (text.size() > tarvik::file::kMaxReportSize) return kTooLarge;
+    tarvik::xml::MarkupScan markup;
+    return markup.Scan(text.data(), text.size()) ? kOk : kTooLarge;
 }
 
 }  // namespace

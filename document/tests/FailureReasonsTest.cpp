@@ -375,4 +375,18 @@ TEST(SizeLimits, FileOrTextBeyond256MegabytesIsRefusedAsTooLarge) {
     ExpectStatus(large.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), kTooLarge, "save");
     EXPECT_EQ(ReadFile(path), "<previous report/>");
     ExpectOnly(dir.path(), {"report.xml"}, "test folder");
+
+    // Nor is one with an element a load would refuse: a name that loaded
+    // in 800 KB of characters outside windows-1251 is written as character
+    // references of 2 MB.
+    RQTarvikDocument wide;
+    std::string name;
+    for (int i = 0; i < 200 << 10; ++i) name += "\xF0\x9F\x93\x84";  // U+1F4C4
+    ASSERT_EQ(LoadText(wide, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><F4REPORT><TITLE NAME=\"" +
+                                 name + "\"/><F4INFO/></F4REPORT>"),
+              0)
+        << wide.GetValidateError();
+    ExpectStatus(wide.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), kTooLarge,
+                 "long element");
+    EXPECT_EQ(ReadFile(path), "<previous report/>");
 }
