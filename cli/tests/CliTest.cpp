@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,39 @@ TEST_F(CheckProgram, JsonForAGoodAndABrokenReport) {
     EXPECT_EQ(second["loaded"], false);
     EXPECT_NE(second["code"], 0);
     EXPECT_FALSE(second["reason"].get<std::string>().empty());
+}
+
+TEST_F(CheckProgram, UnreadableFilesGiveTheirStatusAndTheTrueReason) {
+    const std::string missing = (dir_ / "missing.xml").string();
+    const std::string folder = (dir_ / "folder").string();
+    fs::create_directory(folder);
+    const std::string big = (dir_ / "big.xml").string();
+    std::ofstream(big) << "<?xml version=\"1.0\"?><F4REPORT>";
+    // One byte beyond 256 MB, sparse.
+    fs::resize_file(big, (std::uintmax_t{256} << 20) + 1);
+    const Outcome run = Check("--json " + missing + " " + folder + " " + big);
+    EXPECT_EQ(run.status, 3);
+    const auto json = nlohmann::json::parse(run.out);
+    const struct {
+        std::string file;
+        int code;  // a system error is 100000 + errno
+        std::string reason;
+    } cases[] = {
+        {missing, 100000 + ENOENT,
+         "Файл «" + missing + "»: не удалось открыть файл: нет такого файла или папки."},
+        {folder, 100000 + EISDIR, "Файл «" + folder + "»: это папка, а не файл."},
+        {big, 223,
+         "Файл «" + big +
+             "»: файл слишком велик для отчета (268435457 байт, а отчет не бывает больше 256 "
+             "МБ)."},
+    };
+    ASSERT_EQ(json.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(json[i]["file"], cases[i].file);
+        EXPECT_EQ(json[i]["loaded"], false) << cases[i].file;
+        EXPECT_EQ(json[i]["code"], cases[i].code) << cases[i].file;
+        EXPECT_EQ(json[i]["reason"], cases[i].reason) << cases[i].file;
+    }
 }
 
 TEST_F(CheckProgram, WritesProtocols) {

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
 constexpr int kSizeNotAvailable = TARVIK_STATUS_SIZE_NOT_AVAILABLE;
+constexpr int kTooLarge = TARVIK_STATUS_TOO_LARGE;
 constexpr std::string_view kTempMark = ".tarvik-";
 constexpr std::string_view kTempEnd = ".tmp";
 constexpr std::size_t kRandomChars = 6;
@@ -191,17 +192,17 @@ FileStatus InputFile::Open(const char* path) {
     fd_ = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        return {error, "не удалось открыть файл: " + SystemMessage(error)};
+        return {TarvikSystemStatus(error), "не удалось открыть файл: " + SystemMessage(error)};
     }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return {kSizeNotAvailable, "не удалось узнать размер файла"};
-    if (S_ISDIR(st.st_mode)) return {EISDIR, "это папка, а не файл"};
+    if (::fstat(fd_, &st) != 0)
+        return {kSizeNotAvailable, "не удалось узнать размер файла: " + SystemMessage(errno)};
+    if (S_ISDIR(st.st_mode)) return {TarvikSystemStatus(EISDIR), "это папка, а не файл"};
     if (!S_ISREG(st.st_mode))
-        return {kSizeNotAvailable, "это не обычный файл, его размер узнать нельзя"};
+        return {kSizeNotAvailable,
+                "это не обычный файл (устройство, канал или сокет), его размер узнать нельзя"};
     if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > kMaxReportSize)
-        return {kNotEnoughMemory, "файл слишком велик для отчета (" + std::to_string(st.st_size) +
-                                      " байт, а отчет не бывает больше " +
-                                      std::to_string(kMaxReportSize >> 20) + " МБ)"};
+        return {kTooLarge, "файл " + TooLargeReason(static_cast<unsigned long long>(st.st_size))};
     size_ = static_cast<std::size_t>(st.st_size);
     mode_ = st.st_mode;
     return {};
@@ -221,7 +222,8 @@ FileStatus InputFile::Read(std::size_t count, std::string& text) {
         if (n < 0) {
             const int error = errno;
             text.resize(start + done);
-            return {error, "не удалось прочитать файл: " + SystemMessage(error)};
+            return {TarvikSystemStatus(error),
+                    "не удалось прочитать файл: " + SystemMessage(error)};
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
@@ -318,6 +320,11 @@ int WriteBackupCopy(const std::string& base, std::string_view subfolder, const s
 std::string BaseName(std::string_view path) {
     const auto slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string TooLargeReason(unsigned long long size) {
+    return "слишком велик для отчета (" + std::to_string(size) +
+           " байт, а отчет не бывает больше " + std::to_string(kMaxReportSize >> 20) + " МБ)";
 }
 
 std::string SystemMessage(int error) {

@@ -16,8 +16,9 @@ namespace tarvik::file {
 // is read whole or rewritten.
 constexpr std::size_t kMaxReportSize = std::size_t{256} << 20;
 
-// Status of a file operation: 0, an errno value, or one of the library's
-// codes (8 not enough memory, 30 size not available, 1627 short read).
+// Status of a file operation: 0, a library status (8 not enough memory,
+// 30 size not available, 223 too large, 1627 short read) or a system error
+// (TarvikSystemStatus of the errno value).
 struct FileStatus {
     int code = 0;
     std::string reason;  // in Russian, without the file name
@@ -31,8 +32,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Opens a regular file. A directory fails with EISDIR, another kind of
-    // file (device, pipe) with 30, a file larger than kMaxReportSize with 8.
+    // Opens a regular file. A directory fails with the system status of
+    // EISDIR, another kind of file (device, pipe) with 30, a file larger than
+    // kMaxReportSize with 223.
     // Size() is the size at opening: a file that grows later is read only
     // up to it.
     FileStatus Open(const char* path);
@@ -40,7 +42,7 @@ public:
     std::size_t Size() const { return size_; }
     mode_t Mode() const { return mode_; }
     // Appends up to count more bytes to text; fewer only at the end of the
-    // file. A failed read gives its errno, no memory 8.
+    // file. A failed read gives the system status of its errno, no memory 8.
     FileStatus Read(std::size_t count, std::string& text);
 
 private:
@@ -71,7 +73,8 @@ long ReadSome(int fd, char* buffer, std::size_t length);
 // - A temporary file left by a save that was killed midway is named
 //   ".<name>.tarvik-XXXXXX.tmp" and is removed by the next replacement of
 //   the same file.
-// On failure path is left as it was and the errno value is returned.
+// On failure path is left as it was and the errno value is returned (bare:
+// the library's SaveXML makes it a status).
 int ReplaceFile(const char* path, std::string_view head, std::string_view body);
 
 // Writes a backup copy of a report into base/subfolder under name,
@@ -87,5 +90,10 @@ std::string BaseName(std::string_view path);
 
 // The system's reason for an errno value, in Russian.
 std::string SystemMessage(int error);
+
+// Why a file or text larger than kMaxReportSize is refused, in Russian, to
+// follow its subject: "слишком велик для отчета (N байт, а отчет не бывает
+// больше 256 МБ)".
+std::string TooLargeReason(unsigned long long size);
 
 }  // namespace tarvik::file

@@ -5,6 +5,7 @@
 // time_t values holding local midnight of a calendar day (0 = no date).
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -22,22 +23,53 @@
 // ---------------------------------------------------------------------------
 // Status results
 
-// What the load, save and text operations of the library return: 0, one of
-// these system codes, or the errno value of a failed file operation. The
-// numbers are fixed; callers may store and compare them.
+// What the load, save and text operations of the library return. Every
+// number means one thing:
+// - 0: success;
+// - one of the library's own codes below (the numbers are fixed; callers
+//   may store and compare them);
+// - a failed system call: TARVIK_STATUS_SYSTEM plus its errno value
+//   (100030 for EROFS), made by TarvikSystemStatus and taken apart by
+//   TarvikSystemError. The errno value never comes back bare, so that the
+//   system's 30 (read-only file system) is never taken for the library's
+//   30, nor its 8 or 87 for the library's 8 or 87.
 enum TARVIK_STATUS : int {
     TARVIK_STATUS_OK = 0,
-    // Not enough memory, or a file too large to be a report.
+    // Memory ran out.
     TARVIK_STATUS_NOT_ENOUGH_MEMORY = 8,
     // The size of the file is not available: a device, a pipe.
     TARVIK_STATUS_SIZE_NOT_AVAILABLE = 30,
     // A required element or node is missing.
     TARVIK_STATUS_MISSING_NODE = 87,
+    // Beyond a size limit of the library: a file or text larger than any
+    // report (256 MB), or a part of the text beyond a limit of the XML
+    // parser (LoadXML says which).
+    TARVIK_STATUS_TOO_LARGE = 223,
     // Not exactly one TITLE, or no F4INFO.
     TARVIK_STATUS_BAD_STRUCTURE = 232,
-    // Not well-formed XML, not a report, or an XML operation failed.
+    // Not well-formed XML, not a report, a file read short, or an XML
+    // operation failed.
     TARVIK_STATUS_XML_FAILED = 1627,
+    // The start of the range of system errors: TARVIK_STATUS_SYSTEM + errno.
+    TARVIK_STATUS_SYSTEM = 100000,
 };
+
+// The largest errno value a status carries (the kernel's MAX_ERRNO).
+inline constexpr int TARVIK_MAX_SYSTEM_ERROR = 4095;
+
+// The status of a failed system call from its errno value. A value that is
+// no errno (0 or less, or beyond TARVIK_MAX_SYSTEM_ERROR) gives the status
+// of EIO: a failure is never reported as a success.
+constexpr int TarvikSystemStatus(int error) noexcept {
+    return TARVIK_STATUS_SYSTEM + (error > 0 && error <= TARVIK_MAX_SYSTEM_ERROR ? error : EIO);
+}
+
+// The errno value a status carries, or 0 when it is not a system error.
+constexpr int TarvikSystemError(int status) noexcept {
+    return status > TARVIK_STATUS_SYSTEM && status <= TARVIK_STATUS_SYSTEM + TARVIK_MAX_SYSTEM_ERROR
+               ? status - TARVIK_STATUS_SYSTEM
+               : 0;
+}
 
 // Results of the program's check before a save, beside 1 (passed) and 0
 // (the control found errors).
@@ -46,9 +78,10 @@ enum TARVIK_CHECK_RESULT : int {
     CheckResultFieldsMissing = 87,  // mandatory fields are not filled
 };
 
-// What a status means, in Russian: "недостаточно памяти", or for an errno
-// value the system's reason ("нет такого файла или папки"). A load that
-// failed says more, naming the file, in GetValidateError.
+// What a status means, in Russian: "недостаточно памяти", or for a system
+// error the system's reason ("нет такого файла или папки"); a number that
+// is no status gives "неизвестный код ошибки N". A load that failed says
+// more, naming the file, in GetValidateError.
 TARVIK_DOCUMENT_API std::string TarvikStatusText(int status);
 
 // ---------------------------------------------------------------------------
@@ -453,11 +486,31 @@ public:
     // ===== End of check protocol =====
 
     // ===== XML exchange: the report file and the extended document =====
-    // Status results: 0 on success; 8 not enough memory, 30 file size not
-    // available, 87 a required element is missing, 232 not exactly one TITLE
-    // or no F4INFO, 1627 not well-formed XML or a failed XML operation, or
-    // the system's errno of a file operation. Every failed load leaves a
-    // reason in Russian in GetValidateError().
+    // Status results (TARVIK_STATUS): 0 on success; 8 not enough memory,
+    // 30 not a regular file (its size is not available), 87 a required
+    // element is missing, 223 beyond a size limit, 232 not exactly one TITLE
+    // or no F4INFO, 1627 not well-formed XML, a file read short or a failed
+    // XML operation, or TarvikSystemStatus(errno) of a failed file
+    // operation (opening, reading, writing, renaming). Every failed load
+    // leaves a reason in Russian in GetValidateError().
+    //
+    // Size limits. A file or text larger than 256 MB is refused unread
+    // (223). Below that every well-formed report is read whole, however long
+    // its texts, values and comments, when the parser sees it as UTF-8:
+    // windows-1251 (the library decodes it), UTF-8, or a text whose
+    // declaration names no encoding or one no converter knows. libxml2's
+    // default limits (10 MB for a text, a value or a comment, 256 levels of
+    // elements) are lifted for such a text as long as it declares no entity
+    // (no "<!ENTITY" in its bytes): libxml2 2.9 lifts its guard against
+    // entity expansion with them. A text that declares entities, or one in
+    // another encoding (UTF-16, KOI8-R, ...), keeps the default limits; a
+    // part beyond them gives 223. A piece of markup longer than 1 MB (a
+    // start tag with its attributes, an end tag, a comment, an instruction,
+    // a declaration, a CDATA section) gives 223 in any text: none of a report
+    // comes near it, and libxml2's streaming parser takes time quadratic in
+    // its length. No external entity or DTD is ever loaded, nothing is
+    // fetched from the network, and an entity's expansion within an
+    // attribute value stops at 1 MB (1627).
 
     // Loads the report file at path into the record (either dialect is read
     // the same way). A file whose declaration names no encoding is rewritten
@@ -475,7 +528,10 @@ public:
     // last printed page into TitleList.PageCount.
     int GetXML(XML_TYPE type, char*& text, int& length);
     // Writes GetXML's text to path. The new content is written beside the
-    // file and renamed over it, so a failure never damages an existing file.
+    // file and renamed over it, so a failure never damages an existing file
+    // and never leaves a file written short. A text no load would read back
+    // (larger than 256 MB, or with an element longer than 1 MB) is not
+    // written: 223. GetXML refuses it too.
     int SaveXML(XML_TYPE type, const char* path);
 
     // ===== Print form =====

@@ -2,14 +2,23 @@
 
 namespace tarvik::xml {
 
-bool AttributeCounter::Scan(const char* bytes, std::size_t length) {
+bool MarkupScan::Scan(const char* bytes, std::size_t length) {
+    if (fault_ != Fault::None) return false;
     for (std::size_t i = 0; i < length; ++i) {
         const char c = bytes[i];
         if (c == '\0') continue;
         if (c == '\n') ++line_;
+        if (state_ != State::Text && ++markupLength_ > kMaxMarkupLength) {
+            fault_ = Fault::TooLong;
+            return false;
+        }
         switch (state_) {
             case State::Text:
-                if (c == '<') state_ = State::Open;
+                if (c == '<') {
+                    state_ = State::Open;
+                    markupLength_ = 1;
+                    markupLine_ = line_;
+                }
                 break;
             case State::Open:
                 if (c == '!') {
@@ -28,7 +37,10 @@ bool AttributeCounter::Scan(const char* bytes, std::size_t length) {
                     quote_ = c;
                     state_ = State::Quoted;
                 } else if (c == '=') {
-                    if (++attributes_ > kMaxAttributes) return false;
+                    if (++attributes_ > kMaxAttributes) {
+                        fault_ = Fault::TooManyAttributes;
+                        return false;
+                    }
                 } else if (c == '>') {
                     state_ = State::Text;
                 }
@@ -45,6 +57,7 @@ bool AttributeCounter::Scan(const char* bytes, std::size_t length) {
             case State::Bang:
                 if (c == '-') {
                     state_ = State::Comment;
+                    commentLength_ = 0;
                 } else if (c == '[') {
                     state_ = State::Section;
                 } else {
@@ -54,7 +67,10 @@ bool AttributeCounter::Scan(const char* bytes, std::size_t length) {
                 }
                 break;
             case State::Comment:
-                if (c == '>' && previous_ == '-' && beforePrevious_ == '-') state_ = State::Text;
+                // "-->" after the second dash of "<!--": "<!---->" at the
+                // shortest, never "<!-->".
+                if (++commentLength_ >= 4 && c == '>' && previous_ == '-' && beforePrevious_ == '-')
+                    state_ = State::Text;
                 break;
             case State::Section:
                 if (c == '>' && previous_ == ']' && beforePrevious_ == ']') state_ = State::Text;
@@ -77,6 +93,24 @@ bool AttributeCounter::Scan(const char* bytes, std::size_t length) {
         previous_ = c;
     }
     return true;
+}
+
+MarkupScan::Markup MarkupScan::LongMarkup() const {
+    switch (state_) {
+        case State::EndTag:
+            return Markup::EndTag;
+        case State::Instruction:
+            return Markup::Instruction;
+        case State::Comment:
+            return Markup::Comment;
+        case State::Section:
+            return Markup::Section;
+        case State::Bang:
+        case State::Declaration:
+            return Markup::Declaration;
+        default:
+            return Markup::StartTag;
+    }
 }
 
 }  // namespace tarvik::xml

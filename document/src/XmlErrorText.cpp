@@ -2,6 +2,9 @@
 
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace tarvik::xml {
 
 namespace {
@@ -59,7 +62,10 @@ std::string ParserErrorText(int code, const std::string& name, const std::string
         case XML_ERR_ENTITYREF_SEMICOL_MISSING:
             return "ссылка на сущность не закрыта знаком «;»";
         case XML_ERR_ENTITY_LOOP:
-            return "сущности ссылаются сами на себя";
+            // libxml2 says so of a loop and of an expansion far beyond the
+            // text that declares it.
+            return "сущности ссылаются сами на себя или разворачиваются в текст, во много раз "
+                   "больший самого файла";
         case XML_ERR_COMMENT_NOT_FINISHED:
             return "комментарий не закрыт";
         case XML_ERR_CDATA_NOT_FINISHED:
@@ -77,6 +83,23 @@ std::string ParserErrorText(int code, const std::string& name, const std::string
         default:
             return "нарушена разметка XML";
     }
+}
+
+bool IsParserLimit(const std::string& message) {
+    std::string text = message;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* mark : {"huge", "too long", "too big", "too deep", "excessive depth"}) {
+        if (text.find(mark) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string ParserLimitText(bool lifted) {
+    if (lifted) return "элементы вложены глубже 2048 уровней или текст длиннее 1 ГБ";
+    return "текст, значение атрибута или комментарий длиннее 10 МБ или элементы вложены глубже "
+           "256 уровней. Без этих пределов читаются отчеты в кодировке windows-1251 или UTF-8 "
+           "без объявлений сущностей (<!ENTITY>)";
 }
 
 }  // namespace tarvik::xml

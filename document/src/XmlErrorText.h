@@ -10,4 +10,14 @@ namespace tarvik::xml {
 // закрыт", and so on. A general sentence for the rarer codes.
 std::string ParserErrorText(int code, const std::string& name, const std::string& otherName);
 
+// Whether libxml2's message tells of one of its size limits ("Huge input
+// lookup", "AttValue length too long", "Excessive depth in document", ...)
+// rather than of broken markup or of memory.
+bool IsParserLimit(const std::string& message);
+
+// The limits of the parser, in Russian, for a text read with the limits
+// lifted (XML_PARSE_HUGE) or with libxml2's default ones: "текст, значение
+// атрибута или комментарий длиннее 10 МБ ...".
+std::string ParserLimitText(bool lifted);
+
 }  // namespace tarvik::xml

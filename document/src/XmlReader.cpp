@@ -29,8 +29,12 @@ using namespace tarvik::xml;
 constexpr int kOk = TARVIK_STATUS_OK;
 constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
 constexpr int kMissingNode = TARVIK_STATUS_MISSING_NODE;
+constexpr int kTooLarge = TARVIK_STATUS_TOO_LARGE;
 constexpr int kBadStructure = TARVIK_STATUS_BAD_STRUCTURE;
 constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
+
+// Why a file read ends before the size it had when it was opened.
+constexpr const char* kReadShort = "файл прочитан не полностью: он стал короче, пока его читали";
 
 constexpr std::string_view kBareDeclaration = R"(<?xml version="1.0"?>)";
 constexpr std::string_view kCp1251Declaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
@@ -110,6 +114,19 @@ Decoding ChooseDecoding(std::string_view text) {
     return Decoding::Declared;
 }
 
+// Whether the parser reads the text as UTF-8, so that the bytes the entity
+// watch sees are the characters the parser sees: windows-1251 (decoded to
+// UTF-8 by the library, the declaration ignored), UTF-8 as declared, or
+// UTF-8 by its byte order mark with no other encoding declared. A text the
+// parser decodes by another name (UTF-7 among them) could spell a
+// declaration in other bytes.
+bool ParsedAsUtf8(std::string_view text, Decoding decoding) {
+    if (decoding != Decoding::Declared) return true;
+    if (text.substr(0, 3) != "\xEF\xBB\xBF") return false;
+    const std::string declared = PlainName(DeclaredEncoding(text.substr(3)));
+    return declared.empty() || declared == "utf8";
+}
+
 // Whether the text is UTF-16 or UTF-32 (a byte order mark, or a zero byte
 // among its first two), whose characters carry zero bytes of their own.
 bool IsWideText(std::string_view text) {
@@ -172,6 +189,8 @@ int ReadRaw(XmlReadState& state, char* buffer, int length) {
             state.readError = errno;
             return -1;
         }
+        // The file ends before the size it had: it was cut while read.
+        if (n == 0) state.endedEarly = true;
         state.fileRead += static_cast<std::size_t>(n);
         if (state.endsAtZero) {
             // The text ends at its first zero byte: the rest of the file is
@@ -183,8 +202,13 @@ int ReadRaw(XmlReadState& state, char* buffer, int length) {
         }
         done += static_cast<int>(n);
     }
-    if (!state.attributes.Scan(buffer, static_cast<std::size_t>(done))) {
-        state.tooManyAttributes = true;
+    // An entity declaration never reaches the parser without its limits.
+    if (state.limitsLifted && !state.entities.Scan(buffer, static_cast<std::size_t>(done))) {
+        state.entityDeclared = true;
+        return -1;
+    }
+    if (!state.markup.Scan(buffer, static_cast<std::size_t>(done))) {
+        state.markupFault = true;
         return -1;
     }
     if (state.checkUtf8) state.utf8.Add(buffer, static_cast<std::size_t>(done));
@@ -237,9 +261,29 @@ void CollectError(void* context, xmlErrorPtr error) {
     while (!state.parserMessage.empty() &&
            (state.parserMessage.back() == '\n' || state.parserMessage.back() == ' '))
         state.parserMessage.pop_back();
+    state.parserLimit = IsParserLimit(state.parserMessage);
 }
 
 void IgnoreGenericError(void*, const char*, ...) {}
+
+// The piece of markup the scan found too long, as the message names it.
+const char* MarkupName(tarvik::xml::MarkupScan::Markup markup) {
+    using Markup = tarvik::xml::MarkupScan::Markup;
+    switch (markup) {
+        case Markup::EndTag:
+            return "закрывающий тег";
+        case Markup::Comment:
+            return "комментарий";
+        case Markup::Instruction:
+            return "инструкция обработки";
+        case Markup::Declaration:
+            return "объявление <!…>";
+        case Markup::Section:
+            return "раздел CDATA";
+        default:
+            return "начальный тег элемента с атрибутами";
+    }
+}
 
 std::string Quoted(const std::string& name) {
     return "«" + name + "»";
@@ -409,7 +453,7 @@ int ParseXMLDocument(RQTarvikDocument& document, XmlReadState& state, RQForm4* f
     }
     if (walk == kOk && status == 0 && state.fd >= 0 && state.fileRead < state.fileSize) {
         form->Clear();
-        SetValidateError(document, state.subject + ": файл прочитан не полностью.");
+        SetValidateError(document, state.subject + ": " + kReadShort + ".");
         return kFunctionFailed;
     }
     if (walk != kOk || status != 0) {
@@ -417,18 +461,44 @@ int ParseXMLDocument(RQTarvikDocument& document, XmlReadState& state, RQForm4* f
         if (state.readError != 0) {
             SetValidateError(document, state.subject + ": не удалось прочитать файл: " +
                                            tarvik::file::SystemMessage(state.readError) + ".");
-            return state.readError;
+            return TarvikSystemStatus(state.readError);
         }
-        if (state.tooManyAttributes) {
+        // The parser's complaint about a text cut short is not the reason.
+        if (state.endedEarly) {
+            SetValidateError(document, state.subject + ": " + kReadShort + ".");
+            return kFunctionFailed;
+        }
+        if (state.markupFault &&
+            state.markup.GetFault() == tarvik::xml::MarkupScan::Fault::TooManyAttributes) {
             SetValidateError(document,
                              state.subject + " не является отчетом: у элемента в строке " +
-                                 std::to_string(state.attributes.Line()) + " больше " +
-                                 std::to_string(tarvik::xml::AttributeCounter::kMaxAttributes) +
+                                 std::to_string(state.markup.Line()) + " больше " +
+                                 std::to_string(tarvik::xml::MarkupScan::kMaxAttributes) +
                                  " атрибутов, столько не бывает ни у одного элемента отчета.");
-        } else if (state.entityBudgetExceeded) {
+        } else if (state.markupFault) {
             SetValidateError(
-                document,
-                state.subject + ": значение атрибута после подстановки сущностей слишком велико.");
+                document, state.subject + " не прочитан: " + MarkupName(state.markup.LongMarkup()) +
+                              " в строке " + std::to_string(state.markup.MarkupLine()) +
+                              " длиннее 1 МБ, такой разметки не бывает в отчете.");
+            return kTooLarge;
+        } else if (state.entityBudgetExceeded) {
+            SetValidateError(document,
+                             state.subject +
+                                 ": значение атрибута после подстановки сущностей больше 1 МБ, "
+                                 "столько не бывает ни в одном поле отчета.");
+        } else if (state.entityDeclared) {
+            SetValidateError(document, state.subject + ": файл не удалось прочитать заново.");
+        } else if (state.parserLimit) {
+            SetValidateError(document,
+                             state.subject + " не прочитан: в строке " +
+                                 std::to_string(state.parserLine) +
+                                 " часть текста больше предела XML-анализатора (libxml2: " +
+                                 state.parserMessage +
+                                 "). Предел: " + ParserLimitText(state.limitsLifted) + ".");
+            return kTooLarge;
+        } else if (state.parserCode == XML_ERR_NO_MEMORY) {
+            SetValidateError(document, state.subject + ": недостаточно памяти для разбора XML.");
+            return kNotEnoughMemory;
         } else if (!state.parserMessage.empty()) {
             // The Russian sentence first; libxml2's own words after it.
             std::string where = "строка " + std::to_string(state.parserLine);
@@ -528,7 +598,12 @@ int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
     xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
 
     int result = kOk;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // A UTF-8 text that is not valid UTF-8 is read again as windows-1251, as
+    // other programs write such files; a text that turns out to declare an
+    // entity is read again under the parser's default limits.
+    bool asWindows1251 = decoding == Decoding::Windows1251;
+    bool liftLimits = ParsedAsUtf8(content, decoding);
+    for (;;) {
         XmlReadState state;
         state.subject = subject;
         state.locative = locative;
@@ -537,15 +612,18 @@ int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
         state.fileSize = fileSize;
         state.fileRead = content.size();
         state.pieces = NormaliseRoot(content);
-        // A UTF-8 text that is not valid UTF-8 is read again as windows-1251,
-        // as other programs write such files.
-        state.decodeWindows1251 = decoding == Decoding::Windows1251 || attempt > 0;
-        state.checkUtf8 = decoding == Decoding::Utf8 && attempt == 0;
+        state.decodeWindows1251 = asWindows1251;
+        state.checkUtf8 = decoding == Decoding::Utf8 && !asWindows1251;
+        state.limitsLifted = liftLimits;
+        // Decoded by the library, or read with the limits lifted: UTF-8,
+        // whatever the declaration says, so that the parser reads the
+        // characters the entity watch saw.
+        const bool utf8 = state.decodeWindows1251 || state.limitsLifted;
         xmlSetStructuredErrorFunc(&state, CollectError);
-        state.reader = xmlReaderForIO(ReadPieces, nullptr, &state, nullptr,
-                                      state.decodeWindows1251 ? "UTF-8" : nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                                          (state.decodeWindows1251 ? XML_PARSE_IGNORE_ENC : 0));
+        state.reader = xmlReaderForIO(
+            ReadPieces, nullptr, &state, nullptr, utf8 ? "UTF-8" : nullptr,
+            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
+                (utf8 ? XML_PARSE_IGNORE_ENC : 0) | (state.limitsLifted ? XML_PARSE_HUGE : 0));
         if (!state.reader) {
             SetValidateError(document, state.subject + ": не удалось запустить разбор XML.");
             result = kFunctionFailed;
@@ -560,10 +638,15 @@ int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
             result = kNotEnoughMemory;
         }
         xmlFreeTextReader(state.reader);
-        const bool again = result != kOk && state.checkUtf8 && !state.utf8.Valid() &&
-                           state.readError == 0 && !state.tooManyAttributes &&
-                           (fd < 0 || ::lseek(fd, restart, SEEK_SET) == restart);
-        if (!again) break;
+        if (result == kOk || state.readError != 0 || state.markupFault) break;
+        if (state.entityDeclared) {
+            liftLimits = false;
+        } else if (state.checkUtf8 && !state.utf8.Valid()) {
+            asWindows1251 = true;
+        } else {
+            break;
+        }
+        if (fd >= 0 && ::lseek(fd, restart, SEEK_SET) != restart) break;
         document.Clear();
     }
     xmlSetStructuredErrorFunc(structuredContext, structuredError);
@@ -591,7 +674,7 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
     if (status.code == 0 && text.size() < file.Size() && (bare || !HeadIsEnough(text)))
         status = file.Read(file.Size() - text.size(), text);
     if (status.code == 0 && text.size() < std::min(file.Size(), kHead))
-        status = {kFunctionFailed, "файл прочитан не полностью"};
+        status = {kFunctionFailed, kReadShort};
     if (status.code != 0) {
         result = status.code;
         SetValidateError(*this, subject + ": " + status.reason + ".");
@@ -600,7 +683,7 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
         // windows-1251 declaration on disk, after a backup copy.
         if (text.size() < file.Size()) {
             result = kFunctionFailed;
-            SetValidateError(*this, subject + ": файл прочитан не полностью.");
+            SetValidateError(*this, subject + ": " + kReadShort + ".");
         } else {
             const char* tmp = std::getenv("TMPDIR");
             const std::time_t now = std::time(nullptr);
@@ -629,5 +712,11 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
 
 // The text runs to its terminating zero; the length is not consulted.
 int RQTarvikDocument::LoadXML(XML_TYPE, const char* text, int) {
-    return LoadXMLText(*this, text ? text : "", text ? std::strlen(text) : 0, std::string());
+    const std::size_t size = text ? std::strlen(text) : 0;
+    // As a file of that size is, the text is refused unread.
+    if (size > tarvik::file::kMaxReportSize) {
+        SetValidateError(*this, "Текст отчета " + tarvik::file::TooLargeReason(size) + ".");
+        return kTooLarge;
+    }
+    return LoadXMLText(*this, text ? text : "", size, std::string());
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "EntityWatch.h"
 #include "MarkupScan.h"
 #include "ReportAttributes.h"
 #include "TarvikDocument.h"
@@ -46,9 +47,17 @@ struct XmlReadState {
     // An 8-bit text: it ends at its first zero byte.
     bool endsAtZero = false;
     int readError = 0;
-    // The attributes of each start tag, counted before the parser sees it.
-    tarvik::xml::AttributeCounter attributes;
-    bool tooManyAttributes = false;
+    bool endedEarly = false;  // the file ended before its size at opening
+    // The markup, followed before the parser sees it: too many attributes
+    // or a piece too long stop the read (markupFault).
+    tarvik::xml::MarkupScan markup;
+    bool markupFault = false;
+    // The parser's limits lifted (XML_PARSE_HUGE): then the text is watched
+    // for an entity declaration, and the read stops before the parser sees
+    // one (entityDeclared), to be read again under the default limits.
+    bool limitsLifted = false;
+    tarvik::xml::EntityWatch entities;
+    bool entityDeclared = false;
     // Windows-1251 decoded by the library (rawBuffer, decoded: its buffers),
     // or UTF-8 checked as it passes.
     bool decodeWindows1251 = false;
@@ -67,6 +76,7 @@ struct XmlReadState {
     int parserCode = 0;
     std::string parserName, parserOtherName;  // the names the error reported
     bool parserFatal = false;
+    bool parserLimit = false;  // the error is a size limit of the parser
     bool entityBudgetExceeded = false;
     std::string valueBuffer;
 

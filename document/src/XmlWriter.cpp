@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileAccess.h"
+#include "MarkupScan.h"
 #include "ReportAttributes.h"
 #include "TarvikDocument.h"
 #include "XmlFields.h"
@@ -28,6 +29,7 @@ using namespace tarvik::xml;
 
 constexpr int kOk = TARVIK_STATUS_OK;
 constexpr int kNotEnoughMemory = TARVIK_STATUS_NOT_ENOUGH_MEMORY;
+constexpr int kTooLarge = TARVIK_STATUS_TOO_LARGE;
 constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
@@ -314,9 +316,13 @@ int CreateXmlDocument(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type,
     document = nullptr;
     std::string text;
     if (const int result = CreateXmlDocument(report, type, text); result != kOk) return result;
-    if (text.size() >= INT_MAX) return kNotEnoughMemory;
-    document = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (text.size() >= INT_MAX) return kTooLarge;
+    // The library's own text, with no entity declaration: libxml2's limits
+    // on the length of a value are lifted, so that a report that loaded
+    // also prints.
+    document =
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     return document ? kOk : kFunctionFailed;
 }
 
@@ -324,12 +330,26 @@ int CreateXmlDocument(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type,
 
 // ----- Text and file
 
+namespace {
+
+static_assert(tarvik::file::kMaxReportSize < INT_MAX, "a saved text's length fits an int");
+
+// The saved text of the document; a text no load would read back is
+// refused: larger than a report can be, or with a start tag beyond the
+// markup a load reads (texts of hundreds of thousands of characters).
+int SavedText(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type, std::string& text) {
+    if (const int result = tarvik::xml::CreateXmlDocument(report, type, text, true); result != kOk)
+        return result;
+    if (text.size() > tarvik::file::kMaxReportSize) return kTooLarge;
+    tarvik::xml::MarkupScan markup;
+    return markup.Scan(text.data(), text.size()) ? kOk : kTooLarge;
+}
+
+}  // namespace
+
 int RQTarvikDocument::GetXML(XML_TYPE type, char*& text, int& length) {
     std::string document;
-    if (const int result = tarvik::xml::CreateXmlDocument(*this, type, document, true);
-        result != kOk)
-        return result;
-    if (document.size() >= INT_MAX) return kNotEnoughMemory;
+    if (const int result = SavedText(*this, type, document); result != kOk) return result;
     char* buffer = new (std::nothrow) char[document.size() + 1];
     if (!buffer) return kNotEnoughMemory;
     std::memcpy(buffer, document.data(), document.size() + 1);
@@ -340,9 +360,8 @@ int RQTarvikDocument::GetXML(XML_TYPE type, char*& text, int& length) {
 
 int RQTarvikDocument::SaveXML(XML_TYPE type, const char* path) {
     std::string document;
-    if (const int result = tarvik::xml::CreateXmlDocument(*this, type, document, true);
-        result != kOk)
-        return result;
-    if (!path || !*path) return ENOENT;
-    return tarvik::file::ReplaceFile(path, document, {});
+    if (const int result = SavedText(*this, type, document); result != kOk) return result;
+    if (!path || !*path) return TarvikSystemStatus(ENOENT);
+    const int error = tarvik::file::ReplaceFile(path, document, {});
+    return error == 0 ? kOk : TarvikSystemStatus(error);
 }

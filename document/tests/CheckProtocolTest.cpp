@@ -188,7 +188,7 @@ TEST_F(ProtocolFiles, UnreadableReports) {
     RQTarvikDocument doc;
     const std::string missing = dir_ + "/7701234567_2017_03.xml";
     Protocol p = Make(doc, missing.c_str());
-    EXPECT_EQ(p.result, ENOENT);
+    EXPECT_EQ(p.result, TarvikSystemStatus(ENOENT));
     EXPECT_TRUE(p.page.empty());
 
     // Well-formed, but without F4INFO: the loader fails with 232.

@@ -60,24 +60,36 @@ TEST(Buffers, ReleaseFunctionsAcceptNullAndResetThePointer) {
     EXPECT_EQ(buffer, nullptr);
 }
 
-TEST(Status, NamedValuesKeepTheirNumbersAndHaveRussianTexts) {
+TEST(Status, EveryNumberHasOneMeaningAndARussianText) {
     const struct {
         int status;
         int number;
         const char* text;
     } cases[] = {
         {TARVIK_STATUS_OK, 0, "успешно"},
-        {TARVIK_STATUS_NOT_ENOUGH_MEMORY, 8,
-         "недостаточно памяти, или файл слишком велик для отчета"},
+        {TARVIK_STATUS_NOT_ENOUGH_MEMORY, 8, "недостаточно памяти"},
         {TARVIK_STATUS_SIZE_NOT_AVAILABLE, 30, "размер файла узнать нельзя: это не обычный файл"},
         {TARVIK_STATUS_MISSING_NODE, 87, "в отчете нет обязательного элемента"},
+        {TARVIK_STATUS_TOO_LARGE, 223,
+         "отчет слишком велик: больше 256 МБ, или часть его текста больше, чем разбирает "
+         "XML-анализатор"},
         {TARVIK_STATUS_BAD_STRUCTURE, 232,
          "в отчете должен быть один титульный лист (TITLE) и раздел 1 (F4INFO)"},
-        {TARVIK_STATUS_XML_FAILED, 1627, "файл не является правильным XML-документом отчета"},
-        {ENOENT, ENOENT, "нет такого файла или папки"},
-        {EACCES, EACCES, "нет доступа"},
-        {ENOSPC, ENOSPC, "на диске нет места"},
-        {EHWPOISON, EHWPOISON, "системная ошибка 133"},
+        {TARVIK_STATUS_XML_FAILED, 1627,
+         "файл не является правильным XML-документом отчета, прочитан не полностью, или не "
+         "удалась операция с XML"},
+        // The system's errors carry their errno above the library's codes,
+        // those whose numbers equal a library code included.
+        {TarvikSystemStatus(ENOENT), 100002, "нет такого файла или папки"},
+        {TarvikSystemStatus(ENOEXEC), 100008, "системная ошибка 8"},
+        {TarvikSystemStatus(EACCES), 100013, "нет доступа"},
+        {TarvikSystemStatus(EROFS), 100030, "файловая система доступна только для чтения"},
+        {TarvikSystemStatus(ENOSPC), 100028, "на диске нет места"},
+        {TarvikSystemStatus(EUSERS), 100087, "системная ошибка 87"},
+        {TarvikSystemStatus(EHWPOISON), 100133, "системная ошибка 133"},
+        // A bare errno value is no status.
+        {EROFS + 1, 31, "неизвестный код ошибки 31"},
+        {-1, -1, "неизвестный код ошибки -1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.status, c.number);
@@ -85,4 +97,20 @@ TEST(Status, NamedValuesKeepTheirNumbersAndHaveRussianTexts) {
     }
     EXPECT_EQ(CheckResultCellErrors, 13);
     EXPECT_EQ(CheckResultFieldsMissing, 87);
+}
+
+TEST(Status, SystemErrorsAreMadeAndTakenApartWithoutLoss) {
+    for (int error = 1; error <= TARVIK_MAX_SYSTEM_ERROR; ++error) {
+        const int status = TarvikSystemStatus(error);
+        EXPECT_EQ(TarvikSystemError(status), error);
+        EXPECT_GT(status, TARVIK_STATUS_XML_FAILED);
+    }
+    // A library code carries no errno; a value that is no errno is still a
+    // failure, never success.
+    for (const int code : {0, 8, 30, 87, 223, 232, 1627, int{TARVIK_STATUS_SYSTEM}})
+        EXPECT_EQ(TarvikSystemError(code), 0) << code;
+    EXPECT_EQ(TarvikSystemStatus(0), TarvikSystemStatus(EIO));
+    EXPECT_EQ(TarvikSystemStatus(-5), TarvikSystemStatus(EIO));
+    EXPECT_EQ(TarvikSystemStatus(TARVIK_MAX_SYSTEM_ERROR + 1), TarvikSystemStatus(EIO));
+    static_assert(TarvikSystemError(TarvikSystemStatus(EROFS)) == EROFS);
 }

@@ -198,7 +198,7 @@ TEST(FileSafety, FileLargerThanAnyReportIsRefusedUnreadAndUnchanged) {
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
     const struct stat before = StatOf(path);
     RQTarvikDocument doc;
-    EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 8);
+    EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), TARVIK_STATUS_TOO_LARGE);
     ASSERT_NE(doc.GetValidateError(), nullptr);
     EXPECT_NE(std::string(doc.GetValidateError()).find("больше 256 МБ"), std::string::npos)
         << doc.GetValidateError();

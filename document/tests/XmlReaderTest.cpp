@@ -415,8 +415,8 @@ TEST(XmlReader, BadFilesGetACodeAndAReasonNamingTheFile) {
         int code;
         const char* reasonPart;
     } cases[] = {
-        {"missing file", dir / "none.xml", "", ENOENT, "не удалось открыть"},
-        {"folder", dir / "folder", "", EISDIR, "папка"},
+        {"missing file", dir / "none.xml", "", TarvikSystemStatus(ENOENT), "не удалось открыть"},
+        {"folder", dir / "folder", "", TarvikSystemStatus(EISDIR), "папка"},
         {"empty file", dir / "empty.xml", "", 1627, "пуст"},
         {"blank file", dir / "blank.xml", " \r\n", 1627, "пуст"},
         {"not XML", dir / "text.xml", "Отчет за квартал", 1627, "не является XML"},
@@ -424,13 +424,14 @@ TEST(XmlReader, BadFilesGetACodeAndAReasonNamingTheFile) {
          1627, "строка 4"},
         {"truncated", dir / "cut.xml", good.substr(0, good.size() / 2), 1627, "строка"},
         {"a fault on every character", dir / "faults.xml",
-         kDeclaration + "<F4REPORT><!--" + std::string(20 << 20, '-') + "x-->", 1627, "строка"},
+         kDeclaration + "<F4REPORT><!--" + std::string(20 << 20, '-') + "x-->", 223,
+         "комментарий в строке 1 длиннее 1 МБ"},
         {"entity bomb in an attribute", dir / "bomb.xml", bomb, 1627, "XML"},
         {"entity bomb in content", dir / "bomb2.xml", contentBomb, 1627, "XML"},
         {"zero bytes", sparse("zeros.xml", "", 1000), "", 1627, "XML"},
         {"several hundred megabytes", sparse("big.xml", kDeclaration + "<F4REPORT>", 256 << 20), "",
          1627, "строка"},
-        {"larger than a text can be", sparse("huge.xml", "", 3LL << 30), "", 8, "велик"},
+        {"larger than a text can be", sparse("huge.xml", "", 3LL << 30), "", 223, "велик"},
     };
     for (const auto& c : cases) {
         if (!c.content.empty() || std::string(c.what) == "empty file") WriteFile(c.path, c.content);
@@ -444,8 +445,9 @@ TEST(XmlReader, BadFilesGetACodeAndAReasonNamingTheFile) {
         EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.what << ": " << reason;
         EXPECT_STREQ(doc.GetFileName(), fs::path(c.path).filename().c_str()) << c.what;
         // A file that could not be read leaves the record as it was; a text
-        // that could not be parsed leaves it empty.
-        const bool read = c.code == 1627;
+        // that could not be parsed leaves it empty (markup too long is found
+        // while it is parsed).
+        const bool read = c.code == 1627 || reason.find("длиннее 1 МБ") != std::string::npos;
         EXPECT_EQ(doc.GetForm4Struct()->TitleList.REG_NUM, read ? "" : "7712345678") << c.what;
     }
     if (::geteuid() != 0) {
@@ -453,7 +455,8 @@ TEST(XmlReader, BadFilesGetACodeAndAReasonNamingTheFile) {
         WriteFile(locked, good);
         ::chmod(locked.c_str(), 0);
         RQTarvikDocument doc;
-        EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, locked.c_str()), EACCES);
+        EXPECT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, locked.c_str()),
+                  TarvikSystemStatus(EACCES));
         EXPECT_NE(doc.GetValidateError(), nullptr);
     }
 }

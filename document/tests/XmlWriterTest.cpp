@@ -343,11 +343,13 @@ TEST(XmlSave, FailuresReturnTheSystemCodeAndLeaveFilesAlone) {
     RQTarvikDocument doc;
     FillFullReport(*doc.GetForm4Struct());
 
-    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, (dir / "missing/r.xml").c_str()), ENOENT);
+    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, (dir / "missing/r.xml").c_str()),
+              TarvikSystemStatus(ENOENT));
     EXPECT_FALSE(fs::exists(dir / "missing"));
 
     fs::create_directory(dir / "folder");
-    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, (dir / "folder").c_str()), EISDIR);
+    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, (dir / "folder").c_str()),
+              TarvikSystemStatus(EISDIR));
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
 
     // The disk fills up in the middle of the write.
@@ -356,14 +358,16 @@ TEST(XmlSave, FailuresReturnTheSystemCodeAndLeaveFilesAlone) {
     WriteFile(path, previous);
     {
         FileSizeLimit limit(1000);
-        EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), EFBIG);
+        EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()),
+                  TarvikSystemStatus(EFBIG));
     }
     EXPECT_EQ(ReadFile(path), previous);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 
     // A file marked read-only.
     ::chmod(path.c_str(), 0444);
-    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), EACCES);
+    EXPECT_EQ(doc.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()),
+              TarvikSystemStatus(EACCES));
     EXPECT_EQ(ReadFile(path), previous);
 }
 
