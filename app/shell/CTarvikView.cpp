@@ -668,7 +668,7 @@ void CTarvikView::KeepRecoveryCopy() {
         // Said once, not at every pass.
         if (error != 0 && error != recoveryError_)
             frame_->SetStatusText(U8("Не удалось записать копию отчета для восстановления: ") +
-                                  U8(TarvikStatusText(error)));
+                                  U8(TarvikStatusText(TarvikSystemStatus(error))));
         recoveryError_ = error;
     }
     lastRecoveryMs_ =
