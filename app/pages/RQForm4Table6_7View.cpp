@@ -559,6 +559,8 @@ bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
 }
 
 void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
+    // Every cell the user left is kept for a reload of the page.
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
     if (StartsWith(id, "SUM")) {
         LeaveTotal();
         return;
@@ -698,7 +700,7 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
 }
 
 bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
 
     struct Checked {
         RQCellBatch::Handle readOnly = 0, format = 0;
@@ -725,7 +727,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
         sums[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
         reads.GetValue(cell.Id, sums[i].text);
     }
-    RunBatch(reads);
+    if (!RunBatch(reads)) return false;
 
     bool ok = true;
     RQCellBatch colours;

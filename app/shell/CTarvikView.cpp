@@ -60,6 +60,8 @@ CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
     sizer->Add(splitter_, 1, wxEXPAND);
     SetSizer(sizer);
     findings_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTarvikView::OnFindingActivated, this);
+    // Sent up from a page that was loaded again after it stopped answering.
+    Bind(RQEVT_PAGE_RESTORED, &CTarvikView::OnPageRestored, this);
     MarkUnchanged();
 }
 
@@ -141,17 +143,36 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
     }
 }
 
-void CTarvikView::SaveAllPages(RQTarvikDocument& document) {
-    for (RQPageView* page : pages_)
-        if (page) page->SaveToDocument(document);
+bool CTarvikView::RunOnPage(RQPageView* page, const std::function<void()>& operation) {
+    if (page->RunOnPage(operation)) return true;
+    if (!silentPage_) silentPage_ = page;
+    return false;
+}
+
+bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
+    silentPage_ = nullptr;
+    // The pages go into a copy of the record, which replaces the
+    // document's only when every page was read.
+    RQTarvikDocument read(document);
+    for (RQPageView* page : pages_) {
+        if (!page) continue;
+        bool saved = false;
+        if (!RunOnPage(page, [&] { saved = page->SaveToDocument(read); }) || !saved) {
+            if (!silentPage_) silentPage_ = page;
+            return false;
+        }
+    }
     if (!pages_[SlotSKE]) {
-        RQForm4* form = document.GetForm4Struct();
+        RQForm4* form = read.GetForm4Struct();
         form->SKECount = 0;
         form->AllocTableSKE();
     }
+    *document.GetForm4Struct() = std::move(*read.GetForm4Struct());
+    return true;
 }
 
 bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
+    silentPage_ = nullptr;
     bool passed = true;
     for (int slot = 0; slot < SlotCount; ++slot) {
         RQPageView* page = pages_[slot];
@@ -159,9 +180,51 @@ bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
             if (slot != SlotSKE) passed = false;
             continue;
         }
-        if (!page->ValidateCells(document)) passed = false;
+        bool valid = false;
+        if (!RunOnPage(page, [&] { valid = page->ValidateCells(document); })) return false;
+        if (!valid) passed = false;
     }
     return passed;
+}
+
+RQPageSlot CTarvikView::SlotOf(const RQPageView* page) const {
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (page && pages_[slot] == page) return RQPageSlot(slot);
+    return SlotCount;
+}
+
+void CTarvikView::TellPageNotAnswering(const char* caption) {
+    RQPageView* page = silentPage_;
+    const wxString label = RQPageFactory::TabLabel(SlotOf(page));
+    wxString text = wxString::Format(U8("Страница «%s» не отвечает. "), label);
+    if (page && page->IsRestoring())
+        text +=
+            U8("Она загружается заново с введенными значениями; повторите команду, когда "
+               "страница будет готова. Отчет не изменен.");
+    else
+        text += U8("Команда не выполнена, отчет не изменен. Повторите команду позже.");
+    wxMessageDialog box(wxGetTopLevelParent(this), text, U8(caption),
+                        wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+    if (page) {
+        const char* detail = "The page did not load.";
+        if (page->IsProcessGone() || page->LastFault() == RQHtmlView::PageFault::ProcessGone)
+            detail = "The web process of the page has ended.";
+        else if (page->LastFault() == RQHtmlView::PageFault::TimedOut)
+            detail = "A script of the page did not answer in time.";
+        else if (page->LastFault() == RQHtmlView::PageFault::ScriptFailed)
+            detail = "A script of the page failed.";
+        box.SetExtendedMessage(detail);
+    }
+    box.ShowModal();
+}
+
+void CTarvikView::OnPageRestored(wxCommandEvent& event) {
+    auto* page = dynamic_cast<RQPageView*>(event.GetEventObject());
+    const RQPageSlot slot = SlotOf(page);
+    if (slot == SlotCount) return;
+    frame_->SetStatusText(wxString::Format(
+        U8("Страница «%s» перестала отвечать и восстановлена с введенными значениями."),
+        RQPageFactory::TabLabel(slot)));
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
@@ -185,8 +248,16 @@ int CTarvikView::RunCheck(bool quiet) {
     RQTarvikDocument& document = document_;
     document.GetErrorCells()->Clear();
     int result = RQCheckResult::CellErrors;
+    // A page that does not answer stops the check: nothing is read or
+    // marked, the user is told which page it was.
+    auto notAnswering = [&] {
+        document.GetErrorCells()->Clear();
+        ShowFindings(document);
+        if (!quiet) TellPageNotAnswering(RQText::CaptionCheck);
+        return RQCheckResult::PageNotAnswering;
+    };
     if (ValidateAllPages(document)) {
-        SaveAllPages(document);
+        if (!SaveAllPages(document)) return notAnswering();
         document.CalculateReport();
         RecalculatePages(document);
         if (!document.CheckRequiredField())
@@ -194,6 +265,8 @@ int CTarvikView::RunCheck(bool quiet) {
         else
             result = document.CheckReportCalculate() ? RQCheckResult::Passed
                                                      : RQCheckResult::ControlErrors;
+    } else if (silentPage_) {
+        return notAnswering();
     }
     for (RQPageView* page : pages_)
         if (page) page->MarkFindings(document);
@@ -284,9 +357,9 @@ bool CTarvikView::WaitForPages(int timeoutMs) {
 // ---------------------------------------------------------------------------
 // Changed or not
 
-std::string CTarvikView::CollectReportText() {
+std::optional<std::string> CTarvikView::CollectReportText() {
     RQTarvikDocument copy(document_);
-    SaveAllPages(copy);
+    if (!SaveAllPages(copy)) return std::nullopt;
     char* text = nullptr;
     int length = 0;
     std::string result;
@@ -298,12 +371,16 @@ std::string CTarvikView::CollectReportText() {
 
 void CTarvikView::MarkUnchanged() {
     WaitForPages();
-    unchangedText_ = CollectReportText();
+    // A page that cannot be read leaves no text to compare with: the report
+    // counts as changed until it is saved.
+    unchangedText_ = CollectReportText().value_or(std::string());
 }
 
 bool CTarvikView::IsModified() {
     if (!HasReport()) return false;
-    return CollectReportText() != unchangedText_;
+    // A page that does not answer is no proof of "unchanged".
+    std::optional<std::string> text = CollectReportText();
+    return !text || unchangedText_.empty() || *text != unchangedText_;
 }
 
 bool CTarvikView::QuerySaveChanges() {
@@ -398,7 +475,10 @@ void CTarvikView::OnCreateReport() {
 void CTarvikView::OnEditRequisites() {
     BusyScope busy(*this);
     WaitForPages();
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionRequisites);
+        return;
+    }
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
     dialog.LoadRequisites(document_);
     if (dialog.ShowModal() != wxID_OK) {
@@ -419,7 +499,12 @@ void CTarvikView::OnPrintReport() {
     WaitForPages();
     {
         RQTarvikDocument pageCheck;
-        if (!ValidateAllPages(pageCheck)) {
+        const bool valid = ValidateAllPages(pageCheck);
+        if (silentPage_) {
+            TellPageNotAnswering(RQText::CaptionPrint);
+            return;
+        }
+        if (!valid) {
             RQForm4ErrorCells* findings = document_.GetErrorCells();
             findings->Clear();
             const RQForm4ErrorCells* found = pageCheck.GetErrorCells();
@@ -431,7 +516,10 @@ void CTarvikView::OnPrintReport() {
             if (answer != wxID_YES) return;
         }
     }
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionPrint);
+        return;
+    }
     document_.CalculateReport();
     RecalculatePages(document_);
     // Through the print service the main window registered.
@@ -442,7 +530,10 @@ void CTarvikView::OnSavePdf() {
     if (!HasReport()) return;
     BusyScope busy(*this);
     WaitForPages();
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionPrint);
+        return;
+    }
     document_.CalculateReport();
     RecalculatePages(document_);
     const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
@@ -469,6 +560,9 @@ bool CTarvikView::OnSaveReport() {
     if (!HasReport()) return false;
     BusyScope busy(*this);
     switch (RunCheck(true)) {
+        case RQCheckResult::PageNotAnswering:
+            TellPageNotAnswering(RQText::CaptionSave);
+            return false;
         case RQCheckResult::CellErrors:
             Ask(U8("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений"),
                 U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
