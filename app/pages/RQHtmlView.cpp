@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -150,8 +151,17 @@ bool RQHtmlView::ResetDocument() {
 bool RQHtmlView::WriteHtml(const std::string& text) {
     if (!hasDocument_) return false;
     std::string output;
-    return RunScript("document.write(" + ScriptLiteral(text) + "); 'written'", &output) &&
-           output == "written";
+    // A large page takes long to parse, lay out and draw the first time;
+    // the write waits for all of it, with time in proportion to its size,
+    // so that the scripts after it get their usual time.
+    const int timeoutMs = ScriptTimeoutMs + int(std::min<std::size_t>(text.size() / 500, 3600000));
+    if (!RunScript("document.write(" + ScriptLiteral(text) +
+                       "); void document.documentElement.offsetHeight; 'written'",
+                   &output, timeoutMs) ||
+        output != "written")
+        return false;
+    // The page answers again once it has been drawn.
+    return RunScript("'drawn'", &output, timeoutMs) && output == "drawn";
 }
 
 int RQHtmlView::ExecScript(const std::string& script, const std::string& language) {
@@ -304,7 +314,7 @@ bool RQHtmlView::RunBatch(RQCellBatch& batch) {
 // Runs the script and waits for its answer, at most ScriptTimeoutMs. The
 // wait runs the main loop; notices that arrive meanwhile are kept until the
 // outermost script has finished, so no hook runs inside an operation.
-bool RQHtmlView::RunScript(const std::string& script, std::string* output) {
+bool RQHtmlView::RunScript(const std::string& script, std::string* output, int timeoutMs) {
     lastScriptTimedOut_ = false;
     wxString text = wxString::FromUTF8(script);
     if (!webView_ || processGone_ || (text.empty() && !script.empty())) return false;
@@ -316,7 +326,7 @@ bool RQHtmlView::RunScript(const std::string& script, std::string* output) {
     webView_->RunScriptAsync(text, reinterpret_cast<void*>(token));
 
     std::shared_ptr<bool> alive = alive_;
-    RunLoopUntil([&] { return !*alive || pending->done; }, ScriptTimeoutMs);
+    RunLoopUntil([&] { return !*alive || pending->done; }, timeoutMs);
     if (!*alive) return false;  // the view went away meanwhile
 
     scripts_.erase(token);

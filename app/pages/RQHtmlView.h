@@ -58,8 +58,9 @@ public:
     // Empties the page and opens it for writing (loads an empty page first
     // when the view has none). True when the page was opened.
     bool ResetDocument();
-    // Writes HTML text into the page opened by ResetDocument; the page stays
-    // open for further writes.
+    // Writes HTML text into the page opened by ResetDocument and waits,
+    // longer for a larger text, until the page has been laid out and
+    // drawn; the page stays open for further writes.
     bool WriteHtml(const std::string& text);
     // Runs a script in the page's window (its declarations stay as globals
     // of the page); 0 on success, otherwise a non-zero status (no script, a
@@ -118,9 +119,11 @@ public:
     bool IsProcessGone() const { return processGone_; }
 
     // Runs a script in the page and waits for its value (as text; objects
-    // as JSON), at most ScriptTimeoutMs. False on a script error, no answer
-    // or text that is not UTF-8; never shows a dialog.
-    bool RunScript(const std::string& script, std::string* output);
+    // as JSON), at most timeoutMs. False on a script error, no answer or
+    // text that is not UTF-8; never shows a dialog. A script that gets no
+    // answer in time ends the page's web process (it may hang): the view
+    // then hears of it as of any end of the process.
+    bool RunScript(const std::string& script, std::string* output, int timeoutMs = ScriptTimeoutMs);
 
     wxWebView* GetWebView() const { return webView_; }
 

@@ -46,7 +46,7 @@ bool RQPageView::RunOnPage(const std::function<void()>& operation) {
     // A page that did not answer is loaded again: a new web process when
     // the old one ended or hung, a fresh page when its scripts fail. The
     // end of a process restores the page by itself.
-    if (LastFault() == PageFault::ScriptFailed) CallAfter(&RQPageView::StartRestore);
+    if (LastFault() == PageFault::ScriptFailed) StartRestore();
     return false;
 }
 
