@@ -552,6 +552,22 @@ void CTarvikView::OnSavePdf() {
         Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
 }
 
+// The gate of required fields fails also for a field that is filled but
+// wrong (a subordination code whose last digit is not 1, 2 or 3, one that is
+// not five digits long): then the refusal names what is wrong instead of
+// calling the fields empty.
+wxString CTarvikView::RequiredFieldsText(const RQForm4ErrorCells& findings) {
+    const wxString empty = U8("Невозможно сохранить файл, так как не заполнены обязательные поля.");
+    const std::string notFilled = "Не заполнено обязательное поле";
+    wxString wrong;
+    for (int i = 0; i < findings.Size(); ++i) {
+        const std::string& message = findings.Get(i)->Message;
+        if (message.rfind(notFilled, 0) != 0) wrong += "\n" + U8(message);
+    }
+    if (wrong.empty()) return empty;
+    return U8("Невозможно сохранить файл, так как обязательные поля заполнены неверно:") + wrong;
+}
+
 wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
     return wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
 }
@@ -568,8 +584,8 @@ bool CTarvikView::OnSaveReport() {
                 U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::FieldsMissing:
-            Ask(U8("Невозможно сохранить файл, так как не заполнены обязательные поля."),
-                U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+            Ask(RequiredFieldsText(*document_.GetErrorCells()), U8(RQText::CaptionSave),
+                wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::ControlErrors:
             if (Ask(U8("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "

@@ -112,6 +112,9 @@ public:
     // The name the save command proposes: "%s_%d_%02d.xml" of the
     // registration number, the year and the quarter.
     static wxString ProposedFileName(const RQForm4TitleList& title);
+    // Why the save refuses a report whose required fields did not pass:
+    // that they are empty, or, for fields filled but wrong, what is wrong.
+    static wxString RequiredFieldsText(const RQForm4ErrorCells& findings);
     // The file the report was last opened from or saved to (empty: none).
     const wxString& FilePath() const { return filePath_; }
 

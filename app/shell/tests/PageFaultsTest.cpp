@@ -251,10 +251,39 @@ TEST_F(PageFaultsTest, TenThousandSkeRowsAreSavedWhole) {
     EXPECT_DOUBLE_EQ(saved.SKERows[9875].FOT, 123.45);
 }
 
-TEST_F(PageFaultsTest, TheSubordinationCodeTypedOnTheTitlePageIsSaved) {
+// A subordination code whose last digit is not 1, 2 or 3 fails the gate of
+// required fields, although it is filled: the refusal says what is wrong.
+TEST_F(PageFaultsTest, ASubordinationCodeTypedOnTheTitlePageIsRefusedForWhatIsWrong) {
     ASSERT_TRUE(Open(Report("report.xml")));
-    TypeInto(SlotTitle, "KPS_NUM", "77012");
-    std::string path = TempPath("saved.xml");
-    Save(path);
-    EXPECT_EQ(Load(path).TitleList.KPS_NUM, "77012");
+    const std::string path = TempPath("saved.xml");
+    struct Case {
+        const char* code;
+        const char* refusal;  // null: saved
+    } cases[] = {
+        {"77014",
+         "Невозможно сохранить файл, так как обязательные поля заполнены неверно:\n"
+         "Последняя цифра показателя поля \"Код подчиненности\" должна быть 1,2 или 3"},
+        {"7701",
+         "Невозможно сохранить файл, так как обязательные поля заполнены неверно:\n"
+         "\"Код подчиненности\" должен состоять их 5 цифр"},
+        {"", "Невозможно сохранить файл, так как не заполнены обязательные поля."},
+        {"77012", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (*c.code)
+            TypeInto(SlotTitle, "KPS_NUM", c.code);
+        else
+            ASSERT_TRUE(view_->Page(SlotTitle)->SetText("KPS_NUM", ""));
+        if (c.refusal) {
+            RQDialogScript script;
+            script.Message(c.refusal);
+            EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+            EXPECT_TRUE(script.Done());
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            Save(path);
+            EXPECT_EQ(Load(path).TitleList.KPS_NUM, c.code);
+        }
+    }
 }
