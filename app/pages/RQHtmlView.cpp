@@ -297,7 +297,9 @@ void RQHtmlView::HighlightErrorCells(const RQTarvikDocument& document,
 bool RQHtmlView::RunBatch(RQCellBatch& batch) {
     std::string answer;
     const bool gone = processGone_;
+    std::shared_ptr<bool> alive = alive_;
     bool ok = RunScript(batch.Script(), &answer);
+    if (!*alive) return batch.Apply(false, answer);  // the view went away meanwhile
     if (batch.Apply(ok, answer)) return true;
     ++unanswered_;
     if (gone || processGone_)
