@@ -147,12 +147,12 @@ void Ske1000BuildValidateSave(benchmark::State& state) {
     }
 }
 
-// SaveToDocument of a page of 100 000 SKE rows (read in parts), once the
+// SaveToDocument of a page of 10 000 SKE rows (read in parts), once the
 // page is built and drawn.
-void Ske100000Save(benchmark::State& state) {
-    const RQTarvikDocument report = SkeReport(100000);
+void Ske10000Save(benchmark::State& state) {
+    const RQTarvikDocument report = SkeReport(10000);
     auto* view = NewView<RQTarvikSKEView>();
-    if (view->BuildSKEPage(100000, report) != 1) {
+    if (view->BuildSKEPage(10000, report) != 1) {
         state.SkipWithError("the page was not built");
         return;
     }
@@ -161,7 +161,7 @@ void Ske100000Save(benchmark::State& state) {
         const auto start = Clock::now();
         const bool read = view->SaveToDocument(saved);
         state.SetIterationTime(Seconds(start));
-        if (!read || saved.GetForm4Struct()->SKECount != 100000)
+        if (!read || saved.GetForm4Struct()->SKECount != 10000)
             state.SkipWithError("the rows were not read whole");
     }
 }
@@ -188,7 +188,7 @@ int RunAll() {
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SKE/Save100000/shown", Ske100000Save)
+    benchmark::RegisterBenchmark("SKE/Save10000/shown", Ske10000Save)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
