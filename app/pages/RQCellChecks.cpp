@@ -19,39 +19,62 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
     document.AppendErrorCell(&finding);
 }
 
+bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
+                 const ChunkStep& done) {
+    for (std::size_t first = 0; first < count; first += CellsPerBatch) {
+        const std::size_t end = std::min(count, first + CellsPerBatch);
+        RQCellBatch batch;
+        make(batch, first, end);
+        if (batch.Empty()) continue;
+        if (!view.RunBatch(batch)) return false;
+        if (done) done(batch, first, end);
+    }
+    return true;
+}
+
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
               std::vector<int> skipColourKinds) {
     // The colours are read with the values: a cell that shows its colour
     // already is left alone, so a page of good cells is not restyled.
     std::vector<std::string> texts(cells.size()), colours(cells.size());
-    RQCellBatch read;
-    std::vector<RQCellBatch::Handle> found;
-    found.reserve(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        found.push_back(read.GetValue(cells[i].Id, texts[i]));
-        read.GetCellColor(cells[i].Id, colours[i]);
-    }
-    view.RunBatch(read);
+    std::vector<char> found(cells.size(), 0);
+    std::vector<RQCellBatch::Handle> handles(cells.size());
+    const bool answered = RunInChunks(
+        view, cells.size(),
+        [&](RQCellBatch& read, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                handles[i] = read.GetValue(cells[i].Id, texts[i]);
+                read.GetCellColor(cells[i].Id, colours[i]);
+            }
+        },
+        [&](RQCellBatch& read, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) found[i] = read.Succeeded(handles[i]);
+        });
+    if (!answered) return false;
 
     bool valid = true;
-    RQCellBatch colour;
+    std::vector<std::pair<std::size_t, const char*>> recolour;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
         const CellDescription& d = *cell.Description;
         std::optional<std::string> value;
-        if (read.Succeeded(found[i])) value = texts[i];
+        if (found[i]) value = texts[i];
         if (RQCellText::CheckCellFormat(value, d.Kind)) {
             if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
                     skipColourKinds.end() &&
                 colours[i] != UserColour)
-                colour.SetCellColor(cell.Id, UserColour);
+                recolour.emplace_back(i, UserColour);
             continue;
         }
         AddCellFinding(document, d, cell.Row, cell.Id, texts[i]);
-        colour.SetCellColor(cell.Id, ErrorColour);
+        recolour.emplace_back(i, ErrorColour);
         valid = false;
     }
-    if (!colour.Empty()) view.RunBatch(colour);
+    RunInChunks(view, recolour.size(),
+                [&](RQCellBatch& colour, std::size_t first, std::size_t end) {
+                    for (std::size_t k = first; k < end; ++k)
+                        colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second);
+                });
     return valid;
 }
 

@@ -2,6 +2,7 @@
 // every cell is read in one batch and coloured in a second one.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -11,6 +12,18 @@
 #include "RQHtmlView.h"
 
 namespace RQCellChecks {
+
+// How many cells a page-wide pass sends to the page in one batch: a large
+// table goes in several batches, each well within the script timeout.
+inline constexpr std::size_t CellsPerBatch = 12000;
+
+// Runs, CellsPerBatch cells at a time, the batches that make records for
+// the cells [first, end) of count cells; done (if given) takes each batch
+// once the page has answered it. False as soon as the page does not answer
+// one of them.
+using ChunkStep = std::function<void(RQCellBatch&, std::size_t first, std::size_t end)>;
+bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
+                 const ChunkStep& done = {});
 
 // Background colours of the cells.
 inline constexpr const char* UserColour = "ffed93";
@@ -39,7 +52,8 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
 // "Ошибка заполнения ячейки. "<text>" - недопустумое значение." (an error of
 // the description's table, with the cell's row and the description's
 // column) and the error colour; a good one the colour of a user cell unless
-// its kind is one of skipColourKinds. True when every cell passed.
+// its kind is one of skipColourKinds. True when every cell passed; false
+// also when the page did not answer (then no finding is added).
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
               std::vector<int> skipColourKinds = {});
 

@@ -60,15 +60,20 @@ bool RQForm4Table10View::FillPage() {
 
 bool RQForm4Table10View::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-    RQForm4Table10& target = document.GetForm4Struct()->Chapter2.Table10;
+    RQForm4Table10 read;
     RQCellBatch batch;
-    for (int i = 0; i < 6; ++i) batch.GetInt(Table10Cells[i].Id, target.*kFields[i]);
-    RunBatch(batch);
+    for (int i = 0; i < 6; ++i) batch.GetInt(Table10Cells[i].Id, read.*kFields[i]);
+    if (!RunBatch(batch)) return false;
+    document.GetForm4Struct()->Chapter2.Table10 = read;
     return true;
 }
 
+void RQForm4Table10View::OnCellLeft(const std::string&) {
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
+}
+
 bool RQForm4Table10View::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
     std::vector<RQCellChecks::Cell> cells;
     for (const CellDescription& d : Table10Cells) cells.push_back({d.Id, &d, d.Row});
     return RQCellChecks::Validate(*this, document, cells);

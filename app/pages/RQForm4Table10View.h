@@ -28,6 +28,7 @@ public:
 
 protected:
     void OnNavigateComplete2(const std::string& url) override;
+    void OnCellLeft(const std::string& id) override;
 
 private:
     std::unique_ptr<RQForm4Chapter2> workingCopy_;

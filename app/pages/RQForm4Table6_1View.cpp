@@ -161,6 +161,13 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
         AddRow();
     else if (IsFragment(fragment, "#del_row") && rowCount_ > 1)
         DeleteRow();
+    else
+        return;
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
+}
+
+void RQForm4Table6_1View::OnCellLeft(const std::string&) {
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
 }
 
 bool RQForm4Table6_1View::FillPage() {
@@ -198,12 +205,17 @@ bool RQForm4Table6_1View::FillPage() {
 
 bool RQForm4Table6_1View::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-    RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
-    target.Table6_1Count = rowCount_;
-    target.AllocTable6_1();
+    // Read into rows of their own; the document changes only when the page
+    // answered.
+    std::vector<RQForm4Table6_1> rows;
+    try {
+        rows.resize(static_cast<std::size_t>(rowCount_));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     RQCellBatch batch;
-    for (int r = 1; r <= target.Table6_1Count; ++r) {
-        RQForm4Table6_1& row = target.Table6_1Rows[r - 1];
+    for (int r = 1; r <= rowCount_; ++r) {
+        RQForm4Table6_1& row = rows[r - 1];
         for (const RowField& field : kRowFields) {
             const std::string id = RQCellChecks::RowCellId(field.Id, r);
             switch (field.Kind) {
@@ -219,17 +231,18 @@ bool RQForm4Table6_1View::SaveToDocument(RQTarvikDocument& document) {
             }
         }
     }
-    if (!batch.Empty()) RunBatch(batch);
+    if (!batch.Empty() && !RunBatch(batch)) return false;
     // A single row left empty is no row of the report.
-    if (target.Table6_1Count == 1 && target.Table6_1Rows[0].IsEmpty()) {
-        target.Table6_1Count = 0;
-        target.AllocTable6_1();
-    }
+    if (rows.size() == 1 && rows[0].IsEmpty()) rows.clear();
+    RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
+    target.Table6_1Count = static_cast<int>(rows.size());
+    if (!target.AllocTable6_1() && !rows.empty()) return false;
+    for (std::size_t r = 0; r < rows.size(); ++r) target.Table6_1Rows[r].SetTableRow(&rows[r]);
     return true;
 }
 
 bool RQForm4Table6_1View::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
     std::vector<RQCellChecks::Cell> cells;
     cells.reserve(static_cast<std::size_t>(rowCount_) * 14);
     for (int r = 1; r <= rowCount_; ++r)

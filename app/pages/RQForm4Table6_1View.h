@@ -43,6 +43,8 @@ public:
 
 protected:
     void OnNavigateComplete2(const std::string& url) override;
+    // The page is read into the working copy, so that a reload keeps it.
+    void OnCellLeft(const std::string& id) override;
 
 private:
     // Adds or removes one row at the end of the table.

@@ -627,6 +627,8 @@ bool RQForm4Table6_7View::RefreshTotals(RQTarvikDocument* document) {
 }
 
 void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
+    // Every cell the user left is kept for a reload of the page.
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
     if (StartsWith(id, "SUM")) {
         // A total left: what the user entered in the totals counts at once.
         if (workingCopy_) RefreshTotals(nullptr);
@@ -769,7 +771,7 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
 }
 
 bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
 
     struct Checked {
         RQCellBatch::Handle readOnly = 0, format = 0;
@@ -796,7 +798,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
         sums[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
         reads.GetValue(cell.Id, sums[i].text);
     }
-    RunBatch(reads);
+    if (!RunBatch(reads)) return false;
 
     bool ok = true;
     RQCellBatch colours;

@@ -128,13 +128,25 @@ bool RQForm4Table8_9View::RefreshTotals(RQForm4Chapter2& target) {
 
 bool RQForm4Table8_9View::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
+    // Read into a block of its own; the document changes only when the
+    // page answered.
+    RQForm4Chapter2 read;
     RQCellBatch batch;
-    for (int i = 0; i < 22; ++i) Read(batch, document.GetForm4Struct()->Chapter2, i);
-    RunBatch(batch);
+    for (int i = 0; i < 22; ++i) Read(batch, read, i);
+    if (!RunBatch(batch)) return false;
+    RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
+    for (int i = 0; i < 22; ++i) {
+        const Field& f = kFields[i];
+        if (f.Count3) target.Table8.*f.Count3 = read.Table8.*f.Count3;
+        if (f.Amount3) target.Table8.*f.Amount3 = read.Table8.*f.Amount3;
+        if (f.Count4) target.Table9.*f.Count4 = read.Table9.*f.Count4;
+    }
     return true;
 }
 
 void RQForm4Table8_9View::OnCellLeft(const std::string& id) {
+    // Every cell the user left is kept for a reload of the page.
+    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
     if (StartsWith(id, "SUM")) {
         RefreshTotals(nullptr);
         return;
@@ -202,11 +214,11 @@ void RQForm4Table8_9View::ResetPage() {
 }
 
 bool RQForm4Table8_9View::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
     RQCellBatch read;
     RQCellBatch::Handle readOnly[2];
     for (int i = 0; i < 2; ++i) readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
-    RunBatch(read);
+    if (!RunBatch(read)) return false;
     std::vector<RQCellChecks::Cell> cells;
     for (const CellDescription& d : Table8_9Cells) cells.push_back({d.Id, &d, d.Row});
     for (int i = 0; i < 2; ++i)

@@ -305,7 +305,8 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
     auto pageCountCalculated = batch.IsCellReadOnly("SUM_PageCount");
     int pageCount = 0;
     batch.GetInt("SUM_PageCount", pageCount);
-    RunBatch(batch);
+    // A page that does not answer leaves the document as it was.
+    if (!RunBatch(batch)) return false;
 
     t.REG_NUM = read.REG_NUM;
     t.KPS_NUM = read.KPS_NUM;
@@ -345,7 +346,7 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
 }
 
 bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument()) return true;
+    if (!HasPageDocument()) return false;
 
     struct Read {
         RQCellBatch::Handle format;
@@ -372,7 +373,7 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
         requisites[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
         reads.GetValue(cell.Id, requisites[i].text);
     }
-    RunBatch(reads);
+    if (!RunBatch(reads)) return false;
 
     bool ok = true;
     RQCellBatch colours;
@@ -424,6 +425,14 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
 void RQForm4Title::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
     RQCellChecks::MarkFindings(*this, document, TitleCells, TitleRequisiteCells, {Table::ID_TITLE});
+}
+
+void RQForm4Title::OnCellLeft(const std::string&) {
+    if (!workingCopy_) return;
+    // The page count stays the report's: a calculated cell shows it again.
+    const int pageCount = workingCopy_->PageCount;
+    KeepPageInput(workingCopy_.get(), nullptr);
+    workingCopy_->PageCount = pageCount;
 }
 
 void RQForm4Title::OnCellDoubleClick(const std::string& id, bool isInput) {

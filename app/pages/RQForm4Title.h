@@ -49,6 +49,8 @@ public:
 
 protected:
     void OnNavigateComplete2(const std::string& url) override;
+    // The page is read into the working copy, so that a reload keeps it.
+    void OnCellLeft(const std::string& id) override;
     void OnCellDoubleClick(const std::string& id, bool isInput) override;
 
 private:

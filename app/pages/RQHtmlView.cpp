@@ -1,11 +1,13 @@
 #include "RQHtmlView.h"
 
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -84,6 +86,9 @@ RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), l
     webView_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &RQHtmlView::OnScriptMessage, this);
     webView_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &RQHtmlView::OnScriptResult, this);
     Bind(wxEVT_TIMER, &RQHtmlView::OnLoadTimeout, this, loadTimer_.GetId());
+    if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend()))
+        g_signal_connect(native, "web-process-terminated",
+                         G_CALLBACK(&RQHtmlView::OnProcessTerminated), this);
 }
 
 RQHtmlView::~RQHtmlView() {
@@ -98,13 +103,18 @@ RQHtmlView::~RQHtmlView() {
         return false;
     };
     RunLoopUntil([&] { return !pending(); }, ScriptTimeoutMs);
-    if (webView_) webView_->RemoveScriptMessageHandler(kMessageHandler);
+    if (!webView_) return;
+    if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend()))
+        g_signal_handlers_disconnect_by_data(native, this);
+    webView_->RemoveScriptMessageHandler(kMessageHandler);
 }
 
 // --- Loading
 
 bool RQHtmlView::Navigate(const std::string& url) {
     if (url.empty()) return false;
+    // Loading starts a new web process when the last one has ended.
+    processGone_ = false;
     loadingUrl_ = url;
     loadTimer_.StartOnce(PageLoadTimeoutMs);
     webView_->LoadURL(wxString::FromUTF8(url));
@@ -116,6 +126,17 @@ bool RQHtmlView::ResetDocument() {
         loadTimer_.Stop();
         loadingUrl_.clear();
         webView_->Stop();
+    }
+    if (processGone_) {
+        // Nothing runs without a web process: an empty page starts one.
+        processGone_ = false;
+        hasDocument_ = false;
+        const unsigned loads = blankLoads_;
+        webView_->LoadURL("about:blank");
+        std::shared_ptr<bool> alive = alive_;
+        RunLoopUntil([&] { return !*alive || processGone_ || blankLoads_ != loads; },
+                     PageLoadTimeoutMs);
+        if (!*alive || processGone_ || blankLoads_ == loads) return false;
     }
     // Opening the document drops its listeners: the page script goes in
     // again.
@@ -130,8 +151,17 @@ bool RQHtmlView::ResetDocument() {
 bool RQHtmlView::WriteHtml(const std::string& text) {
     if (!hasDocument_) return false;
     std::string output;
-    return RunScript("document.write(" + ScriptLiteral(text) + "); 'written'", &output) &&
-           output == "written";
+    // A large page takes long to parse, lay out and draw the first time;
+    // the write waits for all of it, with time in proportion to its size,
+    // so that the scripts after it get their usual time.
+    const int timeoutMs = ScriptTimeoutMs + int(std::min<std::size_t>(text.size() / 500, 3600000));
+    if (!RunScript("document.write(" + ScriptLiteral(text) +
+                       "); void document.documentElement.offsetHeight; 'written'",
+                   &output, timeoutMs) ||
+        output != "written")
+        return false;
+    // The page answers again once it has been drawn.
+    return RunScript("'drawn'", &output, timeoutMs) && output == "drawn";
 }
 
 int RQHtmlView::ExecScript(const std::string& script, const std::string& language) {
@@ -266,8 +296,19 @@ void RQHtmlView::HighlightErrorCells(const RQTarvikDocument& document,
 
 bool RQHtmlView::RunBatch(RQCellBatch& batch) {
     std::string answer;
+    const bool gone = processGone_;
+    std::shared_ptr<bool> alive = alive_;
     bool ok = RunScript(batch.Script(), &answer);
-    return batch.Apply(ok, answer);
+    if (!*alive) return batch.Apply(false, answer);  // the view went away meanwhile
+    if (batch.Apply(ok, answer)) return true;
+    ++unanswered_;
+    if (gone || processGone_)
+        lastFault_ = PageFault::ProcessGone;
+    else if (lastScriptTimedOut_)
+        lastFault_ = PageFault::TimedOut;
+    else
+        lastFault_ = PageFault::ScriptFailed;
+    return false;
 }
 
 // --- Scripts
@@ -275,9 +316,10 @@ bool RQHtmlView::RunBatch(RQCellBatch& batch) {
 // Runs the script and waits for its answer, at most ScriptTimeoutMs. The
 // wait runs the main loop; notices that arrive meanwhile are kept until the
 // outermost script has finished, so no hook runs inside an operation.
-bool RQHtmlView::RunScript(const std::string& script, std::string* output) {
+bool RQHtmlView::RunScript(const std::string& script, std::string* output, int timeoutMs) {
+    lastScriptTimedOut_ = false;
     wxString text = wxString::FromUTF8(script);
-    if (!webView_ || (text.empty() && !script.empty())) return false;
+    if (!webView_ || processGone_ || (text.empty() && !script.empty())) return false;
 
     std::uintptr_t token = ++nextScript_;
     auto pending = std::make_shared<PendingScript>();
@@ -286,15 +328,46 @@ bool RQHtmlView::RunScript(const std::string& script, std::string* output) {
     webView_->RunScriptAsync(text, reinterpret_cast<void*>(token));
 
     std::shared_ptr<bool> alive = alive_;
-    RunLoopUntil([&] { return !*alive || pending->done; }, ScriptTimeoutMs);
+    RunLoopUntil([&] { return !*alive || pending->done; }, timeoutMs);
     if (!*alive) return false;  // the view went away meanwhile
 
     scripts_.erase(token);
     if (--scriptDepth_ == 0 && !notices_.empty()) QueueDelivery();
 
-    if (!pending->done) wxLogDebug("Page script timed out");
+    if (!pending->done) {
+        wxLogDebug("Page script timed out");
+        lastScriptTimedOut_ = true;
+        EndHungProcess();
+    }
     if (output) *output = std::move(pending->output);
     return pending->done && pending->ok;
+}
+
+// A page that keeps its web process busy past a script's timeout cannot be
+// used or loaded again in that process; ending the process brings the
+// termination notice, and the page view loads its page in a new one.
+void RQHtmlView::EndHungProcess() {
+    if (processGone_ || endingHungProcess_) return;
+    auto* native = WEBKIT_WEB_VIEW(webView_->GetNativeBackend());
+    if (!native) return;
+    endingHungProcess_ = true;
+    webkit_web_view_terminate_web_process(native);
+}
+
+void RQHtmlView::OnProcessTerminated(void*, int reason, void* self) {
+    wxLogDebug("Page web process ended (%d)", reason);
+    static_cast<RQHtmlView*>(self)->ProcessTerminated();
+}
+
+void RQHtmlView::ProcessTerminated() {
+    endingHungProcess_ = false;
+    processGone_ = true;
+    hasDocument_ = false;
+    loadTimer_.Stop();
+    loadingUrl_.clear();
+    // Scripts that were waiting get no answer any more.
+    for (auto& [token, script] : scripts_) script->done = true;
+    Post({Notice::ProcessGone});
 }
 
 void RQHtmlView::OnScriptResult(wxWebViewEvent& event) {
@@ -311,7 +384,10 @@ void RQHtmlView::OnScriptResult(wxWebViewEvent& event) {
 void RQHtmlView::OnLoaded(wxWebViewEvent& event) {
     std::string url = ToUtf8(event.GetURL());
     // The empty page the web view starts with is not a page of the form.
-    if (loadingUrl_.empty() && (url.empty() || url == "about:blank")) return;
+    if (loadingUrl_.empty() && (url.empty() || url == "about:blank")) {
+        ++blankLoads_;
+        return;
+    }
     loadTimer_.Stop();
     loadingUrl_.clear();
     Post({Notice::Loaded, url});
@@ -409,6 +485,9 @@ void RQHtmlView::Deliver(const Notice& notice) {
         case Notice::Rejected:
             OnKeyRejected(notice.text);
             break;
+        case Notice::ProcessGone:
+            OnWebProcessGone();
+            break;
     }
 }
 
@@ -419,6 +498,7 @@ void RQHtmlView::Count(const Notice& notice) {
             ++noticesHandled_.loads;
             break;
         case Notice::LoadFailed:
+        case Notice::ProcessGone:
             break;
         case Notice::Left:
             ++noticesHandled_.cellsLeft;

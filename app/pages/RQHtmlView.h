@@ -58,8 +58,9 @@ public:
     // Empties the page and opens it for writing (loads an empty page first
     // when the view has none). True when the page was opened.
     bool ResetDocument();
-    // Writes HTML text into the page opened by ResetDocument; the page stays
-    // open for further writes.
+    // Writes HTML text into the page opened by ResetDocument and waits,
+    // longer for a larger text, until the page has been laid out and
+    // drawn; the page stays open for further writes.
     bool WriteHtml(const std::string& text);
     // Runs a script in the page's window (its declarations stay as globals
     // of the page); 0 on success, otherwise a non-zero status (no script, a
@@ -102,13 +103,27 @@ public:
     static bool IsControlKey(int virtualKey) { return RQCellText::IsControlKey(virtualKey); }
 
     // Runs every operation of the batch in one script call. False when the
-    // page did not answer (then every operation failed).
+    // page did not answer (then every operation failed, and the view counts
+    // the batch in UnansweredBatches).
     bool RunBatch(RQCellBatch& batch);
 
+    // Why the page last failed to answer a batch.
+    enum class PageFault { None, ScriptFailed, TimedOut, ProcessGone };
+    PageFault LastFault() const { return lastFault_; }
+    // How many batches went unanswered since the view was made: a reader
+    // of the page compares the count before and after.
+    unsigned UnansweredBatches() const { return unanswered_; }
+    // True from the end of the page's web process (a crash, a kill, the
+    // memory limit, or a hung page ended) until a page is loaded again:
+    // meanwhile every script fails at once.
+    bool IsProcessGone() const { return processGone_; }
+
     // Runs a script in the page and waits for its value (as text; objects
-    // as JSON), at most ScriptTimeoutMs. False on a script error, no answer
-    // or text that is not UTF-8; never shows a dialog.
-    bool RunScript(const std::string& script, std::string* output);
+    // as JSON), at most timeoutMs. False on a script error, no answer or
+    // text that is not UTF-8; never shows a dialog. A script that gets no
+    // answer in time ends the page's web process (it may hang): the view
+    // then hears of it as of any end of the process.
+    bool RunScript(const std::string& script, std::string* output, int timeoutMs = ScriptTimeoutMs);
 
     wxWebView* GetWebView() const { return webView_; }
 
@@ -143,10 +158,14 @@ protected:
     }
     // A key that the cell's type refuses; the base beeps.
     virtual void OnKeyRejected(const std::string& id);
+    // The page's web process has ended, or was ended because a script of
+    // the page did not answer in time: the view has no page any more. The
+    // base does nothing.
+    virtual void OnWebProcessGone() {}
 
 private:
     struct Notice {
-        enum Kind { Loaded, Fragment, LoadFailed, Left, DoubleClick, Rejected };
+        enum Kind { Loaded, Fragment, LoadFailed, Left, DoubleClick, Rejected, ProcessGone };
         Notice(Kind k, std::string t = {}, std::string r = {}, bool input = false)
             : kind(k), text(std::move(t)), reason(std::move(r)), isInput(input) {}
         Kind kind;
@@ -172,11 +191,23 @@ private:
     void OnScriptMessage(wxWebViewEvent& event);
     void OnScriptResult(wxWebViewEvent& event);
     void OnLoadTimeout(wxTimerEvent& event);
+    // From WebKit's "web-process-terminated" signal.
+    static void OnProcessTerminated(void* webView, int reason, void* self);
+    void ProcessTerminated();
+    // Ends a web process that did not answer a script in time, so that the
+    // page can be loaded again in a new one.
+    void EndHungProcess();
 
     wxWebView* webView_ = nullptr;
     wxTimer loadTimer_;
     std::string loadingUrl_;
     bool hasDocument_ = false;
+    bool processGone_ = false;
+    bool endingHungProcess_ = false;
+    bool lastScriptTimedOut_ = false;
+    unsigned blankLoads_ = 0;  // empty pages loaded
+    PageFault lastFault_ = PageFault::None;
+    unsigned unanswered_ = 0;
 
     // False once the view is destroyed: a wait that runs the event loop may
     // outlive the view.

@@ -1,10 +1,70 @@
 #include "RQPageView.h"
 
+#include <wx/log.h>
+
 #include <new>
 #include <vector>
 
+wxDEFINE_EVENT(RQEVT_PAGE_RESTORED, wxCommandEvent);
+
 // The page views' common vtable lives here, once.
 RQPageView::~RQPageView() = default;
+
+void RQPageView::SetPageReady(bool ready) {
+    pageReady_ = ready;
+    if (!ready || !restoring_) return;
+    restoring_ = false;
+    lastRestoreTime_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - restoreStart_);
+    wxLogDebug("Page restored in %d ms", int(lastRestoreTime_.count()));
+    wxCommandEvent restored(RQEVT_PAGE_RESTORED, GetId());
+    restored.SetEventObject(this);
+    // After the hook that filled the page has returned.
+    wxPostEvent(this, restored);
+}
+
+void RQPageView::StartRestore() {
+    if (restoring_) return;
+    restoring_ = true;
+    restoreStart_ = std::chrono::steady_clock::now();
+    pageReady_ = false;
+    RestorePage();
+}
+
+void RQPageView::OnWebProcessGone() {
+    StartRestore();
+}
+
+bool RQPageView::RunOnPage(const std::function<void()>& operation) {
+    if (!CanReadPage()) {
+        if (IsProcessGone()) StartRestore();
+        return false;
+    }
+    const unsigned before = UnansweredBatches();
+    operation();
+    if (UnansweredBatches() == before) return true;
+    // A page that did not answer is loaded again: a new web process when
+    // the old one ended or hung, a fresh page when its scripts fail. The
+    // end of a process restores the page by itself.
+    if (LastFault() == PageFault::ScriptFailed) StartRestore();
+    return false;
+}
+
+bool RQPageView::KeepPageInput(RQForm4TitleList* title, RQForm4Chapter2* block) {
+    if (!CanReadPage()) return false;
+    try {
+        RQTarvikDocument scratch;
+        RQForm4& form = *scratch.GetForm4Struct();
+        if (title) form.TitleList = *title;
+        if (block) form.Chapter2 = std::move(*block);
+        const bool read = SaveToDocument(scratch);
+        if (title && read) *title = std::move(form.TitleList);
+        if (block) *block = std::move(form.Chapter2);
+        return read;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
 bool RQPageView::NavigateToLibraryPage(HTML_DOC page) {
     SetPageReady(false);

@@ -7,13 +7,30 @@
 // recalculation) and writes the page into the document only when asked.
 // Every page-wide pass goes to the page as one batch, not a script call a
 // cell.
+//
+// Reading a page follows one contract: a view reads its page into a
+// scratch copy and changes the document (or its working copy) only when the
+// page answered. A page that does not answer (no page, a script error, a
+// script that ran past its time, a web process that ended) fails the read:
+// SaveToDocument returns false and leaves the document as it was,
+// ValidateCells returns false, and RunOnPage tells the caller. Such a page
+// is then loaded again and filled from the working copy, which holds every
+// cell the user has left, so at most the cell being edited is lost.
 #pragma once
 
+#include <wx/event.h>
+
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "RQHtmlView.h"
 #include "TarvikPages.h"
+
+// Sent (up the parent chain) when a page that had stopped answering has
+// been loaded again and filled from its working copy.
+wxDECLARE_EVENT(RQEVT_PAGE_RESTORED, wxCommandEvent);
 
 class RQPageView : public RQHtmlView {
 public:
@@ -65,9 +82,32 @@ public:
     // that read the pages wait for it.
     bool IsPageReady() const { return pageReady_; }
 
+    // True when the page can be read now: loaded and filled, its web
+    // process running.
+    bool CanReadPage() const { return IsPageReady() && HasPageDocument() && !IsProcessGone(); }
+    // Runs a page-wide operation (SaveToDocument, ValidateCells,
+    // MarkFindings) under the reading contract. False when the page could
+    // not be read or left a batch of the operation unanswered; the page is
+    // then loaded again unless it is loading already.
+    bool RunOnPage(const std::function<void()>& operation);
+    // True while the page is loaded again after it stopped answering.
+    bool IsRestoring() const { return restoring_; }
+    // From the end of the web process (or the failed read) to the page
+    // filled again, for the last restore.
+    std::chrono::milliseconds LastRestoreTime() const { return lastRestoreTime_; }
+
 protected:
     // Page views call this when the page has been filled after a load.
-    void SetPageReady(bool ready) { pageReady_ = ready; }
+    void SetPageReady(bool ready);
+    // Loads the page again and fills it from the working copy; the base
+    // loads the library page (LoadPage).
+    virtual void RestorePage() { LoadPage(); }
+    // Reads the whole page, as a save does, into the working copies given
+    // (title block and/or tables block): what the user has typed into the
+    // cells left survives a reload. False when the page did not answer
+    // (the copies stay as they were).
+    bool KeepPageInput(RQForm4TitleList* title, RQForm4Chapter2* block);
+    void OnWebProcessGone() override;
     // Starts loading the page of the page library; the page is not ready
     // until it has been filled. False when the library gives no address.
     bool NavigateToLibraryPage(HTML_DOC page);
@@ -76,5 +116,10 @@ protected:
     static std::unique_ptr<RQForm4Chapter2> CopyChapter2(const RQTarvikDocument& document);
 
 private:
+    void StartRestore();
+
     bool pageReady_ = false;
+    bool restoring_ = false;
+    std::chrono::steady_clock::time_point restoreStart_;
+    std::chrono::milliseconds lastRestoreTime_{0};
 };

@@ -2,6 +2,7 @@
 
 #include <TarvikPages.h>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -135,6 +136,31 @@ std::string RQTarvikSKEView::BuildSKERowHtml(int r, const RQForm4TableSKE* row) 
 
 int RQTarvikSKEView::BuildSKEPage(int count, const RQTarvikDocument& document) {
     SetPageReady(false);
+    const RQForm4* report = document.GetForm4Struct();
+    const std::size_t rows = count > 0 ? static_cast<std::size_t>(count) : 0;
+    try {
+        rows_.assign(rows, RQForm4TableSKE());
+        shown_.assign(rows, 0);
+        for (std::size_t r = 0; r < rows && report->SKERows && r < std::size_t(report->SKECount);
+             ++r) {
+            rows_[r] = report->SKERows[r];
+            shown_[r] = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        rows_.clear();
+        shown_.clear();
+        ResetDocument();  // the empty page
+        return 0;
+    }
+    return BuildPage();
+}
+
+void RQTarvikSKEView::RestorePage() {
+    BuildPage();
+}
+
+int RQTarvikSKEView::BuildPage() {
+    SetPageReady(false);
     char* buffer = nullptr;
     std::uint64_t size = 0;
     int result = GetHtmlText(HTML_DOC_SKE_HEAD, buffer, size);
@@ -154,19 +180,15 @@ int RQTarvikSKEView::BuildSKEPage(int count, const RQTarvikDocument& document) {
     try {
         page.assign(head.get(), size);
         head.reset();
-        const RQForm4* report = document.GetForm4Struct();
-        for (int r = 1; r <= count; ++r) {
-            const RQForm4TableSKE* row =
-                report->SKERows && r - 1 < report->SKECount ? &report->SKERows[r - 1] : nullptr;
-            page += BuildSKERowHtml(r, row);
-        }
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            page += BuildSKERowHtml(int(r) + 1, shown_[r] ? &rows_[r] : nullptr);
     } catch (const std::bad_alloc&) {
         // What fitted is shown.
     }
     page += kPageEnd;
 
     if (!ResetDocument() || !WriteHtml(page)) return 0;
-    rowCount_ = count > 0 ? count : 0;
+    rowCount_ = int(rows_.size());
     SetPageReady(true);
     return 1;
 }
@@ -184,62 +206,88 @@ bool RQTarvikSKEView::FillPage() {
     return IsPageReady();
 }
 
+namespace {
+
+// Records the read of cell i of the row into the row.
+RQCellBatch::Handle AddRead(RQCellBatch& batch, const std::string& id, int i,
+                            RQForm4TableSKE& row) {
+    const Column& column = kColumns[i];
+    switch (column.Kind) {
+        case FieldKind::Text:
+            return batch.GetValue(id, row.*column.Text);
+        case FieldKind::Int:
+            return batch.GetInt(id, row.*column.Int);
+        case FieldKind::Amount:
+            return batch.GetFloat(id, row.*column.Amount);
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool RQTarvikSKEView::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
+    const std::size_t count = static_cast<std::size_t>(rowCount_);
+    // Read into rows of their own, a part of the table at a time (a large
+    // table in one batch would outlast the script timeout); the document
+    // changes only when every cell of every row was read.
+    std::vector<RQForm4TableSKE> read;
+    std::vector<RQCellBatch::Handle> handles;
+    try {
+        read.resize(count);
+        handles.resize(count * 15);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bool complete = true;
+    const bool answered = RQCellChecks::RunInChunks(
+        *this, count * 15,
+        [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
+            for (std::size_t k = first; k < end; ++k) {
+                const std::size_t r = k / 15;
+                const int i = int(k % 15);
+                handles[k] =
+                    AddRead(batch, RQCellChecks::RowCellId(SKECells[i].Id, int(r) + 1), i, read[r]);
+            }
+        },
+        [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
+            for (std::size_t k = first; k < end && complete; ++k)
+                complete = batch.Succeeded(handles[k]);
+        });
+    if (!answered || !complete) return false;
+
     RQForm4* report = document.GetForm4Struct();
     report->SKECount = rowCount_;
-    report->AllocTableSKE();
-    const int count = report->SKECount;
-    // Read into rows of their own first: a missing cell ends the read, and
-    // nothing after it reaches the document.
-    std::vector<RQForm4TableSKE> read(static_cast<std::size_t>(count));
-    std::vector<RQCellBatch::Handle> handles;
-    handles.reserve(static_cast<std::size_t>(count) * 15);
-    RQCellBatch batch;
-    for (int r = 1; r <= count; ++r) {
-        RQForm4TableSKE& row = read[r - 1];
-        for (int i = 0; i < 15; ++i) {
-            const Column& column = kColumns[i];
-            const std::string id = RQCellChecks::RowCellId(SKECells[i].Id, r);
-            switch (column.Kind) {
-                case FieldKind::Text:
-                    handles.push_back(batch.GetValue(id, row.*column.Text));
-                    break;
-                case FieldKind::Int:
-                    handles.push_back(batch.GetInt(id, row.*column.Int));
-                    break;
-                case FieldKind::Amount:
-                    handles.push_back(batch.GetFloat(id, row.*column.Amount));
-                    break;
-            }
-        }
-    }
-    if (!batch.Empty()) RunBatch(batch);
-    std::size_t next = 0;
-    for (int r = 1; r <= count; ++r) {
-        RQForm4TableSKE& target = report->SKERows[r - 1];
-        const RQForm4TableSKE& source = read[r - 1];
-        for (int i = 0; i < 15; ++i) {
-            if (!batch.Succeeded(handles[next++])) return false;
-            const Column& column = kColumns[i];
-            switch (column.Kind) {
-                case FieldKind::Text:
-                    target.*column.Text = source.*column.Text;
-                    break;
-                case FieldKind::Int:
-                    target.*column.Int = source.*column.Int;
-                    break;
-                case FieldKind::Amount:
-                    target.*column.Amount = source.*column.Amount;
-                    break;
-            }
-        }
-    }
+    if (!report->AllocTableSKE() && count > 0) return false;
+    for (std::size_t r = 0; r < count; ++r) report->SKERows[r] = read[r];
+    // The page's rows are the working copy from now on.
+    rows_ = std::move(read);
+    shown_.assign(count, 1);
     return true;
 }
 
+void RQTarvikSKEView::OnCellLeft(const std::string& id) {
+    const auto separator = id.rfind('_');
+    if (separator == std::string::npos || !CanReadPage()) return;
+    const std::string prefix = id.substr(0, separator);
+    const int r = std::atoi(id.c_str() + separator + 1);
+    if (r < 1 || std::size_t(r) > rows_.size()) return;
+    for (int i = 0; i < 15; ++i) {
+        if (prefix != SKECells[i].Id) continue;
+        RQForm4TableSKE row = rows_[r - 1];
+        RQCellBatch batch;
+        auto handle = AddRead(batch, id, i, row);
+        if (RunBatch(batch) && batch.Succeeded(handle)) {
+            rows_[r - 1] = std::move(row);
+            shown_[r - 1] = 1;
+        }
+        return;
+    }
+}
+
 bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
-    if (!HasPageDocument() || rowCount_ == 0) return true;
+    if (!HasPageDocument()) return false;
+    if (rowCount_ == 0) return true;
     std::vector<RQCellChecks::Cell> cells;
     cells.reserve(static_cast<std::size_t>(rowCount_) * 15);
     for (int r = 1; r <= rowCount_; ++r)
@@ -250,10 +298,15 @@ bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
 
 void RQTarvikSKEView::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
+    const std::size_t count = static_cast<std::size_t>(rowCount_) * 15;
+    const bool answered = RQCellChecks::RunInChunks(
+        *this, count, [](RQCellBatch& batch, std::size_t first, std::size_t end) {
+            for (std::size_t k = first; k < end; ++k)
+                batch.SetCellColor(RQCellChecks::RowCellId(SKECells[k % 15].Id, int(k / 15) + 1),
+                                   RQCellChecks::UserColour);
+        });
+    if (!answered) return;
     RQCellBatch batch;
-    for (const CellDescription& d : SKECells)
-        for (int r = 1; r <= rowCount_; ++r)
-            batch.SetCellColor(RQCellChecks::RowCellId(d.Id, r), RQCellChecks::UserColour);
     batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE_SKE);
-    RunBatch(batch);
+    if (!batch.Empty()) RunBatch(batch);
 }

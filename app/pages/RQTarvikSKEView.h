@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "RQCellDescription.h"
 #include "RQPageView.h"
@@ -19,7 +20,8 @@ public:
     ~RQTarvikSKEView() override;
 
     // Generates the page with count rows, filled from the document's SKE
-    // rows where it has them (empty rows beyond), and shows it. Returns 1
+    // rows where it has them (empty rows beyond), and shows it; the rows
+    // become the view's working copy. Returns 1
     // when the page was built; the page library's result when it could
     // not give the leading part; 0 when the page could not be written.
     int BuildSKEPage(int count, const RQTarvikDocument& document);
@@ -36,14 +38,30 @@ public:
     // is built.
     bool FillPage() override;
     bool ValidateCells(RQTarvikDocument& document) override;
-    // Replaces the document's SKE rows by the page's rows; false without a
-    // page or when a cell is missing (the rows not read keep their
-    // defaults).
+    // Replaces the document's SKE rows by the page's rows, read a part at
+    // a time; false, with the document as it was, without a page, when a
+    // cell is missing or when the page did not answer a part.
     bool SaveToDocument(RQTarvikDocument& document) override;
     void MarkFindings(const RQTarvikDocument& document) override;
 
     int RowCount() const { return rowCount_; }
+    // The rows the page shows as the view knows them: those of the report,
+    // with every cell the user has left read back.
+    const std::vector<RQForm4TableSKE>& WorkingRows() const { return rows_; }
+
+protected:
+    // A cell the user left is read into the working rows.
+    void OnCellLeft(const std::string& id) override;
+    // Builds the page again from the working rows.
+    void RestorePage() override;
 
 private:
+    // Generates and writes the page from the working rows.
+    int BuildPage();
+
     int rowCount_ = 0;
+    std::vector<RQForm4TableSKE> rows_;
+    // Per row: whether the page shows its values (rows beyond the report's
+    // show empty cells until the user fills one).
+    std::vector<char> shown_;
 };

@@ -77,6 +77,8 @@ CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
     sizer->Add(splitter_, 1, wxEXPAND);
     SetSizer(sizer);
     findings_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTarvikView::OnFindingActivated, this);
+    // Sent up from a page that was loaded again after it stopped answering.
+    Bind(RQEVT_PAGE_RESTORED, &CTarvikView::OnPageRestored, this);
     MarkUnchanged();
     Bind(wxEVT_TIMER, &CTarvikView::OnRecoveryTimer, this, recoveryTimer_.GetId());
     recoveryTimer_.StartOnce(RecoveryPeriodMs);
@@ -160,17 +162,36 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
     }
 }
 
-void CTarvikView::SaveAllPages(RQTarvikDocument& document) {
-    for (RQPageView* page : pages_)
-        if (page) page->SaveToDocument(document);
+bool CTarvikView::RunOnPage(RQPageView* page, const std::function<void()>& operation) {
+    if (page->RunOnPage(operation)) return true;
+    if (!silentPage_) silentPage_ = page;
+    return false;
+}
+
+bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
+    silentPage_ = nullptr;
+    // The pages go into a copy of the record, which replaces the
+    // document's only when every page was read.
+    RQTarvikDocument read(document);
+    for (RQPageView* page : pages_) {
+        if (!page) continue;
+        bool saved = false;
+        if (!RunOnPage(page, [&] { saved = page->SaveToDocument(read); }) || !saved) {
+            if (!silentPage_) silentPage_ = page;
+            return false;
+        }
+    }
     if (!pages_[SlotSKE]) {
-        RQForm4* form = document.GetForm4Struct();
+        RQForm4* form = read.GetForm4Struct();
         form->SKECount = 0;
         form->AllocTableSKE();
     }
+    *document.GetForm4Struct() = std::move(*read.GetForm4Struct());
+    return true;
 }
 
 bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
+    silentPage_ = nullptr;
     bool passed = true;
     for (int slot = 0; slot < SlotCount; ++slot) {
         RQPageView* page = pages_[slot];
@@ -178,9 +199,51 @@ bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
             if (slot != SlotSKE) passed = false;
             continue;
         }
-        if (!page->ValidateCells(document)) passed = false;
+        bool valid = false;
+        if (!RunOnPage(page, [&] { valid = page->ValidateCells(document); })) return false;
+        if (!valid) passed = false;
     }
     return passed;
+}
+
+RQPageSlot CTarvikView::SlotOf(const RQPageView* page) const {
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (page && pages_[slot] == page) return RQPageSlot(slot);
+    return SlotCount;
+}
+
+void CTarvikView::TellPageNotAnswering(const char* caption) {
+    RQPageView* page = silentPage_;
+    const wxString label = RQPageFactory::TabLabel(SlotOf(page));
+    wxString text = wxString::Format(U8("Страница «%s» не отвечает. "), label);
+    if (page && page->IsRestoring())
+        text +=
+            U8("Она загружается заново с введенными значениями; повторите команду, когда "
+               "страница будет готова. Отчет не изменен.");
+    else
+        text += U8("Команда не выполнена, отчет не изменен. Повторите команду позже.");
+    wxMessageDialog box(wxGetTopLevelParent(this), text, U8(caption),
+                        wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+    if (page) {
+        const char* detail = "The page did not load.";
+        if (page->IsProcessGone() || page->LastFault() == RQHtmlView::PageFault::ProcessGone)
+            detail = "The web process of the page has ended.";
+        else if (page->LastFault() == RQHtmlView::PageFault::TimedOut)
+            detail = "A script of the page did not answer in time.";
+        else if (page->LastFault() == RQHtmlView::PageFault::ScriptFailed)
+            detail = "A script of the page failed.";
+        box.SetExtendedMessage(detail);
+    }
+    box.ShowModal();
+}
+
+void CTarvikView::OnPageRestored(wxCommandEvent& event) {
+    auto* page = dynamic_cast<RQPageView*>(event.GetEventObject());
+    const RQPageSlot slot = SlotOf(page);
+    if (slot == SlotCount) return;
+    frame_->SetStatusText(wxString::Format(
+        U8("Страница «%s» перестала отвечать и восстановлена с введенными значениями."),
+        RQPageFactory::TabLabel(slot)));
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
@@ -204,8 +267,16 @@ int CTarvikView::RunCheck(bool quiet) {
     RQTarvikDocument& document = document_;
     document.GetErrorCells()->Clear();
     int result = RQCheckResult::CellErrors;
+    // A page that does not answer stops the check: nothing is read or
+    // marked, the user is told which page it was.
+    auto notAnswering = [&] {
+        document.GetErrorCells()->Clear();
+        ShowFindings(document);
+        if (!quiet) TellPageNotAnswering(RQText::CaptionCheck);
+        return RQCheckResult::PageNotAnswering;
+    };
     if (ValidateAllPages(document)) {
-        SaveAllPages(document);
+        if (!SaveAllPages(document)) return notAnswering();
         document.CalculateReport();
         RecalculatePages(document);
         if (!document.CheckRequiredField())
@@ -213,6 +284,8 @@ int CTarvikView::RunCheck(bool quiet) {
         else
             result = document.CheckReportCalculate() ? RQCheckResult::Passed
                                                      : RQCheckResult::ControlErrors;
+    } else if (silentPage_) {
+        return notAnswering();
     }
     for (RQPageView* page : pages_)
         if (page) page->MarkFindings(document);
@@ -303,27 +376,25 @@ bool CTarvikView::WaitForPages(int timeoutMs) {
 // ---------------------------------------------------------------------------
 // Changed or not
 
-std::string CTarvikView::CollectReportText() {
+std::optional<std::string> CTarvikView::CollectReportText() {
     RQTarvikDocument copy(document_);
-    SaveAllPages(copy);
-    char* text = nullptr;
-    int length = 0;
-    std::string result;
-    if (copy.GetXML(RQTarvikDocument::XML_EXCHANGE, text, length) == 0 && text)
-        result.assign(text, size_t(length));
-    Form4Document_Delete(text);
-    return result;
+    if (!SaveAllPages(copy)) return std::nullopt;
+    return DocumentText(copy, RQTarvikDocument::XML_EXCHANGE);
 }
 
 void CTarvikView::MarkUnchanged() {
     WaitForPages();
-    unchangedText_ = CollectReportText();
+    // A page that cannot be read leaves no text to compare with: the report
+    // counts as changed until it is saved.
+    unchangedText_ = CollectReportText().value_or(std::string());
     recovery_->Discard();
 }
 
 bool CTarvikView::IsModified() {
     if (!HasReport()) return false;
-    return CollectReportText() != unchangedText_;
+    // A page that does not answer is no proof of "unchanged".
+    std::optional<std::string> text = CollectReportText();
+    return !text || unchangedText_.empty() || *text != unchangedText_;
 }
 
 bool CTarvikView::QuerySaveChanges() {
@@ -456,7 +527,10 @@ void CTarvikView::OnCreateReport() {
 void CTarvikView::OnEditRequisites() {
     BusyScope busy(*this);
     WaitForPages();
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionRequisites);
+        return;
+    }
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
     dialog.LoadRequisites(document_);
     if (dialog.ShowModal() != wxID_OK) {
@@ -477,7 +551,12 @@ void CTarvikView::OnPrintReport() {
     WaitForPages();
     {
         RQTarvikDocument pageCheck;
-        if (!ValidateAllPages(pageCheck)) {
+        const bool valid = ValidateAllPages(pageCheck);
+        if (silentPage_) {
+            TellPageNotAnswering(RQText::CaptionPrint);
+            return;
+        }
+        if (!valid) {
             RQForm4ErrorCells* findings = document_.GetErrorCells();
             findings->Clear();
             const RQForm4ErrorCells* found = pageCheck.GetErrorCells();
@@ -489,7 +568,10 @@ void CTarvikView::OnPrintReport() {
             if (answer != wxID_YES) return;
         }
     }
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionPrint);
+        return;
+    }
     document_.CalculateReport();
     RecalculatePages(document_);
     // Through the print service the main window registered.
@@ -500,7 +582,10 @@ void CTarvikView::OnSavePdf() {
     if (!HasReport()) return;
     BusyScope busy(*this);
     WaitForPages();
-    SaveAllPages(document_);
+    if (!SaveAllPages(document_)) {
+        TellPageNotAnswering(RQText::CaptionPrint);
+        return;
+    }
     document_.CalculateReport();
     RecalculatePages(document_);
     const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
@@ -519,6 +604,22 @@ void CTarvikView::OnSavePdf() {
         Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
 }
 
+// The gate of required fields fails also for a field that is filled but
+// wrong (a subordination code whose last digit is not 1, 2 or 3, one that is
+// not five digits long): then the refusal names what is wrong instead of
+// calling the fields empty.
+wxString CTarvikView::RequiredFieldsText(const RQForm4ErrorCells& findings) {
+    const wxString empty = U8("Невозможно сохранить файл, так как не заполнены обязательные поля.");
+    const std::string notFilled = "Не заполнено обязательное поле";
+    wxString wrong;
+    for (int i = 0; i < findings.Size(); ++i) {
+        const std::string& message = findings.Get(i)->Message;
+        if (message.rfind(notFilled, 0) != 0) wrong += "\n" + U8(message);
+    }
+    if (wrong.empty()) return empty;
+    return U8("Невозможно сохранить файл, так как обязательные поля заполнены неверно:") + wrong;
+}
+
 wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
     return wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
 }
@@ -527,13 +628,16 @@ bool CTarvikView::OnSaveReport() {
     if (!HasReport()) return false;
     BusyScope busy(*this);
     switch (RunCheck(true)) {
+        case RQCheckResult::PageNotAnswering:
+            TellPageNotAnswering(RQText::CaptionSave);
+            return false;
         case RQCheckResult::CellErrors:
             Ask(U8("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений"),
                 U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::FieldsMissing:
-            Ask(U8("Невозможно сохранить файл, так как не заполнены обязательные поля."),
-                U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+            Ask(RequiredFieldsText(*document_.GetErrorCells()), U8(RQText::CaptionSave),
+                wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::ControlErrors:
             if (Ask(U8("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
@@ -652,7 +756,8 @@ void CTarvikView::KeepRecoveryCopy() {
     BusyScope busy(*this);
     auto start = std::chrono::steady_clock::now();
     RQTarvikDocument copy(document_);
-    SaveAllPages(copy);
+    // A page that does not answer would put zeros over the copy kept last.
+    if (!SaveAllPages(copy)) return;
     if (DocumentText(copy, RQTarvikDocument::XML_EXCHANGE) == unchangedText_) {
         recovery_->Discard();
     } else {

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,12 +65,16 @@ public:
     // Creates or refreshes the page tabs from the document.
     void ShowPages(RQTarvikDocument& document, bool isNew);
     // Writes every page into the document; without an SKE tab the document
-    // keeps no SKE rows.
-    void SaveAllPages(RQTarvikDocument& document);
+    // keeps no SKE rows. False, with the document's record as it was, when
+    // a page could not be read (SilentPage names it).
+    bool SaveAllPages(RQTarvikDocument& document);
     // Checks the cells of every page into the document's findings. True
     // when the first five pages exist and passed and the SKE page, if any,
-    // passed.
+    // passed; false also when a page did not answer (SilentPage names it).
     bool ValidateAllPages(RQTarvikDocument& document);
+    // The page that did not answer in the last SaveAllPages or
+    // ValidateAllPages, or null.
+    RQPageView* SilentPage() const { return silentPage_; }
     // Shows the document's totals on the pages with totals.
     void RecalculatePages(RQTarvikDocument& document);
     // Fills the findings list from the document.
@@ -117,6 +122,9 @@ public:
     // The name the save command proposes: "%s_%d_%02d.xml" of the
     // registration number, the year and the quarter.
     static wxString ProposedFileName(const RQForm4TitleList& title);
+    // Why the save refuses a report whose required fields did not pass:
+    // that they are empty, or, for fields filled but wrong, what is wrong.
+    static wxString RequiredFieldsText(const RQForm4ErrorCells& findings);
     // The file the report was last opened from or saved to (empty: none).
     const wxString& FilePath() const { return filePath_; }
 
@@ -153,8 +161,19 @@ private:
     void OnFindingActivated(wxDataViewEvent& event);
     // Remembers the report as it stands as the unchanged state.
     void MarkUnchanged();
-    // The exchange text of the report that the pages show.
-    std::string CollectReportText();
+    // The exchange text of the report that the pages show; nothing when a
+    // page could not be read.
+    std::optional<std::string> CollectReportText();
+    // Runs the operation on the page under the page-reading contract; false
+    // (and the page remembered as SilentPage) when it did not answer.
+    bool RunOnPage(RQPageView* page, const std::function<void()>& operation);
+    // Tells the user that SilentPage could not be read and the command
+    // stops.
+    void TellPageNotAnswering(const char* caption);
+    // A page that had stopped answering is back: the status line says so.
+    void OnPageRestored(wxCommandEvent& event);
+    // The slot of the page, or SlotCount.
+    RQPageSlot SlotOf(const RQPageView* page) const;
     // Cancelled create or open: without pages the switchable commands go
     // off.
     void AfterCancelledDialog();
@@ -183,6 +202,7 @@ private:
     // Pages made ahead, not yet tabs (hidden children of the notebook).
     std::array<RQPageView*, SlotCount> preloaded_{};
     int busy_ = 0;
+    RQPageView* silentPage_ = nullptr;
     std::string unchangedText_;
     wxString filePath_;
     // The file as it was when opened or last saved.

@@ -81,4 +81,6 @@ constexpr int ControlErrors = 0;
 constexpr int Passed = 1;
 constexpr int CellErrors = CheckResultCellErrors;        // 13
 constexpr int FieldsMissing = CheckResultFieldsMissing;  // 87
+// A page could not be read (it did not answer); nothing was checked.
+constexpr int PageNotAnswering = -1;
 }  // namespace RQCheckResult

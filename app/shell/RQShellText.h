@@ -22,5 +22,6 @@ inline const char* const CaptionSave = "Ошибка сохранения";
 inline const char* const CaptionPrintWarning = "Предупреждение печати";
 inline const char* const CaptionCheck = "Результат проверки";
 inline const char* const CaptionPrint = "Ошибка печати";
+inline const char* const CaptionRequisites = "Содержание формы";
 
 }  // namespace RQText

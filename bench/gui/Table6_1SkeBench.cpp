@@ -147,6 +147,25 @@ void Ske1000BuildValidateSave(benchmark::State& state) {
     }
 }
 
+// SaveToDocument of a page of 10 000 SKE rows (read in parts), once the
+// page is built and drawn.
+void Ske10000Save(benchmark::State& state) {
+    const RQTarvikDocument report = SkeReport(10000);
+    auto* view = NewView<RQTarvikSKEView>();
+    if (view->BuildSKEPage(10000, report) != 1) {
+        state.SkipWithError("the page was not built");
+        return;
+    }
+    for (auto _ : state) {
+        RQTarvikDocument saved;
+        const auto start = Clock::now();
+        const bool read = view->SaveToDocument(saved);
+        state.SetIterationTime(Seconds(start));
+        if (!read || saved.GetForm4Struct()->SKECount != 10000)
+            state.SkipWithError("the rows were not read whole");
+    }
+}
+
 int RunAll() {
     frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 900));
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -168,6 +187,10 @@ int RunAll() {
     benchmark::RegisterBenchmark("SKE/BuildValidateSave1000/new", Ske1000BuildValidateSave)
         ->UseManualTime()
         ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SKE/Save10000/shown", Ske10000Save)
+        ->UseManualTime()
+        ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

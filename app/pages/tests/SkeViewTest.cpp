@@ -106,12 +106,10 @@ TEST_F(SkePage, RowsBeyondTheReportAreEmptyAndAMissingCellEndsTheRead) {
     std::string removed;
     view->RunScript("document.getElementById('C3_2').remove(); 'ok'", &removed);
     ASSERT_EQ(removed, "ok");
-    RQTarvikDocument saved;
+    // Nothing of a table read short reaches the document.
+    RQTarvikDocument saved = ReportWithSkeRows();
     EXPECT_FALSE(view->SaveToDocument(saved));
     const RQForm4& report = *saved.GetForm4Struct();
-    ASSERT_EQ(report.SKECount, 3);
+    ASSERT_EQ(report.SKECount, ReportWithSkeRows().GetForm4Struct()->SKECount);
     EXPECT_EQ(report.SKERows[0].OKVED, "01.11");
-    EXPECT_EQ(report.SKERows[1].ID_RISC, 7);  // read before the missing cell
-    EXPECT_EQ(report.SKERows[1].FOTINV, 0);
-    EXPECT_EQ(report.SKERows[2].OKVED, "");
 }

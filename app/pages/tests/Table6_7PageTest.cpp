@@ -273,19 +273,21 @@ TEST_F(Table6_7PageTest, CellsWhoseLeavingRecalculatesNothing) {
     view->SetText("PO_SUM3", "70");
     view->SetText("T7R42C1", "9");
 
-    // Line 2 of table 2: only "T7R42C1" is read, nothing recalculated.
+    // Line 2 of table 2: the page is kept in the working copy (a reload
+    // shows it again), but nothing is recalculated.
     ASSERT_TRUE(TypeInto("T7R41C1", "5"));
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R42C1, 9);
-    EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 0);
+    EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 5);
     EXPECT_EQ(Value("SUMR18C3"), "1.00");
 
-    // A payment-order number: nothing is read, nothing recalculated. (The
-    // click into it first leaves the cell that Tab went to, which
-    // recalculates table 2 from the 9 of "T7R42C1".)
+    // A payment-order number: kept, nothing recalculated. (The click into
+    // it first leaves the cell that Tab went to, which recalculates table 2
+    // from what the page shows: the 9 of "T7R42C1" and the order of line 3.)
     ASSERT_TRUE(TypeInto("NUM3", "12"));
-    EXPECT_EQ(Value("SUMR18C3"), "9.00");
-    EXPECT_EQ(Value("SUM_T7R29C1"), "0.00");
-    EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 0);
+    EXPECT_EQ(Value("SUMR18C3"), "79.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "70.00");
+    ASSERT_EQ(view->WorkingCopy()->PayOrderCount, 1);
+    EXPECT_EQ(view->WorkingCopy()->PayOrders[0].NUM, "12");
 
     // A payment-order sum: all nine lines are read and the months follow.
     ASSERT_TRUE(TypeInto("PO_SUM1", "30"));
@@ -481,12 +483,12 @@ TEST_F(Table6_7PageTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
     Block().Table7.T7R41C1 = 2;
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("C1", "50"));       // read by the live totals
-    ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // never read before a save
+    ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // kept, though no total needs it
     ASSERT_TRUE(view->LoadPage());
     ASSERT_TRUE(WaitReady(view));
     EXPECT_EQ(Value("C1"), "50.00");
     EXPECT_EQ(Value("SUM_R1C4"), "50.00");
-    EXPECT_EQ(Value("T7R41C1"), "2.00");
+    EXPECT_EQ(Value("T7R41C1"), "60.00");
     EXPECT_EQ(Block().Table6.C1, 1);
     EXPECT_EQ(Block().Table7.T7R41C1, 2);
 }

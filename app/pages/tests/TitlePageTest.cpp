@@ -105,8 +105,8 @@ TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
     EXPECT_EQ(t.INN, "001234567890");
     EXPECT_EQ(t.OKVED, "01.11");
     EXPECT_EQ(t.KPP, 770101001);
-    // The working copy is never written back.
-    EXPECT_EQ(view->WorkingCopy()->INN, "7701234567");
+    // The working copy follows every cell left, so that a reload keeps it.
+    EXPECT_EQ(view->WorkingCopy()->INN, "001234567890");
 }
 
 TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
@@ -270,13 +270,13 @@ TEST_F(TitlePageTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
     EXPECT_EQ(Colour(view, "YEAR_NUM"), "ffffff");
 }
 
-TEST_F(TitlePageTest, ReloadShowsTheLoadedReportAgainAndLeavesTheDocumentAlone) {
+TEST_F(TitlePageTest, ReloadShowsWhatWasTypedAndLeavesTheDocumentAlone) {
     Title().NAME = "Загруженная";
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("NAME", "Typed"));
     ASSERT_TRUE(view->LoadPage());
     ASSERT_TRUE(WaitReady(view));
-    EXPECT_EQ(Value("NAME"), "Загруженная");
+    EXPECT_EQ(Value("NAME"), "Typed");
     EXPECT_EQ(Title().NAME, "Загруженная");
 }
 
