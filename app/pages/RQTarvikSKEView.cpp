@@ -2,6 +2,7 @@
 
 #include <TarvikPages.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -102,6 +103,21 @@ std::string ValueText(const Column& column, const RQForm4TableSKE& row) {
     return {};
 }
 
+// The sentence about a table too large to show (UTF-8).
+std::string TooLargeText(std::size_t rows) {
+    return "Строк в таблице СКЕ: " + std::to_string(rows) +
+           ". Программа показывает таблицу, в которой не более " +
+           std::to_string(RQTarvikSKEView::MaxShownRows) +
+           " строк; строки этой таблицы сохраняются в отчете без изменений, изменить их в "
+           "программе нельзя.";
+}
+
+// The one row of the page of a table too large to show.
+std::string TooLargeRowHtml(std::size_t rows) {
+    return std::string(kRowStart) + "\t<td colspan=99 id='SKE_TOO_LARGE' style='padding:8pt'>" +
+           TooLargeText(rows) + "</td>\n" + kRowEnd;
+}
+
 }  // namespace
 
 const CellDescription RQTarvikSKEView::SKECells[15] = {
@@ -180,8 +196,11 @@ int RQTarvikSKEView::BuildPage() {
     try {
         page.assign(head.get(), size);
         head.reset();
-        for (std::size_t r = 0; r < rows_.size(); ++r)
-            page += BuildSKERowHtml(int(r) + 1, shown_[r] ? &rows_[r] : nullptr);
+        if (IsTooLarge())
+            page += TooLargeRowHtml(rows_.size());
+        else
+            for (std::size_t r = 0; r < rows_.size(); ++r)
+                page += BuildSKERowHtml(int(r) + 1, shown_[r] ? &rows_[r] : nullptr);
     } catch (const std::bad_alloc&) {
         // What fitted is shown.
     }
@@ -225,9 +244,21 @@ RQCellBatch::Handle AddRead(RQCellBatch& batch, const std::string& id, int i,
 
 }  // namespace
 
+std::string RQTarvikSKEView::OpeningNotice() const {
+    return IsTooLarge() ? TooLargeText(rows_.size()) : std::string();
+}
+
 bool RQTarvikSKEView::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
     const std::size_t count = static_cast<std::size_t>(rowCount_);
+    if (IsTooLarge()) {
+        // The page shows no cells: the rows are those of the report.
+        RQForm4* report = document.GetForm4Struct();
+        report->SKECount = rowCount_;
+        if (!report->AllocTableSKE()) return false;
+        std::copy(rows_.begin(), rows_.end(), report->SKERows.get());
+        return true;
+    }
     // Read into rows of their own, a part of the table at a time (a large
     // table in one batch would outlast the script timeout); the document
     // changes only when every cell of every row was read.
@@ -287,7 +318,7 @@ void RQTarvikSKEView::OnCellLeft(const std::string& id) {
 
 bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-    if (rowCount_ == 0) return true;
+    if (rowCount_ == 0 || IsTooLarge()) return true;
     std::vector<RQCellChecks::Cell> cells;
     cells.reserve(static_cast<std::size_t>(rowCount_) * 15);
     for (int r = 1; r <= rowCount_; ++r)
@@ -297,7 +328,7 @@ bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
 }
 
 void RQTarvikSKEView::MarkFindings(const RQTarvikDocument& document) {
-    if (!HasPageDocument()) return;
+    if (!HasPageDocument() || IsTooLarge()) return;
     const std::size_t count = static_cast<std::size_t>(rowCount_) * 15;
     const bool answered = RQCellChecks::RunInChunks(
         *this, count, [](RQCellBatch& batch, std::size_t first, std::size_t end) {

@@ -15,6 +15,10 @@
 class RQTarvikSKEView : public RQPageView {
 public:
     static const CellDescription SKECells[15];
+    // The most rows the page shows as cells. A larger table would take
+    // minutes and gigabytes of the web view (15 input cells a row): its
+    // page says so instead, and its rows stay in the report as they are.
+    static constexpr int MaxShownRows = 10000;
 
     using RQPageView::RQPageView;
     ~RQTarvikSKEView() override;
@@ -45,6 +49,10 @@ public:
     void MarkFindings(const RQTarvikDocument& document) override;
 
     int RowCount() const { return rowCount_; }
+    // True when the table has more rows than the page shows.
+    bool IsTooLarge() const { return rows_.size() > std::size_t(MaxShownRows); }
+    // What the user hears of a table too large to show.
+    std::string OpeningNotice() const override;
     // The rows the page shows as the view knows them: those of the report,
     // with every cell the user has left read back.
     const std::vector<RQForm4TableSKE>& WorkingRows() const { return rows_; }

@@ -93,6 +93,25 @@ protected:
         std::ofstream(path, std::ios::binary) << kept;
         return path;
     }
+    // The example report with its first SKE row repeated rows times.
+    std::string SkeReport(const std::string& name, int rows) {
+        std::string head, row, tail;
+        std::istringstream lines(ReadFile(Example("7701234567_2017_03.xml")));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("<F4DECODE", 0) == 0) {
+                if (row.empty()) row = line;
+            } else {
+                (row.empty() ? head : tail) += line + "\n";
+            }
+        }
+        EXPECT_FALSE(row.empty());
+        std::string text = head;
+        for (int r = 0; r < rows; ++r) text += row + "\n";
+        text += tail;
+        std::string path = TempPath(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
     bool Open(const std::string& path) {
         return view_->OpenReportFile(wxString::FromUTF8(path)) && view_->PagesReady();
     }
@@ -213,27 +232,8 @@ TEST_F(PageFaultsTest, APageWhoseScriptsFailStopsTheCheckAndTheSaveWithItsName) 
 }
 
 TEST_F(PageFaultsTest, TenThousandSkeRowsAreSavedWhole) {
-    std::string text = ReadFile(Example("7701234567_2017_03.xml"));
-    std::string head, row, tail;
-    {
-        std::istringstream lines(text);
-        bool rows = false;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("<F4DECODE", 0) == 0) {
-                if (row.empty()) row = line;
-                rows = true;
-            } else {
-                (rows ? tail : head) += line + "\n";
-            }
-        }
-    }
-    ASSERT_FALSE(row.empty());
     constexpr int Rows = 10000;
-    std::string big = head;
-    for (int r = 0; r < Rows; ++r) big += row + "\n";
-    big += tail;
-    std::string path = TempPath("big.xml");
-    std::ofstream(path, std::ios::binary) << big;
+    std::string path = SkeReport("big.xml", Rows);
     ASSERT_TRUE(Open(path));
     auto* ske = dynamic_cast<RQTarvikSKEView*>(view_->Page(SlotSKE));
     ASSERT_NE(ske, nullptr);
@@ -249,6 +249,39 @@ TEST_F(PageFaultsTest, TenThousandSkeRowsAreSavedWhole) {
     EXPECT_EQ(saved.SKERows[0].OKVED, loaded.SKERows[0].OKVED);
     EXPECT_FALSE(saved.SKERows[Rows - 1].OKVED.empty());
     EXPECT_DOUBLE_EQ(saved.SKERows[9875].FOT, 123.45);
+}
+
+// A table too large for the page is shown as a sentence, not as cells; its
+// rows stay in the report through the check and the save.
+TEST_F(PageFaultsTest, ASkeTableTooLargeToShowIsKeptWhole) {
+    constexpr int Rows = RQTarvikSKEView::MaxShownRows + 1;
+    std::string path = SkeReport("huge.xml", Rows);
+    {
+        RQDialogScript script;
+        script.Message(
+            "Строк в таблице СКЕ: 10001. Программа показывает таблицу, в которой не "
+            "более 10000 строк; строки этой таблицы сохраняются в отчете без "
+            "изменений, изменить их в программе нельзя.");
+        ASSERT_TRUE(Open(path));
+        EXPECT_TRUE(script.Done());
+    }
+    auto* ske = dynamic_cast<RQTarvikSKEView*>(view_->Page(SlotSKE));
+    ASSERT_NE(ske, nullptr);
+    EXPECT_TRUE(ske->IsTooLarge());
+    std::string cells;
+    ASSERT_TRUE(ske->RunScript("String(document.querySelectorAll('input').length)", &cells));
+    EXPECT_EQ(cells, "0");
+
+    std::string target = TempPath("saved.xml");
+    Save(target);
+    const RQForm4 saved = Load(target);
+    ASSERT_EQ(saved.SKECount, Rows);
+    const RQForm4& loaded = *view_->Document().GetForm4Struct();
+    for (int r : {0, Rows / 2, Rows - 1}) {
+        EXPECT_EQ(saved.SKERows[r].OKVED, loaded.SKERows[r].OKVED) << r;
+        EXPECT_DOUBLE_EQ(saved.SKERows[r].FOT, loaded.SKERows[r].FOT) << r;
+    }
+    EXPECT_FALSE(saved.SKERows[Rows - 1].OKVED.empty());
 }
 
 // A subordination code whose last digit is not 1, 2 or 3 fails the gate of
