@@ -447,6 +447,16 @@ void CTarvikView::OnOpenReport() {
     OpenReportFile(dialog.GetPath());
 }
 
+void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
+    // The findings list on screen points into the document's findings.
+    findings_->ShowFindings(nullptr);
+    document_ = loaded;
+    document_.CalculateReport();
+    ShowPages(document_, true);
+    frame_->SetCommandState(true, true, true, true);
+    ClearFindings();
+}
+
 bool CTarvikView::OpenReportFile(const wxString& path) {
     // A report open in another running program opens as a copy, if at all.
     RQReportLock lock;
@@ -477,13 +487,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
             U8(RQText::CaptionLoad), wxOK | wxICON_EXCLAMATION);
         return false;
     }
-    // The findings list on screen points into the document's findings.
-    findings_->ShowFindings(nullptr);
-    document_ = loaded;
-    document_.CalculateReport();
-    ShowPages(document_, true);
-    frame_->SetCommandState(true, true, true, true);
-    ClearFindings();
+    ShowLoadedReport(loaded);
     if (ownFile) {
         if (lock.Held())
             reportLock_ = std::move(lock);
@@ -797,12 +801,7 @@ bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
     {
         BusyScope busy(*this);
         wxBusyCursor wait;
-        findings_->ShowFindings(nullptr);
-        document_ = loaded;
-        document_.CalculateReport();
-        ShowPages(document_, true);
-        frame_->SetCommandState(true, true, true, true);
-        ClearFindings();
+        ShowLoadedReport(loaded);
     }
     DropFile();
     if (!info.reportFile.empty()) {

@@ -159,6 +159,9 @@ private:
     // when the program has no view for the slot.
     RQPageView* AddPage(RQPageSlot slot, bool* preloaded = nullptr);
     void OnFindingActivated(wxDataViewEvent& event);
+    // Makes the loaded report the one shown: its totals, the pages, the
+    // commands, no findings.
+    void ShowLoadedReport(const RQTarvikDocument& loaded);
     // Remembers the report as it stands as the unchanged state.
     void MarkUnchanged();
     // The exchange text of the report that the pages show; nothing when a

@@ -25,13 +25,6 @@ using RQGuiHarness::PumpUntil;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The web processes of this program: its children named WebKitWebProcess
 // (the kernel keeps 15 characters of the name).
 std::vector<pid_t> WebProcesses() {

@@ -45,13 +45,6 @@ constexpr const char* kChildSignal = "TARVIK_RECOVERY_CHILD_SIGNAL";
 constexpr const char* kQuestionChanged =
     "Файл отчета изменен другой программой после открытия. Заменить его вашей версией?";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Replaces the file as another program's save does: written aside, renamed.
 void ReplaceOnDisk(const std::string& path, const std::string& text) {
     std::ofstream(path + ".other", std::ios::binary) << text;

@@ -25,13 +25,6 @@ using RQGuiHarness::PumpUntil;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The screen point inside the row of the findings list (rows are of one
 // height; the toolkit gives the first row's rectangle).
 wxPoint RowPoint(RQListCtrl* list, int row) {

@@ -5,9 +5,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "RQGuiHarness.h"
 #include "RQPageView.h"
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 void ShellTest::SetUp() {
     temp_ = dir_.emplace("tarvik-shell").path().string();

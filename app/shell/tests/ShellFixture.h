@@ -15,6 +15,9 @@
 #include "RQSettings.h"
 #include "TempDir.h"
 
+// The whole content of a file (empty when it cannot be read).
+std::string ReadFile(const std::string& path);
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;

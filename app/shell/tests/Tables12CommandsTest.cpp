@@ -21,13 +21,6 @@ namespace {
 constexpr const char* kFebruaryOrder = "<PAYM_ORDER NUM=\"12\" DT=\"2017-02-10\" SUM=\"272.00\"/>";
 constexpr const char* kMarchOrder = "<PAYM_ORDER NUM=\"31\" DT=\"2017-03-10\" SUM=\"272.00\"/>";
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
