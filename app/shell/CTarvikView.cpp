@@ -241,9 +241,23 @@ void CTarvikView::OnPageRestored(wxCommandEvent& event) {
     auto* page = dynamic_cast<RQPageView*>(event.GetEventObject());
     const RQPageSlot slot = SlotOf(page);
     if (slot == SlotCount) return;
-    frame_->SetStatusText(wxString::Format(
-        U8("Страница «%s» перестала отвечать и восстановлена с введенными значениями."),
-        RQPageFactory::TabLabel(slot)));
+    // Pages that come back together (all web processes ended at once) are
+    // named in one line.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRestored_ > std::chrono::seconds(5)) restoredSlots_.fill(false);
+    lastRestored_ = now;
+    restoredSlots_[slot] = true;
+    wxString names;
+    int count = 0;
+    for (int s = 0; s < SlotCount; ++s) {
+        if (!restoredSlots_[s]) continue;
+        names += U8(count++ ? ", «" : "«") + RQPageFactory::TabLabel(RQPageSlot(s)) + U8("»");
+    }
+    frame_->SetStatusText(
+        count == 1 ? U8("Страница ") + names +
+                         U8(" перестала отвечать и восстановлена с введенными значениями.")
+                   : U8("Страницы ") + names +
+                         U8(" перестали отвечать и восстановлены с введенными значениями."));
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {

@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -206,6 +207,9 @@ private:
     std::array<RQPageView*, SlotCount> preloaded_{};
     int busy_ = 0;
     RQPageView* silentPage_ = nullptr;
+    // The pages restored lately, named together in the status line.
+    std::array<bool, SlotCount> restoredSlots_{};
+    std::chrono::steady_clock::time_point lastRestored_;
     std::string unchangedText_;
     wxString filePath_;
     // The file as it was when opened or last saved.
