@@ -1,5 +1,6 @@
 #include "FilledReport.h"
 
+#include <cstdio>
 #include <string>
 
 #include "LocalDate.h"
@@ -201,6 +202,139 @@ void FillPrintReport(RQForm4& form, int skeRows, int table11Rows) {
         r.RATE_MIS = 0.2;
         r.FOT = 10000.25 + i;
         r.RECKON = 5.5;
+    }
+}
+
+std::string LongestText(std::size_t length) {
+    // Two bytes of UTF-8 a letter; a space after every seventh letter.
+    static const char* const letters[] = {"Ш", "Щ", "Ж", "Ю", "М", "Ф", "Д"};
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += (i % 8 == 7 && i + 1 < length) ? std::string(" ") : std::string(letters[i % 8 % 7]);
+    return text;
+}
+
+namespace {
+
+// Amounts of fourteen digits before the point, negative, each different.
+class WidestAmounts {
+public:
+    double Next() {
+        ++count_;
+        return -(90000000000000.0 + 1234567.0 * count_) - (count_ % 2 ? 0.75 : 0.25);
+    }
+
+private:
+    int count_ = 0;
+};
+
+}  // namespace
+
+void FillMaximumReport(RQForm4& form, int table11Rows, int skeRows) {
+    WidestAmounts amount;
+    RQForm4TitleList& t = form.TitleList;
+    t.REG_NUM = "9999999999";
+    t.KPS_NUM = "99999";
+    t.INN = "999999999999";
+    t.KPP = 999999999;
+    t.OGRN = "999999999999999";
+    t.OKVED = "99.99.99";
+    t.QUART_NUM = 12;
+    t.YEAR_NUM = 2017;
+    t.NAME = LongestText(255);
+    t.CEO = LongestText(64);
+    t.PHONE = "+7 (999) 999-99-9999";
+    t.CADDR = LongestText(128);
+    t.EMAIL = std::string(41, 'w') + "@mail.ru";
+    t.POST_INDEX = "99999999";
+    t.ADDRESS_1 = LongestText(64);
+    t.ADDRESS_2 = LongestText(64);
+    t.ADDRESS_3 = LongestText(64);
+    t.ADDRESS_4 = LongestText(64);
+    t.ADDRESS_5 = LongestText(64);
+    t.HOUSE = LongestText(64);
+    t.KORPUS = LongestText(64);
+    t.OFFICE = LongestText(64);
+    t.NumCorr = 999;
+    t.NumDot = 99;
+    t.T1R1C2 = 999999;
+    t.T1R4C2 = 999999;
+    t.T1R6C2 = 999999;
+    t.BO_IF = 4;
+    t.DopPageCount = 999;
+    t.LIKV = 1;
+    t.Upoln = 3;
+    t.UpolnDoc = LongestText(64);
+    t.CRE_DATE = Date(2017, 12, 28);
+
+    RQForm4Chapter2& c = form.Chapter2;
+    c.IS_INV = 1;
+    c.IS_BUDJET = 1;
+    RQForm4Table6& t6 = c.Table6;
+    for (double* a : {&t6.NC, &t6.NC1, &t6.NC2, &t6.NC3, &t6.T1R3C2, &t6.C1, &t6.C2, &t6.C3,
+                      &t6.T1R5C2, &t6.I1, &t6.I2, &t6.I3, &t6.RATE_MIS, &t6.T6_SUM_C6,
+                      &t6.T6_SUM_R1C3, &t6.T6_SUM_R1C4, &t6.T6_SUM_R1C5, &t6.T6_SUM_R1C6})
+        *a = amount.Next();
+    t6.RATE_DEC = 99;
+    t6.RATE_INC = 99;
+    t6.INC_DATE = Date(2017, 12, 31);
+    RQForm4Table7& t7 = c.Table7;
+    for (double* a :
+         {&t7.T7R1C1,      &t7.T7R3C1,      &t7.T7R5C1,      &t7.T7R6C1,      &t7.T7R7C1,
+          &t7.T7R9C1,      &t7.T7R13C1,     &t7.T7R11C1,     &t7.T7R16C1,     &t7.T7R17C61,
+          &t7.T7R18C1,     &t7.T7R39C1,     &t7.T7R19C1,     &t7.T7R40C1,     &t7.T7R21C1,
+          &t7.T7R23C1,     &t7.T7R24C1,     &t7.T7R25C1,     &t7.T7R27C1,     &t7.T7R29C1,
+          &t7.T7R30C1,     &t7.T7R31C1,     &t7.T7R38C1,     &t7.T7R34C1,     &t7.T7R35C1,
+          &t7.T7R41C1,     &t7.T7R42C1,     &t7.T7_SUMR2C1,  &t7.T7_SUMR2C3,  &t7.T7_SUMR8C3,
+          &t7.T7_SUMR10C3, &t7.T7_SUMR11C1, &t7.T7_SUMR11C3, &t7.T7_SUMR12C1, &t7.T7_SUMR12C3,
+          &t7.T7_SUMR13C3, &t7.T7_SUMR18C3})
+        *a = amount.Next();
+    RQForm4Table8& t8 = c.Table8;
+    for (int* n : {&t8.T6R3C1, &t8.T6R13C1, &t8.T6R4C1, &t8.T6R8C1, &t8.T6R14C1, &t8.T6R9C1,
+                   &t8.T6R5C1, &t8.T6R6C1})
+        *n = 999999;
+    for (double* a : {&t8.T6R3C2, &t8.T6R13C2, &t8.T6R4C2, &t8.T6R8C2, &t8.T6R14C2, &t8.T6R9C2,
+                      &t8.T6R5C2, &t8.T6R6C2, &t8.T6R10C2, &t8.T6R11C2, &t8.T8_SUM_R10C4})
+        *a = amount.Next();
+    RQForm4Table9& t9 = c.Table9;
+    for (int* n : {&t9.M1, &t9.M2, &t9.M3, &t9.M5, &t9.T9_SUM_R4C3}) *n = 999999;
+    RQForm4Table10& t10 = c.Table10;
+    for (int* n : {&t10.ATT_C1, &t10.ATT_C2, &t10.ATT_CL3, &t10.ATT_CL4, &t10.MED_C1, &t10.MED_C2})
+        *n = 999999;
+    // Three orders a month, on the nine lines of table 2.
+    c.PayOrderCount = 9;
+    c.AllocPayOrder();
+    for (int i = 0; i < 9; ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "ШЩЖЮМФД-%02d", i + 1);
+        c.PayOrders[i].NUM = number;
+        c.PayOrders[i].DT = Date(2017, 10 + i / 3, 28);
+        c.PayOrders[i].SUM = amount.Next();
+    }
+    c.Table6_1Count = table11Rows;
+    c.AllocTable6_1();
+    for (int i = 0; i < table11Rows; ++i) {
+        RQForm4Table6_1& r = c.Table6_1Rows[i];
+        r.REG_NUM_P = "9999999999";
+        r.INN_P = "9999999999";
+        r.OKVED_P = "99.99.99";
+        r.WRK_P = 999999999;
+        for (double* a : {&r.FOT_P, &r.FOTINV_P, &r.C1, &r.I1, &r.C2, &r.I2, &r.C3, &r.I3,
+                          &r.RATE_MIS_P, &r.MIS_ALL_P})
+            *a = amount.Next();
+    }
+    form.SKECount = skeRows;
+    form.AllocTableSKE();
+    for (int i = 0; i < skeRows; ++i) {
+        RQForm4TableSKE& r = form.SKERows[i];
+        r.OKVED = "99.99.99";
+        r.ID_RISC = 99;
+        r.RATE_MIS = 9.9;
+        r.RATE_DEC = 99;
+        r.RATE_INC = 99;
+        for (double* a :
+             {&r.FOT, &r.C1, &r.C2, &r.C3, &r.FOTINV, &r.I1, &r.I2, &r.I3, &r.NC, &r.RECKON})
+            *a = amount.Next();
     }
 }
 

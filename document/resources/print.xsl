@@ -97,17 +97,34 @@ table.form th, table.form td { border: 1px solid #000000; padding: 1px 3px; vert
 table.form th { font-weight: normal; text-align: center; font-size: 7pt; }
 table.form tr.colnum td { text-align: center; font-size: 6.5pt; padding: 0 1px; }
 table.form td.code { text-align: center; }
-table.form td.v { text-align: right; font-family: "DejaVu Sans Mono", monospace; font-size: 7.5pt;
+/* Values in a monospaced font: a column is as wide as the widest value the
+   exchange format allows for it (an amount: a minus, fourteen digits, the
+   point and two digits, 18 characters at 7pt take 1.07cm with the cell's
+   padding). Where a sheet cannot hold such columns (table 1.1, the SKE
+   breakdown) a value that does not fit breaks onto a second line of its
+   cell rather than being cut off. */
+table.form td.v { text-align: right; font-family: "DejaVu Sans Mono", monospace; font-size: 7pt;
                   white-space: nowrap; }
-table.form td.t { text-align: center; font-family: "DejaVu Sans Mono", monospace; font-size: 7.5pt;
+table.form td.t { text-align: center; font-family: "DejaVu Sans Mono", monospace; font-size: 7pt;
                   white-space: nowrap; }
+table.form td.wraps { white-space: normal; overflow-wrap: anywhere; word-break: break-all; }
 table.form td.none { background: #d9d9d9; }
 table.form td.sub { padding-left: 10px; }
 table.form td.sub2 { padding-left: 20px; }
 table.rows th { font-size: 6pt; padding: 1px; }
-table.rows td { height: 0.42cm; padding: 0 2px; }
-table.rows td.v, table.rows td.t { font-size: 6.5pt; }
-table.rows td.n { text-align: center; font-size: 6.5pt; }
+table.rows td { height: 0.42cm; padding: 0 1px; }
+/* Two lines of 6pt fill the row's 0.42cm: a value that wraps keeps the
+   rows of a sheet as they are. */
+table.rows td.v, table.rows td.t { font-size: 6pt; line-height: 1; white-space: normal;
+                                   overflow-wrap: anywhere; word-break: break-all; }
+table.rows td.n { text-align: center; font-size: 6pt; }
+/* Table 1.1 has ten value columns on a portrait sheet: nine characters a
+   line at 5.5pt, so that the widest amount takes two lines of its cell. */
+.table11 table.rows td.v, .table11 table.rows td.t, .table11 table.rows td.n { font-size: 5.5pt; }
+.table11 table.rows th { font-size: 5.5pt; padding: 1px 0; overflow-wrap: anywhere; }
+/* Table 2 with the nine payment-order lines fills its sheet: its rows
+   are set close. */
+#table2 th, #table2 td { padding-top: 0; padding-bottom: 0; line-height: 1.1; }
 table.sign { border-collapse: collapse; width: 100%; margin-top: 6px; table-layout: fixed; }
 table.sign td.box { border: 1px solid #000000; vertical-align: top; padding: 3px 6px; }
 table.compact td { padding: 0 3px; }
@@ -339,20 +356,20 @@ table.compact td { padding: 0 3px; }
       <div class="row">Адрес регистрации:</div>
       <table class="form compact" style="margin-bottom: 2px;">
         <col style="width: 38%;"/><col/>
-        <tr><td>Почтовый индекс</td><td class="t" style="text-align: left;">
+        <tr><td>Почтовый индекс</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@POST_INDEX"/></td></tr>
-        <tr><td>Субъект Российской Федерации</td><td class="t" style="text-align: left;">
+        <tr><td>Субъект Российской Федерации</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@ADDRESS_1"/></td></tr>
-        <tr><td>Район</td><td class="t" style="text-align: left;">
+        <tr><td>Район</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@ADDRESS_2"/></td></tr>
-        <tr><td>Город</td><td class="t" style="text-align: left;">
+        <tr><td>Город</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@ADDRESS_3"/></td></tr>
-        <tr><td>Населенный пункт</td><td class="t" style="text-align: left;">
+        <tr><td>Населенный пункт</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@ADDRESS_4"/></td></tr>
-        <tr><td>Улица (проспект, переулок и т.д.)</td><td class="t" style="text-align: left;">
+        <tr><td>Улица (проспект, переулок и т.д.)</td><td class="t wraps" style="text-align: left;">
           <xsl:value-of select="$title/@ADDRESS_5"/></td></tr>
         <tr><td>Номер дома (владения) / корпус (строение) / квартира (офис)</td>
-          <td class="t" style="text-align: left;">
+          <td class="t wraps" style="text-align: left;">
             <xsl:value-of select="$title/@HOUSE"/>
             <xsl:if test="$title/@KORPUS != ''"> / <xsl:value-of select="$title/@KORPUS"/></xsl:if>
             <xsl:if test="$title/@OFFICE != ''"> / <xsl:value-of select="$title/@OFFICE"/></xsl:if>
@@ -484,7 +501,7 @@ table.compact td { padding: 0 3px; }
       <div class="table-title">Расчет базы для начисления страховых взносов</div>
       <div class="units">(руб. коп.)</div>
       <table class="form" id="table1">
-        <col style="width: 36%;"/><col style="width: 7%;"/><col/><col/><col/><col/>
+        <col style="width: 26%;"/><col style="width: 6%;"/><col/><col/><col/><col/>
         <tr><th rowspan="2">Наименование показателя</th><th rowspan="2">Код строки</th>
           <th rowspan="2">Всего с начала расчетного периода</th>
           <th colspan="3">в том числе за последние три месяца отчетного периода</th></tr>
@@ -567,13 +584,13 @@ table.compact td { padding: 0 3px; }
           профессиональных заболеваний»</div>
         <div class="units">(руб. коп.)</div>
         <table class="form rows">
-          <col style="width: 3.5%;"/><col style="width: 10%;"/><col style="width: 10%;"/>
-          <col style="width: 6%;"/><col style="width: 5.5%;"/>
+          <col style="width: 2%;"/><col style="width: 6%;"/><col style="width: 6%;"/>
+          <col style="width: 5%;"/><col style="width: 5%;"/>
           <col/><col/><col/><col/><col/><col/><col/><col/>
-          <col style="width: 5%;"/><col style="width: 6%;"/>
+          <col style="width: 7.6%;"/><col style="width: 7.6%;"/>
           <tr><th rowspan="4">№ п/п</th>
             <th rowspan="4">Регистра&#173;ционный номер прини&#173;мающей органи&#173;зации</th>
-            <th rowspan="4">ИНН принимающей организации</th>
+            <th rowspan="4">ИНН прини&#173;мающей органи&#173;зации</th>
             <th rowspan="4">Код основ&#173;ного вида эконо&#173;ми&#173;ческой деятель&#173;ности по ОКВЭД прини&#173;мающей органи&#173;зации</th>
             <th rowspan="4">Числен&#173;ность времен&#173;но направ&#173;ленных работ&#173;ников</th>
             <th colspan="8">Сумма выплат и иных вознаграждений, начисленных в пользу временно направленных работников</th>
@@ -671,8 +688,8 @@ table.compact td { padding: 0 3px; }
         на производстве и профессиональных заболеваний</div>
       <div class="units">(руб. коп.)</div>
       <table class="form" id="table2">
-        <col style="width: 25%;"/><col style="width: 12%;"/><col style="width: 14%;"/>
-        <col style="width: 12%;"/><col style="width: 14%;"/><col style="width: 7%;"/><col/>
+        <col style="width: 22%;"/><col style="width: 10%;"/><col style="width: 13%;"/>
+        <col style="width: 13%;"/><col style="width: 17.5%;"/><col style="width: 7%;"/><col/>
         <tr><th colspan="5">Наименование показателя</th><th>Код строки</th><th>Сумма</th></tr>
         <tr class="colnum"><td colspan="5">1</td><td>2</td><td>3</td></tr>
         <xsl:call-template name="Line2">
