@@ -119,8 +119,9 @@ table.rows td.v, table.rows td.t { font-size: 6pt; line-height: 1; white-space: 
                                    overflow-wrap: anywhere; word-break: break-all; }
 table.rows td.n { text-align: center; font-size: 6pt; }
 /* Table 1.1 has ten value columns on a portrait sheet: nine characters a
-   line at 5.5pt, so that the widest amount takes two lines of its cell. */
-.table11 table.rows td.v, .table11 table.rows td.t, .table11 table.rows td.n { font-size: 5.5pt; }
+   line at 5.4pt, so that the widest amount takes two lines of its cell; a
+   registration number or an INN of ten digits keeps to one line. */
+.table11 table.rows td.v, .table11 table.rows td.t, .table11 table.rows td.n { font-size: 5.4pt; }
 .table11 table.rows th { font-size: 5.5pt; padding: 1px 0; overflow-wrap: anywhere; }
 /* Table 2 with the nine payment-order lines fills its sheet: its rows
    are set close. */
@@ -584,10 +585,10 @@ table.compact td { padding: 0 3px; }
           профессиональных заболеваний»</div>
         <div class="units">(руб. коп.)</div>
         <table class="form rows">
-          <col style="width: 2%;"/><col style="width: 6%;"/><col style="width: 6%;"/>
-          <col style="width: 5%;"/><col style="width: 5%;"/>
+          <col style="width: 2%;"/><col style="width: 8.2%;"/><col style="width: 8.2%;"/>
+          <col style="width: 4.5%;"/><col style="width: 4.5%;"/>
           <col/><col/><col/><col/><col/><col/><col/><col/>
-          <col style="width: 7.6%;"/><col style="width: 7.6%;"/>
+          <col style="width: 7.26%;"/><col style="width: 7.26%;"/>
           <tr><th rowspan="4">№ п/п</th>
             <th rowspan="4">Регистра&#173;ционный номер прини&#173;мающей органи&#173;зации</th>
             <th rowspan="4">ИНН прини&#173;мающей органи&#173;зации</th>

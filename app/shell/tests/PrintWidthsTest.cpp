@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using tarvik::testsupport::FillMaximumReport;
+using tarvik::testsupport::FillPrintReport;
 using tarvik::testsupport::LongestText;
 using tarvik::testsupport::TempDir;
 
@@ -129,6 +133,13 @@ std::vector<std::string> CellTexts(const std::string& html) {
     return texts;
 }
 
+// The sheets of the print form: one for each page block of its HTML.
+int PageBlocks(const std::string& html) {
+    static const std::regex block(R"(<div class="page )");
+    return static_cast<int>(std::distance(std::sregex_iterator(html.begin(), html.end(), block),
+                                          std::sregex_iterator()));
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -198,6 +209,49 @@ TEST_F(PrintWidths, EveryValueOfTheWidestReportIsPrintedWhole) {
     const std::string house = WithoutSpaces(LongestText(64));
     EXPECT_TRUE(Contains(plain, house + "/" + house + "/" + house)) << "house, korpus, office";
     EXPECT_TRUE(Contains(layout, "ШЩЖЮМФД-09")) << "payment order number";
+}
+
+TEST_F(PrintWidths, EveryPageOfTheFormFillsOneSheet) {
+    // A page whose rows grew past its sheet would push onto a sheet of its
+    // own (or be cut off at its foot). sheets: the pages the form has, 0
+    // where the report decides.
+    struct Case {
+        const char* name;
+        std::function<void(RQTarvikDocument&)> fill;
+        int sheets;
+    };
+    const Case cases[] = {
+        {"example",
+         [](RQTarvikDocument& document) {
+             std::ifstream file(TARVIK_EXAMPLE_REPORT, std::ios::binary);
+             std::stringstream text;
+             text << file.rdbuf();
+             const std::string xml = text.str();
+             ASSERT_EQ(document.LoadXML(RQTarvikDocument::XML_EXCHANGE, xml.c_str(),
+                                        static_cast<int>(xml.size())),
+                       0);
+         },
+         0},
+        {"table11-37",
+         [](RQTarvikDocument& document) { FillPrintReport(*document.GetForm4Struct(), 0, 37); }, 7},
+        {"table11-37-ske-31",
+         [](RQTarvikDocument& document) { FillPrintReport(*document.GetForm4Struct(), 31, 37); },
+         9},
+        {"widest-table11-72-ske-60",
+         [](RQTarvikDocument& document) { FillMaximumReport(*document.GetForm4Struct(), 72, 60); },
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RQTarvikDocument document;
+        c.fill(document);
+        const std::string html = PrintHtml(document);
+        if (c.sheets > 0) {
+            EXPECT_EQ(PageBlocks(html), c.sheets);
+        }
+        const std::string pdf = Pdf(document, (std::string(c.name) + ".pdf").c_str());
+        EXPECT_EQ(PageCount(pdf), PageBlocks(html));
+    }
 }
 
 int main(int argc, char** argv) {
