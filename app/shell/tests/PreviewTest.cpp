@@ -1,0 +1,281 @@
+// The print preview on the real pages and the real web view: the command,
+// the sheets of both parts with the report's values, zoom and sheets from
+// the keyboard, Escape, and the PDF written from the preview's own button.
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/webview.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "RQCommandIds.h"
+#include "RQGuiHarness.h"
+#include "RQSimulatedUser.h"
+#include "ShellFixture.h"
+
+namespace Id = RQCommandId;
+using RQGuiHarness::PumpUntil;
+
+namespace {
+
+std::string Run(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    if (!pipe) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
+    return out;
+}
+
+// The orientations of the PDF's pages, in order: 'P' portrait, 'L' landscape.
+std::string PdfOrientations(const std::string& pdf) {
+    const std::string info = Run("pdfinfo -f 1 -l 1000 '" + pdf + "' 2>/dev/null");
+    static const std::regex size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+))");
+    std::string pages;
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
+         it != std::sregex_iterator(); ++it)
+        pages += std::stod((*it)[1]) > std::stod((*it)[2]) ? 'L' : 'P';
+    return pages;
+}
+
+wxButton* ButtonLabelled(wxWindow* window, const std::string& label) {
+    for (wxWindow* child : window->GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child);
+            button && button->GetLabel().utf8_string() == label)
+            return button;
+    return nullptr;
+}
+
+void Press(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+}  // namespace
+
+class PreviewTest : public ShellTest {
+protected:
+    // The example report (with SKE rows, or with them dropped) as a file of
+    // the test, open in the main window.
+    void OpenExample(bool withSke) {
+        std::string text = ReadFile(Example("7701234567_2017_03.xml"));
+        if (!withSke) {
+            std::string kept;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("<F4DECODE", 0) != 0) kept += line + "\n";
+            text = kept;
+        }
+        const std::string path = TempPath("7701234567_2017_03.xml");
+        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_TRUE(view_->OpenReportFile(wxString::FromUTF8(path)));
+        ASSERT_TRUE(view_->PagesReady());
+    }
+
+    // Runs the command and waits for the preview's page.
+    RQDocumentWindow* ShowPreview() {
+        EXPECT_TRUE(frame_->RunCommand(Id::PreviewReport));
+        RQDocumentWindow* preview = view_->Preview();
+        if (!preview) return nullptr;
+        EXPECT_TRUE(preview->IsShown());
+        EXPECT_TRUE(PumpUntil([&] { return preview->IsLoaded(); }, 20000));
+        EXPECT_TRUE(PumpUntil([&] { return preview->IsShownOnScreen(); }, 5000));
+        return preview;
+    }
+
+    std::string Eval(RQDocumentWindow* preview, const std::string& script) {
+        std::string result;
+        EXPECT_TRUE(preview->RunScript("String(" + script + ")", &result)) << script;
+        return result;
+    }
+    int Sheets(RQDocumentWindow* preview, const char* orientation) {
+        return std::stoi(Eval(preview, std::string("document.querySelectorAll('.rq-sheet.") +
+                                           orientation + "').length"));
+    }
+    // The sheet at the top of the view (0-based).
+    int CurrentSheet(RQDocumentWindow* preview) {
+        return std::stoi(Eval(preview,
+                              "(function () { var s = document.querySelectorAll('.rq-sheet'),"
+                              " c = -1; for (var i = 0; i < s.length; ++i)"
+                              " if (s[i].getBoundingClientRect().top <= 12) c = i; return c; })()"));
+    }
+};
+
+TEST_F(PreviewTest, TheCommandSitsBeforePrintAndIsOnlyOfferedWithAReport) {
+    wxMenu* service = frame_->GetMenuBar()->GetMenu(1);
+    int preview = -1, print = -1;
+    for (size_t i = 0; i < service->GetMenuItemCount(); ++i) {
+        const int id = Id::FromWx(service->FindItemByPosition(i)->GetId());
+        if (id == Id::PreviewReport) preview = static_cast<int>(i);
+        if (id == Id::PrintReport) print = static_cast<int>(i);
+    }
+    ASSERT_GE(preview, 0);
+    EXPECT_EQ(preview + 1, print);
+    EXPECT_EQ(service->FindItemByPosition(preview)->GetItemLabelText().utf8_string(),
+              "Предварительный просмотр");
+    wxToolBar* tools = frame_->ToolBar();
+    ASSERT_NE(tools->FindById(Id::ToWx(Id::ToolPreviewReport)), nullptr);
+    EXPECT_EQ(tools->GetToolPos(Id::ToWx(Id::ToolPreviewReport)) + 1,
+              tools->GetToolPos(Id::ToWx(Id::ToolPrintReport)));
+
+    for (bool print : {false, true}) {
+        frame_->SetCommandState(true, true, print, true);
+        frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        EXPECT_EQ(tools->GetToolEnabled(Id::ToWx(Id::ToolPreviewReport)), print);
+        EXPECT_EQ(frame_->GetMenuBar()->IsEnabled(Id::ToWx(Id::PreviewReport)), print);
+    }
+    // Without a report the command shows nothing.
+    frame_->RunCommand(Id::PreviewReport);
+    EXPECT_EQ(view_->Preview(), nullptr);
+}
+
+TEST_F(PreviewTest, ShowsThePortraitFormAndTheLandscapeSkePagesAsSheetsWithTheValues) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(true));
+    RQDocumentWindow* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetTitle().utf8_string(),
+              "Предварительный просмотр — 7701234567_2017_03.xml");
+    EXPECT_GE(Sheets(preview, "portrait"), 5);
+    EXPECT_EQ(Sheets(preview, "landscape"), 1);
+    // Every page of the form is on a sheet of its own, as wide as it prints.
+    EXPECT_EQ(Eval(preview, "document.querySelectorAll('.page').length"),
+              Eval(preview, "document.querySelectorAll('.rq-sheet > .page:only-child').length"));
+    EXPECT_EQ(Eval(preview,
+                   "Array.prototype.filter.call(document.querySelectorAll('.rq-sheet'),"
+                   " function (s) { var r = s.getBoundingClientRect();"
+                   " return s.classList.contains('landscape') != (r.width > r.height); }).length"),
+              "0");
+    // The report's values: its registration number on the title page, the
+    // activity codes and wage funds of its SKE rows on the landscape sheet.
+    EXPECT_NE(Eval(preview, "document.querySelector('.rq-sheet.portrait').innerText")
+                  .find("7701234567"),
+              std::string::npos);
+    const std::string ske = Eval(preview, "document.querySelector('.rq-sheet.landscape').innerText");
+    for (const char* value : {"01.11", "180000.00", "01.12", "120000.00"})
+        EXPECT_NE(ske.find(value), std::string::npos) << value;
+    RQSimulatedUser::Screenshot("print-preview");
+}
+
+TEST_F(PreviewTest, AReportWithoutSkeRowsHasPortraitSheetsOnlyAndANewReportSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(false));
+    RQDocumentWindow* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(Sheets(preview, "portrait"), 5);
+    EXPECT_EQ(Sheets(preview, "landscape"), 0);
+}
+
+TEST_F(PreviewTest, KeysZoomTurnTheSheetsAndEscapeCloses) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(true));
+    RQDocumentWindow* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->Raise();
+    preview->WebView()->SetFocus();
+    Settle(300);
+    wxUIActionSimulator sim;
+    struct ZoomKey {
+        int key;
+        int percent;
+    };
+    for (const ZoomKey& step : {ZoomKey{'=', 110}, ZoomKey{'=', 125}, ZoomKey{'-', 110},
+                                ZoomKey{'-', 100}, ZoomKey{'-', 90}, ZoomKey{'0', 100}}) {
+        sim.Char(step.key, wxMOD_CONTROL);
+        EXPECT_TRUE(PumpUntil([&] { return preview->ZoomPercent() == step.percent; }, 3000))
+            << static_cast<char>(step.key) << " → " << preview->ZoomPercent();
+        EXPECT_NEAR(preview->WebView()->GetZoomFactor(), step.percent / 100.0, 0.01);
+    }
+
+    // The first sheet below the margin above it.
+    ASSERT_EQ(CurrentSheet(preview), -1);
+    struct PageKey {
+        int key;
+        int sheet;
+    };
+    for (const PageKey& step : {PageKey{WXK_PAGEDOWN, 1}, PageKey{WXK_PAGEDOWN, 2},
+                                PageKey{WXK_PAGEUP, 1}, PageKey{WXK_PAGEUP, 0},
+                                PageKey{WXK_PAGEUP, 0}}) {
+        sim.Char(step.key);
+        EXPECT_TRUE(PumpUntil([&] { return CurrentSheet(preview) == step.sheet; }, 3000))
+            << "sheet " << CurrentSheet(preview) << ", expected " << step.sheet;
+    }
+    // The last sheet is the landscape SKE page.
+    for (int i = 0; i < 12; ++i) preview->NextPage();
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            return Eval(preview,
+                        "document.querySelectorAll('.rq-sheet')[document.querySelectorAll("
+                        "'.rq-sheet').length - 1].getBoundingClientRect().top <= 12") == "true";
+        },
+        3000));
+    RQSimulatedUser::Screenshot("print-preview-ske");
+
+    sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !preview->IsShown(); }, 3000));
+    // The next command shows the same window again, at the first sheet.
+    EXPECT_EQ(ShowPreview(), preview);
+    EXPECT_TRUE(preview->IsShown());
+    EXPECT_EQ(CurrentSheet(preview), -1);
+}
+
+TEST_F(PreviewTest, ThePdfButtonWritesTheSheetsShownPortraitThenLandscape) {
+    for (bool withSke : {true, false}) {
+        SCOPED_TRACE(withSke ? "with SKE rows" : "without SKE rows");
+        ASSERT_NO_FATAL_FAILURE(OpenExample(withSke));
+        RQDocumentWindow* preview = ShowPreview();
+        ASSERT_NE(preview, nullptr);
+        const std::string shown = std::string(Sheets(preview, "portrait"), 'P') +
+                                  std::string(Sheets(preview, "landscape"), 'L');
+        wxButton* pdf = ButtonLabelled(preview, "Сохранить в PDF…");
+        ASSERT_NE(pdf, nullptr);
+        ASSERT_NE(ButtonLabelled(preview, "Печать…"), nullptr);
+
+        const std::string target = TempPath(withSke ? "with.pdf" : "without.pdf");
+        {
+            RQDialogScript script;
+            script.File(target);
+            Press(pdf);
+            EXPECT_TRUE(script.Done());
+            EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.pdf"});
+        }
+        EXPECT_EQ(PdfOrientations(target), shown);
+        // The preview stays open after it has written the file.
+        EXPECT_EQ(view_->Preview(), preview);
+    }
+}
+
+TEST_F(PreviewTest, ThePrintButtonOpensThePrintDialog) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(true));
+    RQDocumentWindow* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    wxButton* print = ButtonLabelled(preview, "Печать…");
+    ASSERT_NE(print, nullptr);
+    // The print dialog is GTK's own: cancelled as soon as it shows.
+    bool seen = false;
+    guint watch = g_timeout_add(
+        100,
+        [](gpointer flag) -> gboolean {
+            GList* windows = gtk_window_list_toplevels();
+            bool found = false;
+            for (GList* w = windows; w; w = w->next)
+                if (g_str_equal(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") &&
+                    gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+                    found = true;
+                }
+            g_list_free(windows);
+            if (!found) return G_SOURCE_CONTINUE;
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &seen);
+    Press(print);
+    if (!seen) g_source_remove(watch);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(view_->IsBusy());
+}
