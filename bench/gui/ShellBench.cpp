@@ -188,8 +188,11 @@ void KeepRecoveryCopy(benchmark::State& state) {
 
 // The preview command on the open example report: from the command to the
 // preview window on the screen with its sheets loaded (the pages checked
-// and collected as for printing, the form made, a new web view).
+// and collected as for printing, the form made and loaded). Argument 0: the
+// first preview, a new window with a new web view; 1: the window of the
+// last preview, closed, shown again.
 void PreviewToSheetsShown(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
     CTarvikView* view = frame->View();
     if (!view->OpenReportFile(wxString::FromUTF8(kExample)) || !view->PagesReady()) {
         state.SkipWithError("the report did not open");
@@ -205,7 +208,8 @@ void PreviewToSheetsShown(benchmark::State& state) {
                 [&] { return preview->IsLoaded() && preview->IsShownOnScreen(); }, 20000);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        if (preview) preview->Destroy();
+        if (preview && again) preview->Close();
+        if (preview && !again) preview->Destroy();
         wxTheApp->ProcessIdle();
         if (!shown) {
             state.SkipWithError("the preview was not shown");
@@ -241,6 +245,8 @@ int RunAll() {
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/PreviewToSheetsShown", PreviewToSheetsShown)
+        ->Arg(0)
+        ->Arg(1)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
