@@ -71,8 +71,8 @@ RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     actions_ = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(actions_, 0, wxALIGN_CENTER_VERTICAL);
-    auto button = [this, bar](const char* label, const char* tip, void (RQDocumentWindow::*action)(),
-                              int gap = 4, long style = 0) {
+    auto button = [this, bar](const char* label, const char* tip,
+                              void (RQDocumentWindow::*action)(), int gap = 4, long style = 0) {
         auto* b = new wxButton(this, wxID_ANY, U8(label), wxDefaultPosition, wxDefaultSize, style);
         b->SetToolTip(U8(tip));
         b->Bind(wxEVT_BUTTON, [this, action](wxCommandEvent&) { (this->*action)(); });
@@ -92,8 +92,7 @@ RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
         ->SetName(U8("Обычный масштаб"));
     button("Предыдущая страница", "К предыдущей странице (Page Up)",
            &RQDocumentWindow::PreviousPage, 16);
-    button("Следующая страница", "К следующей странице (Page Down)",
-           &RQDocumentWindow::NextPage);
+    button("Следующая страница", "К следующей странице (Page Down)", &RQDocumentWindow::NextPage);
     bar->AddStretchSpacer();
     auto* close = new wxButton(this, wxID_CLOSE, U8("Закрыть"));
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });

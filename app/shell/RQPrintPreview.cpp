@@ -26,14 +26,15 @@ std::string SheetStyle(const RQPrintSettings& settings) {
     char margins[64];
     std::snprintf(margins, sizeof margins, "%.3fin %.3fin", settings.ContentTop,
                   settings.ContentLeft);
-    return std::string("<style type=\"text/css\">\n"
-                       "@media screen {\n"
-                       "  html { background: #808080; }\n"
-                       "  body { background: transparent; margin: 0; padding: 16px 0 8px 0; }\n"
-                       "  .rq-sheet { box-sizing: border-box; background: #ffffff;"
-                       " overflow: hidden; margin: 0 auto 16px auto;"
-                       " box-shadow: 2px 3px 8px rgba(0, 0, 0, 0.55); }\n"
-                       "  .rq-sheet.portrait { width: 21cm; height: 29.7cm; padding: ") +
+    return std::string(
+               "<style type=\"text/css\">\n"
+               "@media screen {\n"
+               "  html { background: #808080; }\n"
+               "  body { background: transparent; margin: 0; padding: 16px 0 8px 0; }\n"
+               "  .rq-sheet { box-sizing: border-box; background: #ffffff;"
+               " overflow: hidden; margin: 0 auto 16px auto;"
+               " box-shadow: 2px 3px 8px rgba(0, 0, 0, 0.55); }\n"
+               "  .rq-sheet.portrait { width: 21cm; height: 29.7cm; padding: ") +
            margins +
            "; }\n"
            "  .rq-sheet.portrait.grows { height: auto; min-height: 29.7cm; }\n"

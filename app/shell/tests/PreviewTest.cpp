@@ -2,6 +2,7 @@
 // the sheets of both parts with the report's values, zoom and sheets from
 // the keyboard, Escape, and the PDF written from the preview's own button.
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "RQCommandIds.h"
 #include "RQGuiHarness.h"
@@ -29,7 +31,8 @@ std::string Run(const std::string& command) {
     std::string out;
     if (!pipe) return out;
     char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        out.append(buffer, n);
     return out;
 }
 
@@ -57,6 +60,71 @@ void Press(wxButton* button) {
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
 }
+
+// Answers GTK's print dialog once it shows: cancelled, or printed into a PDF
+// file at path by the file printer (the virtual printer that takes PDF,
+// whatever its name in the user's language).
+class PrintDialogAnswer {
+public:
+    PrintDialogAnswer(std::string path, bool confirm) : path_(std::move(path)), confirm_(confirm) {
+        source_ = g_timeout_add(50, &PrintDialogAnswer::Poll, this);
+    }
+    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
+    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
+    ~PrintDialogAnswer() {
+        if (source_) g_source_remove(source_);
+    }
+    bool Answered() const { return source_ == 0; }
+
+private:
+    static gboolean Poll(gpointer data) {
+        auto* self = static_cast<PrintDialogAnswer*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        GtkDialog* dialog = nullptr;
+        for (GList* w = windows; w; w = w->next)
+            if (g_str_equal(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") &&
+                gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                dialog = GTK_DIALOG(w->data);
+        g_list_free(windows);
+        if (!dialog) return G_SOURCE_CONTINUE;
+        if (!self->confirm_) return self->Answer(dialog, GTK_RESPONSE_CANCEL);
+        if (self->printer_.empty()) {
+            gtk_enumerate_printers(&PrintDialogAnswer::FindFilePrinter, self, nullptr, TRUE);
+            if (self->printer_.empty()) return G_SOURCE_CONTINUE;
+            GtkPrintSettings* settings = gtk_print_settings_new();
+            gtk_print_settings_set_printer(settings, self->printer_.c_str());
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+            gchar* uri = g_filename_to_uri(self->path_.c_str(), nullptr, nullptr);
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+            g_free(uri);
+            g_object_set(dialog, "print-settings", settings, nullptr);
+            g_object_unref(settings);
+            return G_SOURCE_CONTINUE;
+        }
+        // The printer list loads in the background: answer once the file
+        // printer is the one selected.
+        GtkPrinter* selected = nullptr;
+        g_object_get(dialog, "selected-printer", &selected, nullptr);
+        const bool ready = selected && self->printer_ == gtk_printer_get_name(selected);
+        if (selected) g_object_unref(selected);
+        return ready ? self->Answer(dialog, GTK_RESPONSE_OK) : G_SOURCE_CONTINUE;
+    }
+    static gboolean FindFilePrinter(GtkPrinter* printer, gpointer data) {
+        if (!gtk_printer_is_virtual(printer) || !gtk_printer_accepts_pdf(printer)) return FALSE;
+        static_cast<PrintDialogAnswer*>(data)->printer_ = gtk_printer_get_name(printer);
+        return TRUE;
+    }
+    gboolean Answer(GtkDialog* dialog, int response) {
+        gtk_dialog_response(dialog, response);
+        source_ = 0;
+        return G_SOURCE_REMOVE;
+    }
+
+    std::string path_;
+    bool confirm_;
+    std::string printer_;
+    guint source_ = 0;
+};
 
 }  // namespace
 
@@ -101,10 +169,11 @@ protected:
     }
     // The sheet at the top of the view (0-based).
     int CurrentSheet(RQDocumentWindow* preview) {
-        return std::stoi(Eval(preview,
-                              "(function () { var s = document.querySelectorAll('.rq-sheet'),"
-                              " c = -1; for (var i = 0; i < s.length; ++i)"
-                              " if (s[i].getBoundingClientRect().top <= 12) c = i; return c; })()"));
+        return std::stoi(
+            Eval(preview,
+                 "(function () { var s = document.querySelectorAll('.rq-sheet'),"
+                 " c = -1; for (var i = 0; i < s.length; ++i)"
+                 " if (s[i].getBoundingClientRect().top <= 12) c = i; return c; })()"));
     }
 };
 
@@ -154,10 +223,11 @@ TEST_F(PreviewTest, ShowsThePortraitFormAndTheLandscapeSkePagesAsSheetsWithTheVa
               "0");
     // The report's values: its registration number on the title page, the
     // activity codes and wage funds of its SKE rows on the landscape sheet.
-    EXPECT_NE(Eval(preview, "document.querySelector('.rq-sheet.portrait').innerText")
-                  .find("7701234567"),
-              std::string::npos);
-    const std::string ske = Eval(preview, "document.querySelector('.rq-sheet.landscape').innerText");
+    EXPECT_NE(
+        Eval(preview, "document.querySelector('.rq-sheet.portrait').innerText").find("7701234567"),
+        std::string::npos);
+    const std::string ske =
+        Eval(preview, "document.querySelector('.rq-sheet.landscape').innerText");
     for (const char* value : {"01.11", "180000.00", "01.12", "120000.00"})
         EXPECT_NE(ske.find(value), std::string::npos) << value;
     RQSimulatedUser::Screenshot("print-preview");
@@ -197,9 +267,9 @@ TEST_F(PreviewTest, KeysZoomTurnTheSheetsAndEscapeCloses) {
         int key;
         int sheet;
     };
-    for (const PageKey& step : {PageKey{WXK_PAGEDOWN, 1}, PageKey{WXK_PAGEDOWN, 2},
-                                PageKey{WXK_PAGEUP, 1}, PageKey{WXK_PAGEUP, 0},
-                                PageKey{WXK_PAGEUP, 0}}) {
+    for (const PageKey& step :
+         {PageKey{WXK_PAGEDOWN, 1}, PageKey{WXK_PAGEDOWN, 2}, PageKey{WXK_PAGEUP, 1},
+          PageKey{WXK_PAGEUP, 0}, PageKey{WXK_PAGEUP, 0}}) {
         sim.Char(step.key);
         EXPECT_TRUE(PumpUntil([&] { return CurrentSheet(preview) == step.sheet; }, 3000))
             << "sheet " << CurrentSheet(preview) << ", expected " << step.sheet;
@@ -249,33 +319,21 @@ TEST_F(PreviewTest, ThePdfButtonWritesTheSheetsShownPortraitThenLandscape) {
     }
 }
 
-TEST_F(PreviewTest, ThePrintButtonOpensThePrintDialog) {
+TEST_F(PreviewTest, ThePrintButtonPrintsTheSheetsShownThroughThePrintDialog) {
     ASSERT_NO_FATAL_FAILURE(OpenExample(true));
     RQDocumentWindow* preview = ShowPreview();
     ASSERT_NE(preview, nullptr);
+    const std::string shown = std::string(Sheets(preview, "portrait"), 'P') +
+                              std::string(Sheets(preview, "landscape"), 'L');
     wxButton* print = ButtonLabelled(preview, "Печать…");
     ASSERT_NE(print, nullptr);
-    // The print dialog is GTK's own: cancelled as soon as it shows.
-    bool seen = false;
-    guint watch = g_timeout_add(
-        100,
-        [](gpointer flag) -> gboolean {
-            GList* windows = gtk_window_list_toplevels();
-            bool found = false;
-            for (GList* w = windows; w; w = w->next)
-                if (g_str_equal(G_OBJECT_TYPE_NAME(w->data), "GtkPrintUnixDialog") &&
-                    gtk_widget_get_visible(GTK_WIDGET(w->data))) {
-                    gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
-                    found = true;
-                }
-            g_list_free(windows);
-            if (!found) return G_SOURCE_CONTINUE;
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &seen);
-    Press(print);
-    if (!seen) g_source_remove(watch);
-    EXPECT_TRUE(seen);
-    EXPECT_FALSE(view_->IsBusy());
+    for (bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "printed to a file" : "cancelled");
+        const std::string target = TempPath(confirm ? "printed.pdf" : "cancelled.pdf");
+        PrintDialogAnswer answer(target, confirm);
+        Press(print);
+        EXPECT_TRUE(answer.Answered());
+        EXPECT_EQ(PdfOrientations(target), confirm ? shown : "");
+        EXPECT_FALSE(view_->IsBusy());
+    }
 }
