@@ -18,6 +18,8 @@
 
 #include "RQCommandIds.h"
 #include "RQGuiHarness.h"
+#include "RQHtmlView.h"
+#include "RQPageView.h"
 #include "RQSimulatedUser.h"
 #include "ShellFixture.h"
 
@@ -233,7 +235,42 @@ TEST_F(PreviewTest, ShowsThePortraitFormAndTheLandscapeSkePagesAsSheetsWithTheVa
     RQSimulatedUser::Screenshot("print-preview");
 }
 
-TEST_F(PreviewTest, AReportWithoutSkeRowsHasPortraitSheetsOnlyAndANewReportSaysSo) {
+TEST_F(PreviewTest, AsksAboutWrongCellsAsPrintDoesAndStopsAtAPageThatDoesNotAnswer) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(true));
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12x"));
+    const std::string question =
+        "Обнаружены недопустимые значения в ячейках, которые могут внести не точности в "
+        "печатную форму.\nПроложить печать формы?";
+    {
+        RQDialogScript script;
+        script.Message(question, wxID_NO);
+        EXPECT_TRUE(frame_->RunCommand(Id::PreviewReport));
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.Captions(), std::vector<std::string>{"Предупреждение печати"});
+        EXPECT_EQ(view_->Preview(), nullptr);
+    }
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12"));
+
+    RQPageView* table34 = view_->Page(SlotTable8_9);
+    ASSERT_TRUE(table34->RunScript("JSON.stringify = function () { throw new Error('broken'); }; 1",
+                                   nullptr));
+    {
+        RQDialogScript script;
+        script.Message(
+            "Страница «Таб. 3,4» не отвечает. Она загружается заново с введенными значениями; "
+            "повторите команду, когда страница будет готова. Отчет не изменен.");
+        EXPECT_TRUE(frame_->RunCommand(Id::PreviewReport));
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.Captions(), std::vector<std::string>{"Ошибка печати"});
+        EXPECT_EQ(view_->Preview(), nullptr);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return table34->IsPageReady() && !table34->IsRestoring(); },
+                          RQHtmlView::PageLoadTimeoutMs));
+    // Back again, the page is read and the preview shows.
+    EXPECT_NE(ShowPreview(), nullptr);
+}
+
+TEST_F(PreviewTest, AReportWithoutSkeRowsHasPortraitSheetsOnly) {
     ASSERT_NO_FATAL_FAILURE(OpenExample(false));
     RQDocumentWindow* preview = ShowPreview();
     ASSERT_NE(preview, nullptr);
@@ -284,6 +321,11 @@ TEST_F(PreviewTest, KeysZoomTurnTheSheetsAndEscapeCloses) {
         },
         3000));
     RQSimulatedUser::Screenshot("print-preview-ske");
+    preview->ZoomOut();
+    preview->ZoomOut();
+    Settle(300);
+    RQSimulatedUser::Screenshot("print-preview-ske-75");
+    preview->ResetZoom();
 
     sim.Char(WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !preview->IsShown(); }, 3000));
