@@ -62,12 +62,6 @@ bool RunLoopUntil(Done done, int timeoutMs) {
 RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 800),
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX | wxMINIMIZE_BOX) {
-    webView_ = wxWebView::New(this, wxID_ANY);
-    webView_->SetName(title);
-    webView_->EnableContextMenu(false);
-    webView_->Bind(wxEVT_WEBVIEW_LOADED, &RQDocumentWindow::OnLoaded, this);
-    webView_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &RQDocumentWindow::OnScriptResult, this);
-
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     actions_ = new wxBoxSizer(wxHORIZONTAL);
     bar->Add(actions_, 0, wxALIGN_CENTER_VERTICAL);
@@ -79,8 +73,9 @@ RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
         bar->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
         return b;
     };
-    button(" − ", "Уменьшить (Ctrl+минус)", &RQDocumentWindow::ZoomOut, 16, wxBU_EXACTFIT)
-        ->SetName(U8("Уменьшить"));
+    firstTool_ =
+        button(" − ", "Уменьшить (Ctrl+минус)", &RQDocumentWindow::ZoomOut, 16, wxBU_EXACTFIT);
+    firstTool_->SetName(U8("Уменьшить"));
     zoomText_ = new wxStaticText(this, wxID_ANY, "100 %", wxDefaultPosition, wxDefaultSize,
                                  wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     zoomText_->SetMinSize(wxSize(zoomText_->GetTextExtent("300 %").x + 12, -1));
@@ -98,6 +93,13 @@ RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
     bar->Add(close, 0, wxALIGN_CENTER_VERTICAL);
     SetEscapeId(wxID_CLOSE);
+
+    // After the bar, so that the keyboard reaches the bar's buttons first.
+    webView_ = wxWebView::New(this, wxID_ANY);
+    webView_->SetName(title);
+    webView_->EnableContextMenu(false);
+    webView_->Bind(wxEVT_WEBVIEW_LOADED, &RQDocumentWindow::OnLoaded, this);
+    webView_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &RQDocumentWindow::OnScriptResult, this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(bar, 0, wxEXPAND | wxALL, 6);
@@ -121,7 +123,7 @@ wxButton* RQDocumentWindow::AddButton(const wxString& label, std::function<void(
     FitToBar();
     // The caller's buttons come first in the keyboard order too.
     if (actions_->GetItemCount() == 1) {
-        b->MoveBeforeInTabOrder(webView_);
+        b->MoveBeforeInTabOrder(firstTool_);
     } else {
         wxWindow* before = actions_->GetItem(actions_->GetItemCount() - 2)->GetWindow();
         b->MoveAfterInTabOrder(before);
@@ -154,7 +156,7 @@ void RQDocumentWindow::ZoomOut() {
 }
 
 void RQDocumentWindow::ResetZoom() {
-    SetZoomStep(4);
+    SetZoomStep(kNormalZoomStep);
 }
 
 void RQDocumentWindow::SetZoomStep(int step) {

@@ -30,6 +30,8 @@ class RQDocumentWindow : public wxDialog {
 public:
     // The zoom steps, in percent.
     static constexpr int kZoomSteps[] = {50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+    static constexpr int kNormalZoomStep = 4;
+    static_assert(kZoomSteps[kNormalZoomStep] == 100);
 
     RQDocumentWindow(wxWindow* parent, const wxString& title);
     ~RQDocumentWindow() override;
@@ -73,8 +75,10 @@ private:
 
     wxWebView* webView_ = nullptr;
     wxBoxSizer* actions_ = nullptr;
+    // The first of the window's own buttons; the caller's come before it.
+    wxButton* firstTool_ = nullptr;
     wxStaticText* zoomText_ = nullptr;
-    int zoomStep_ = 4;  // 100 %
+    int zoomStep_ = kNormalZoomStep;
     bool loaded_ = false;
     bool hideOnClose_ = false;
     // The script RunScript waits for, and its answer.

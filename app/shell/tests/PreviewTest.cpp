@@ -335,6 +335,29 @@ TEST_F(PreviewTest, KeysZoomTurnTheSheetsAndEscapeCloses) {
     EXPECT_EQ(CurrentSheet(preview), -1);
 }
 
+TEST_F(PreviewTest, TheKeyboardReachesEveryButtonInTheOrderOfTheBar) {
+    ASSERT_NO_FATAL_FAILURE(OpenExample(true));
+    RQDocumentWindow* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->Raise();
+    wxButton* first = ButtonLabelled(preview, "Печать…");
+    ASSERT_NE(first, nullptr);
+    first->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == first; }, 3000));
+    wxUIActionSimulator sim;
+    std::vector<std::string> reached{first->GetLabel().utf8_string()};
+    for (int i = 0; i < 7; ++i) {
+        wxWindow* before = wxWindow::FindFocus();
+        sim.Char(WXK_TAB);
+        PumpUntil([&] { return wxWindow::FindFocus() != before; }, 2000);
+        wxWindow* focus = wxWindow::FindFocus();
+        reached.push_back(focus ? focus->GetLabel().utf8_string() : "");
+    }
+    EXPECT_EQ(reached, (std::vector<std::string>{"Печать…", "Сохранить в PDF…", " − ", " + ",
+                                                 "Масштаб 100 %", "Предыдущая страница",
+                                                 "Следующая страница", "Закрыть"}));
+}
+
 TEST_F(PreviewTest, ThePdfButtonWritesTheSheetsShownPortraitThenLandscape) {
     for (bool withSke : {true, false}) {
         SCOPED_TRACE(withSke ? "with SKE rows" : "without SKE rows");
