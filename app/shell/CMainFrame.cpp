@@ -37,6 +37,7 @@ const ToolCommand kTools[] = {
      "Изменить реквизиты формы"},
     {Id::ToolCheckReport, wxART_TICK_MARK,
      "Проверить соотношение контрольных сумм и корректность ввода полей отчета", "Проверить отчет"},
+    {Id::ToolPreviewReport, wxART_FIND, "Показать печатную форму отчета перед печатью", "Просмотр"},
     {Id::ToolPrintReport, wxART_PRINT, "Напечатать отчет", "Печать"},
     {Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет в файл для дальнейшей отправки",
      "Сохранить отчет"},
@@ -56,6 +57,8 @@ int MenuTwin(int id) {
             return Id::CheckReport;
         case Id::ToolPrintReport:
             return Id::PrintReport;
+        case Id::ToolPreviewReport:
+            return Id::PreviewReport;
         case Id::ToolSaveReport:
             return Id::SaveReport;
         default:
@@ -77,15 +80,17 @@ CMainFrame::CMainFrame(RQSettings& settings)
     view_ = new CTarvikView(this, this);
     settings_.RestoreWindow(*this);
 
-    for (int id : {Id::OpenReport, Id::CreateReport, Id::SaveReport, Id::Exit, Id::EditRequisites,
-                   Id::CheckReport, Id::PrintReport, Id::SavePdf, Id::About, Id::StandardOpen,
-                   Id::ToolCreateReport, Id::ToolOpenReport, Id::ToolEditRequisites,
-                   Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport})
+    for (int id :
+         {Id::OpenReport, Id::CreateReport, Id::SaveReport, Id::Exit, Id::EditRequisites,
+          Id::CheckReport, Id::PrintReport, Id::SavePdf, Id::PreviewReport, Id::About,
+          Id::StandardOpen, Id::ToolCreateReport, Id::ToolOpenReport, Id::ToolEditRequisites,
+          Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport, Id::ToolPreviewReport})
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::FirstSwitchable),
          Id::ToWx(Id::LastSwitchable));
-    for (int id : {Id::SaveReport, Id::EditRequisites, Id::SavePdf})
+    for (int id : {Id::SaveReport, Id::EditRequisites, Id::SavePdf, Id::PreviewReport,
+                   Id::ToolPreviewReport})
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(id));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
@@ -113,6 +118,8 @@ void CMainFrame::CreateMenu() {
                     U8("Изменить основные реквизиты титульного листа Формы-4"));
     service->Append(Id::ToWx(Id::CheckReport), U8("ФЛК отчета\tF9"),
                     U8("Проверить соотношение контрольных сумм и корректность ввода полей отчета"));
+    service->Append(Id::ToWx(Id::PreviewReport), U8("Предварительный просмотр"),
+                    U8("Показать печатную форму отчета перед печатью"));
     service->Append(Id::ToWx(Id::PrintReport), U8("Печать\tCtrl+P"), U8("Напечатать отчет"));
     service->Append(Id::ToWx(Id::SavePdf), U8("Сохранить в PDF…"),
                     U8("Сохранить печатную форму отчета в файл PDF"));
@@ -162,6 +169,8 @@ bool CMainFrame::IsCommandEnabled(int id) const {
             return check_;
         case Id::ToolPrintReport:
         case Id::PrintReport:
+        case Id::ToolPreviewReport:
+        case Id::PreviewReport:
         case Id::SavePdf:
             return print_;
         case Id::ToolSaveReport:
@@ -207,6 +216,9 @@ bool CMainFrame::RunCommand(int id) {
             break;
         case Id::SavePdf:
             view_->OnSavePdf();
+            break;
+        case Id::PreviewReport:
+            view_->OnPreviewReport();
             break;
         case Id::About: {
             CAboutDlg about(this);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <utility>
 
 #include "CMainFrame.h"
@@ -21,6 +22,7 @@
 #include "RQFindingsModel.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
+#include "RQPrintPreview.h"
 #include "RQRecoveryCopy.h"
 #include "RQRecoveryKeeper.h"
 #include "RQReportPrinter.h"
@@ -566,13 +568,19 @@ void CTarvikView::OnCheckReport() {
 
 void CTarvikView::OnPrintReport() {
     BusyScope busy(*this);
+    if (!CollectForPrint()) return;
+    // Through the print service the main window registered.
+    document_.PrintReport(false, true);
+}
+
+bool CTarvikView::CollectForPrint() {
     WaitForPages();
     {
         RQTarvikDocument pageCheck;
         const bool valid = ValidateAllPages(pageCheck);
         if (silentPage_) {
             TellPageNotAnswering(RQText::CaptionPrint);
-            return;
+            return false;
         }
         if (!valid) {
             RQForm4ErrorCells* findings = document_.GetErrorCells();
@@ -583,17 +591,57 @@ void CTarvikView::OnPrintReport() {
             int answer = Ask(U8("Обнаружены недопустимые значения в ячейках, которые могут "
                                 "внести не точности в печатную форму.\nПроложить печать формы?"),
                              U8(RQText::CaptionPrintWarning), wxYES_NO | wxICON_EXCLAMATION);
-            if (answer != wxID_YES) return;
+            if (answer != wxID_YES) return false;
         }
     }
     if (!SaveAllPages(document_)) {
         TellPageNotAnswering(RQText::CaptionPrint);
-        return;
+        return false;
     }
     document_.CalculateReport();
     RecalculatePages(document_);
-    // Through the print service the main window registered.
-    document_.PrintReport(false, true);
+    return true;
+}
+
+// The preview shows the report as it was when the command ran; its own
+// "Печать…" and "Сохранить в PDF…" print that same report, whatever the
+// pages show meanwhile. One preview window, made on first use: closed, it
+// only hides, and the next command shows the report in it anew (its web
+// view already running).
+void CTarvikView::OnPreviewReport() {
+    if (!HasReport()) return;
+    BusyScope busy(*this);
+    if (!CollectForPrint()) return;
+    auto shown = std::make_shared<RQTarvikDocument>(document_);
+    const std::string html = tarvik::preview::PreviewHtml(*shown);
+    if (html.empty()) {
+        Ask(U8("Не удалось загрузить шаблон печати"), U8(RQText::CaptionPrint),
+            wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    previewed_ = std::move(shown);
+    const wxString title =
+        U8("Предварительный просмотр — ") +
+        (filePath_.empty() ? U8("Новый отчет") : wxFileName(filePath_).GetFullName());
+    if (!preview_) {
+        auto* window = new RQDocumentWindow(wxGetTopLevelParent(this), title);
+        window->SetHideOnClose(true);
+        window->AddButton(U8("Печать…"), [this] {
+            if (IsBusy()) return wxBell();
+            BusyScope busy(*this);
+            frame_->Printer().Print(*previewed_);
+        });
+        window->AddButton(U8("Сохранить в PDF…"), [this, window] {
+            if (IsBusy()) return wxBell();
+            BusyScope busy(*this);
+            SavePdfFile(*previewed_, window);
+        });
+        preview_ = window;
+    }
+    preview_->SetTitle(title);
+    preview_->ShowHtml(html);
+    preview_->Show();
+    preview_->Raise();
 }
 
 void CTarvikView::OnSavePdf() {
@@ -606,19 +654,23 @@ void CTarvikView::OnSavePdf() {
     }
     document_.CalculateReport();
     RecalculatePages(document_);
-    const RQForm4TitleList& title = document_.GetForm4Struct()->TitleList;
+    SavePdfFile(document_, wxGetTopLevelParent(this));
+}
+
+void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
+    const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
     wxString name =
         wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
     wxString folder =
         filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
-    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить в PDF"), folder, name,
+    wxFileDialog dialog(parent, U8("Сохранить в PDF"), folder, name,
                         U8("Документ PDF (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK) return;
     wxFileName target(dialog.GetPath());
     if (!target.HasExt()) target.SetExt("pdf");
     std::string error;
     wxBusyCursor wait;
-    if (!frame_->Printer().SaveAsPdf(document_, target.GetFullPath().utf8_string(), &error))
+    if (!frame_->Printer().SaveAsPdf(document, target.GetFullPath().utf8_string(), &error))
         Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
 }
 

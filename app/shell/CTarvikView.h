@@ -19,6 +19,7 @@
 
 #include <wx/panel.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <chrono>
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 
+#include "RQDocumentWindow.h"
 #include "RQFileStamp.h"
 #include "RQPageFactory.h"
 #include "RQReportLock.h"
@@ -107,6 +109,12 @@ public:
     void OnCheckReport();
     void OnPrintReport();
     void OnSavePdf();
+    // Shows the print form in the preview window, after the pages were
+    // collected as for "Печать".
+    void OnPreviewReport();
+    // The preview window (hidden once closed), or null before the first
+    // preview.
+    RQDocumentWindow* Preview() const { return preview_; }
     // True when the report was written to a file.
     bool OnSaveReport();
 
@@ -171,6 +179,13 @@ private:
     // Runs the operation on the page under the page-reading contract; false
     // (and the page remembered as SilentPage) when it did not answer.
     bool RunOnPage(RQPageView* page, const std::function<void()>& operation);
+    // Checks and collects the pages for the print form as "Печать" does
+    // (the question about wrong cells included) and recalculates the
+    // report. False when a page did not answer or the user declined.
+    bool CollectForPrint();
+    // The file dialog for the PDF copy of the document's print form (the
+    // name proposed after the report), then the file written.
+    void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent);
     // Tells the user that SilentPage could not be read and the command
     // stops.
     void TellPageNotAnswering(const char* caption);
@@ -222,4 +237,7 @@ private:
     double lastRecoveryMs_ = 0;
     // The reason the last recovery copy could not be written (0: written).
     int recoveryError_ = 0;
+    wxWeakRef<RQDocumentWindow> preview_;
+    // The report the preview shows.
+    std::shared_ptr<RQTarvikDocument> previewed_;
 };

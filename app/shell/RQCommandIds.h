@@ -18,6 +18,8 @@ constexpr int CheckReport = 32784;
 constexpr int PrintReport = 32785;
 // Not in the menu of the form itself: the PDF copy of the print form.
 constexpr int SavePdf = 32790;
+// The print form in the preview window, before "Печать".
+constexpr int PreviewReport = 32791;
 // Menu "Помощь"
 constexpr int About = 57664;
 // The platform's standard "open" command, which the program treats as its own.
@@ -30,6 +32,7 @@ constexpr int ToolEditRequisites = 32776;
 constexpr int ToolCheckReport = 32778;
 constexpr int ToolPrintReport = 32779;
 constexpr int ToolSaveReport = 32780;
+constexpr int ToolPreviewReport = 32792;
 
 // The range of ids the frame's enabling rules look at.
 constexpr int FirstSwitchable = 32776;

@@ -186,6 +186,38 @@ void KeepRecoveryCopy(benchmark::State& state) {
     view->Recovery().Discard();
 }
 
+// The preview command on the open example report: from the command to the
+// preview window on the screen with its sheets loaded (the pages checked
+// and collected as for printing, the form made and loaded). Argument 0: the
+// first preview, a new window with a new web view; 1: the window of the
+// last preview, closed, shown again.
+void PreviewToSheetsShown(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
+    CTarvikView* view = frame->View();
+    if (!view->OpenReportFile(wxString::FromUTF8(kExample)) || !view->PagesReady()) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        view->OnPreviewReport();
+        RQDocumentWindow* preview = view->Preview();
+        const bool shown =
+            preview &&
+            RQGuiHarness::PumpUntil(
+                [&] { return preview->IsLoaded() && preview->IsShownOnScreen(); }, 20000);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (preview && again) preview->Close();
+        if (preview && !again) preview->Destroy();
+        wxTheApp->ProcessIdle();
+        if (!shown) {
+            state.SkipWithError("the preview was not shown");
+            break;
+        }
+    }
+}
+
 int RunAll() {
     // The recovery copies and report locks of the benchmark stay apart from
     // the user's.
@@ -211,6 +243,12 @@ int RunAll() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CheckToFindingsShown", CheckReport)
         ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/PreviewToSheetsShown", PreviewToSheetsShown)
+        ->Arg(0)
+        ->Arg(1)
+        ->UseManualTime()
+        ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/KeepRecoveryCopy", KeepRecoveryCopy)
         ->Arg(0)

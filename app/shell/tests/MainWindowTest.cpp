@@ -100,7 +100,8 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
          {Item{Id::OpenReport, "Открыть"}, Item{Id::CreateReport, "Создать"},
           Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"},
           Item{Id::EditRequisites, "Изменить реквизиты формы"}, Item{Id::CheckReport, "ФЛК отчета"},
-          Item{Id::PrintReport, "Печать"}, Item{Id::About, "О программе"}})
+          Item{Id::PreviewReport, "Предварительный просмотр"}, Item{Id::PrintReport, "Печать"},
+          Item{Id::About, "О программе"}})
         EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(Id::ToWx(item.id))).utf8_string(),
                   item.label);
     // Shortcuts shown in the menu.
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
     EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::SaveReport)).EndsWith("\tCtrl+S"));
 
     wxToolBar* tools = frame_->ToolBar();
-    ASSERT_EQ(tools->GetToolsCount(), 7u);
+    ASSERT_EQ(tools->GetToolsCount(), 8u);
     EXPECT_TRUE(tools->GetToolByPos(2)->IsSeparator());
     struct Tool {
         int id;
@@ -122,6 +123,7 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
                "Изменить основные реквизиты титульного листа Формы-4"},
           Tool{Id::ToolCheckReport, "Проверить отчет",
                "Проверить соотношение контрольных сумм и корректность ввода полей отчета"},
+          Tool{Id::ToolPreviewReport, "Просмотр", "Показать печатную форму отчета перед печатью"},
           Tool{Id::ToolPrintReport, "Печать", "Напечатать отчет"},
           Tool{Id::ToolSaveReport, "Сохранить отчет",
                "Сохранить отчет в файл для дальнейшей отправки"}}) {
