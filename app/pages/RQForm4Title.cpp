@@ -340,7 +340,8 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
     t.Upoln = read.Upoln;
     t.UpolnDoc = read.UpolnDoc;
     t.DopPageCount = read.DopPageCount;
-    t.PageCount = batch.Succeeded(pageCountCalculated) ? 12 : pageCount;
+    // A calculated count is the print form's.
+    t.PageCount = batch.Succeeded(pageCountCalculated) ? document.PrintPageCount() : pageCount;
     if (auto address = ComposeAddress(t)) t.CADDR = *address;
     return true;
 }
@@ -433,6 +434,14 @@ void RQForm4Title::OnCellLeft(const std::string&) {
     const int pageCount = workingCopy_->PageCount;
     KeepPageInput(workingCopy_.get(), nullptr);
     workingCopy_->PageCount = pageCount;
+}
+
+void RQForm4Title::ShowPageCount(RQTarvikDocument& document) {
+    if (!HasPageDocument() || !IsCellReadOnly("SUM_PageCount")) return;
+    const int count = document.PrintPageCount();
+    document.GetForm4Struct()->TitleList.PageCount = count;
+    if (workingCopy_) workingCopy_->PageCount = count;
+    SetText("SUM_PageCount", Format("%03d", count));
 }
 
 void RQForm4Title::OnCellDoubleClick(const std::string& id, bool isInput) {

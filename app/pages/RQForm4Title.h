@@ -34,6 +34,9 @@ public:
     bool ValidateCells(RQTarvikDocument& document) override;
     bool SaveToDocument(RQTarvikDocument& document) override;
     void MarkFindings(const RQTarvikDocument& document) override;
+    // The calculated page count (the cell read-only) anew from the report,
+    // into the report and onto the page: the pages of its print form.
+    void ShowPageCount(RQTarvikDocument& document);
 
     // The copy of the report's title block that the page shows; null until
     // the first LoadFromDocument.

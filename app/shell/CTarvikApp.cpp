@@ -37,10 +37,10 @@ bool CTarvikApp::OnCmdLineParsed(wxCmdLineParser& parser) {
     return wxApp::OnCmdLineParsed(parser);
 }
 
-bool CTarvikApp::OnInit() {
-    SetVendorName("Tarvik");
-    SetAppName("tarvik");
-    SetAppDisplayName(U8(RQText::ProgramName));
+void CTarvikApp::SetUpProgram(wxApp& app) {
+    app.SetVendorName("Tarvik");
+    app.SetAppName("tarvik");
+    app.SetAppDisplayName(U8(RQText::ProgramName));
     // Everything the user sees is Russian, the toolkit's own words too
     // (button labels, the command-line help, GTK's file and print dialogs),
     // whatever the system's language. Only the messages: numbers and the
@@ -51,6 +51,10 @@ bool CTarvikApp::OnInit() {
     translations->SetLanguage(wxLANGUAGE_RUSSIAN);
     translations->AddStdCatalog();
     wxTranslations::Set(translations);
+}
+
+bool CTarvikApp::OnInit() {
+    SetUpProgram(*this);
     if (!wxApp::OnInit()) return false;
 
     settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());

@@ -28,6 +28,12 @@ public:
 
     CMainFrame* MainFrame() const { return frame_; }
 
+    // What the program sets up before anything else, in OnInit, once the
+    // toolkit runs: its names (which also name its settings file) and its
+    // language, Russian for the toolkit's own words too. The tests that run
+    // the program as the user starts it set up their application with it.
+    static void SetUpProgram(wxApp& app);
+
     // Shows the main window, offers the reports that programs no longer
     // running left unsaved, and unless one was restored either opens the
     // file (not empty) or runs the start dialog and its choice. False when

@@ -20,6 +20,7 @@
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
+#include "RQForm4Title.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQPrintPreview.h"
@@ -133,7 +134,7 @@ static void LoadNewTab(RQPageView* page, RQTarvikDocument& document, bool preloa
 }
 
 void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
-    document.GetForm4Struct()->TitleList.PageCount = 12;
+    document.GetForm4Struct()->TitleList.PageCount = document.PrintPageCount();
 
     bool preloaded = false;
     if (RQPageView* title = pages_[SlotTitle]) {
@@ -265,6 +266,9 @@ void CTarvikView::OnPageRestored(wxCommandEvent& event) {
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
     for (RQPageView* page : pages_)
         if (page && page->HasTotals()) page->RefreshTotals(&document);
+    // The rows of tables 1.1 and SKE may have changed the form's pages.
+    if (auto* title = dynamic_cast<RQForm4Title*>(pages_[SlotTitle]))
+        title->ShowPageCount(document);
 }
 
 void CTarvikView::ShowFindings(RQTarvikDocument& document) {
@@ -670,8 +674,12 @@ void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent
     if (!target.HasExt()) target.SetExt("pdf");
     std::string error;
     wxBusyCursor wait;
-    if (!frame_->Printer().SaveAsPdf(document, target.GetFullPath().utf8_string(), &error))
-        Ask(U8(error), U8(RQText::CaptionPrint), wxOK | wxICON_EXCLAMATION);
+    RQReportPrinter& printer = frame_->Printer();
+    if (printer.SaveAsPdf(document, target.GetFullPath().utf8_string(), &error)) return;
+    wxMessageDialog box(parent, U8(error), U8(RQText::CaptionPrint),
+                        wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+    if (!printer.LastErrorDetail().empty()) box.SetExtendedMessage(U8(printer.LastErrorDetail()));
+    box.ShowModal();
 }
 
 // The gate of required fields fails also for a field that is filled but

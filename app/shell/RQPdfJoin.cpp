@@ -22,7 +22,7 @@ void SetError(std::string* error, std::string text) {
 }  // namespace
 
 bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& output,
-                  std::string* error) {
+                  std::string* error, std::string* detail) {
     const std::string partial = output + ".part";
     try {
         QPDF joined;
@@ -46,17 +46,18 @@ bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& out
         QPDFWriter writer(joined, partial.c_str());
         writer.setStaticID(false);
         writer.write();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         const int code = errno;
         std::remove(partial.c_str());
-        SetError(error, "Не удалось записать файл «" + output + "»" +
-                            (code ? std::string(": ") + std::strerror(code) : std::string()) + ".");
+        SetError(error, "Не удалось записать файл «" + output + "».");
+        SetError(detail, code ? std::strerror(code) : failure.what());
         return false;
     }
     if (std::rename(partial.c_str(), output.c_str()) != 0) {
         const int code = errno;
         std::remove(partial.c_str());
-        SetError(error, "Не удалось записать файл «" + output + "»: " + std::strerror(code) + ".");
+        SetError(error, "Не удалось записать файл «" + output + "».");
+        SetError(detail, std::strerror(code));
         return false;
     }
     return true;

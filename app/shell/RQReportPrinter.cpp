@@ -6,10 +6,13 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "RQFilePrinter.h"
 #include "RQPdfJoin.h"
 #include "RQWebPrintJob.h"
 
@@ -19,9 +22,14 @@ namespace fs = std::filesystem;
 
 constexpr int kLoadTimeoutMs = 30000;
 constexpr int kPrintTimeoutMs = 120000;
+constexpr int kPrinterListTimeoutMs = 10000;
+// The start of every page element of the print form.
+constexpr std::string_view kPageMark = "<div class=\"page ";
 const char* const kPrintCaption = "Ошибка печати";
 const char* const kNoTemplate = "Не удалось загрузить шаблон печати";
 const char* const kNoPages = "Не удалось подготовить страницы для печати.";
+const char* const kNoFilePrinter = "Не удалось найти печать в файл PDF.";
+const char* const kNotPrinted = "Не удалось напечатать отчет.";
 
 struct ObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -51,10 +59,10 @@ PageSetupPtr MakePageSetup(const RQPrintSettings& settings, bool landscape) {
     return setup;
 }
 
-// Print settings that write a PDF file at path, no printer involved.
-SettingsPtr PdfFileSettings(const std::string& path, bool landscape) {
+// Print settings that write a PDF file at path with the file printer.
+SettingsPtr PdfFileSettings(const std::string& printer, const std::string& path, bool landscape) {
     SettingsPtr settings(gtk_print_settings_new());
-    gtk_print_settings_set_printer(settings.get(), "Print to File");
+    gtk_print_settings_set_printer(settings.get(), printer.c_str());
     gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
     gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
@@ -117,6 +125,29 @@ private:
     RQPrintService* previous_;
 };
 
+// The pages of one part of the form: each is a page element of its own.
+int PartPages(const std::string& html) {
+    int pages = 0;
+    for (std::size_t at = html.find(kPageMark); at != std::string::npos;
+         at = html.find(kPageMark, at + 1))
+        ++pages;
+    return pages;
+}
+
+// The pages of a part that the ranges the user chose hold, as ranges of the
+// part's own pages: the part holds the form's pages first to first + count
+// - 1 (counted from 0). Empty when the ranges hold none of them.
+std::vector<GtkPageRange> PartRanges(const std::vector<GtkPageRange>& ranges, int first,
+                                     int count) {
+    std::vector<GtkPageRange> part;
+    for (const GtkPageRange& range : ranges) {
+        const int start = std::max(range.start, first);
+        const int end = std::min(range.end, first + count - 1);
+        if (start <= end) part.push_back({start - first, end - first});
+    }
+    return part;
+}
+
 GtkWindow* ToplevelOf(wxWindow* window) {
     if (!window) return nullptr;
     GtkWidget* toplevel = gtk_widget_get_toplevel(window->GetHandle());
@@ -154,7 +185,7 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
         loaded = LoadParts(portraitHtml, landscapeHtml);
     }
     if (!loaded) {
-        ShowPrintError(kNoPages, kPrintCaption);
+        ShowFailure(kNoPages, "");
         return;
     }
     RQWebPrintJob& portrait = *portraitJob_;
@@ -178,18 +209,40 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
     }
     SettingsPtr chosen(chosenRaw);
     if (result == RQWebPrintJob::Result::Cancelled) return;
-    if (result == RQWebPrintJob::Result::Failed || !chosen) {
-        ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+    // A chosen page range is a range of the whole form: the landscape pages
+    // follow the portrait pages in its numbering. The portrait job fails on
+    // a range that holds none of its pages.
+    const bool ranged =
+        chosen && gtk_print_settings_get_print_pages(chosen.get()) == GTK_PRINT_PAGES_RANGES;
+    std::vector<GtkPageRange> chosenRanges;
+    if (ranged) {
+        gint count = 0;
+        GtkPageRange* ranges = gtk_print_settings_get_page_ranges(chosen.get(), &count);
+        if (ranges) chosenRanges.assign(ranges, ranges + count);
+        g_free(ranges);
+    }
+    const int portraitPages = PartPages(portraitHtml);
+    const bool portraitHeld = !ranged || !PartRanges(chosenRanges, 0, portraitPages).empty();
+    if (!chosen || (result == RQWebPrintJob::Result::Failed && portraitHeld)) {
+        ShowFailure(kNotPrinted, error);
         return;
     }
-    printed_ = true;
     if (lastSettings_) g_object_unref(lastSettings_);
     lastSettings_ = gtk_print_settings_copy(chosen.get());
+    printed_ = portraitHeld;
     if (!landscape) return;
-    // A chosen page range is a range of the portrait pages.
-    if (gtk_print_settings_get_print_pages(chosen.get()) != GTK_PRINT_PAGES_ALL) return;
 
     SettingsPtr second(gtk_print_settings_copy(chosen.get()));
+    if (ranged) {
+        std::vector<GtkPageRange> part =
+            PartRanges(chosenRanges, portraitPages, PartPages(landscapeHtml));
+        if (part.empty()) return;
+        gtk_print_settings_set_page_ranges(second.get(), part.data(),
+                                           static_cast<gint>(part.size()));
+    } else if (gtk_print_settings_get_print_pages(chosen.get()) != GTK_PRINT_PAGES_ALL) {
+        // The current page is a portrait page.
+        return;
+    }
     gtk_print_settings_set_orientation(second.get(), GTK_PAGE_ORIENTATION_LANDSCAPE);
     const char* uri = gtk_print_settings_get(chosen.get(), GTK_PRINT_SETTINGS_OUTPUT_URI);
     const char* format =
@@ -200,7 +253,8 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
     TempFolder folder;
     if (!firstPath.empty()) {
         // Printed to a file: the landscape pages go into a file of their own
-        // and, for a PDF, are then joined to the portrait pages.
+        // and, for a PDF, are then joined to the portrait pages (when the
+        // range held any).
         const bool pdf = !format || g_strcmp0(format, "pdf") == 0;
         std::string target = firstPath + "-СКЕ" + (format ? std::string(".") + format : "");
         if (pdf && folder.Exists()) target = folder / "landscape.pdf";
@@ -210,16 +264,22 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
         if (pdf) gtk_print_settings_set(second.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
         g_free(targetUri);
         if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error)) {
-            ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+            ShowFailure(kNotPrinted, error);
             return;
         }
-        if (pdf && folder.Exists() &&
-            !tarvik::print::JoinPdfFiles({firstPath, target}, firstPath, &error))
-            ShowPrintError(error.c_str(), kPrintCaption);
+        printed_ = true;
+        if (!pdf || !folder.Exists()) return;
+        std::vector<std::string> inputs{target};
+        if (portraitHeld) inputs.insert(inputs.begin(), firstPath);
+        std::string detail;
+        if (!tarvik::print::JoinPdfFiles(inputs, firstPath, &error, &detail))
+            ShowFailure(error, detail);
         return;
     }
-    if (!landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error))
-        ShowPrintError(("Не удалось напечатать отчет: " + error).c_str(), kPrintCaption);
+    if (landscape->Print(second.get(), landscapeSetup.get(), kPrintTimeoutMs, &error))
+        printed_ = true;
+    else
+        ShowFailure(kNotPrinted, error);
 }
 
 bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml) {
@@ -237,38 +297,40 @@ void RQReportPrinter::ShowPrintError(const char* text, const char* caption) {
                  parent_);
 }
 
+void RQReportPrinter::ShowFailure(const std::string& text, const std::string& detail) {
+    wxMessageDialog box(parent_, wxString::FromUTF8(text), wxString::FromUTF8(kPrintCaption),
+                        wxOK | wxICON_WARNING);
+    if (!detail.empty()) box.SetExtendedMessage(wxString::FromUTF8(detail));
+    box.ShowModal();
+}
+
 bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::string& path,
                                 std::string* error) {
     wxBusyCursor busy;
+    errorDetail_.clear();
+    auto fail = [this, error](const char* text, const std::string& detail) {
+        if (error) *error = text;
+        errorDetail_ = detail;
+        return false;
+    };
     std::string portraitHtml, landscapeHtml;
-    if (!MakeParts(document, portraitHtml, landscapeHtml)) {
-        if (error) *error = kNoTemplate;
-        return false;
-    }
+    if (!MakeParts(document, portraitHtml, landscapeHtml)) return fail(kNoTemplate, "");
+    std::string reason;
+    const std::string printer = tarvik::print::FilePrinterName(kPrinterListTimeoutMs, &reason);
+    if (printer.empty()) return fail(kNoFilePrinter, reason);
     TempFolder folder;
-    if (!folder.Exists()) {
-        if (error) *error = kNoPages;
-        return false;
-    }
+    if (!folder.Exists() || !LoadParts(portraitHtml, landscapeHtml)) return fail(kNoPages, "");
     const RQPrintSettings settings;
-    if (!LoadParts(portraitHtml, landscapeHtml)) {
-        if (error) *error = kNoPages;
-        return false;
-    }
     RQWebPrintJob& portrait = *portraitJob_;
     RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
     std::vector<std::string> parts{folder / "portrait.pdf"};
-    std::string reason;
-    bool ok = portrait.Print(PdfFileSettings(parts[0], false).get(),
+    bool ok = portrait.Print(PdfFileSettings(printer, parts[0], false).get(),
                              MakePageSetup(settings, false).get(), kPrintTimeoutMs, &reason);
     if (ok && landscape) {
         parts.push_back(folder / "landscape.pdf");
-        ok = landscape->Print(PdfFileSettings(parts[1], true).get(),
+        ok = landscape->Print(PdfFileSettings(printer, parts[1], true).get(),
                               MakePageSetup(settings, true).get(), kPrintTimeoutMs, &reason);
     }
-    if (!ok) {
-        if (error) *error = std::string(kNoPages) + (reason.empty() ? "" : " " + reason);
-        return false;
-    }
-    return tarvik::print::JoinPdfFiles(parts, path, error);
+    if (!ok) return fail(kNoPages, reason);
+    return tarvik::print::JoinPdfFiles(parts, path, error, &errorDetail_);
 }

@@ -10,25 +10,30 @@
 //   Print      the GTK print dialog (printers through CUPS, page ranges,
 //              copies, "Печать в файл") for the portrait part; the landscape
 //              part follows as a second job with the settings the user chose
-//              and a landscape page setup. When the user chose a page range,
-//              only the portrait part is printed. With "Печать в файл" to a
-//              PDF both parts end up in the chosen file.
-//   SaveAsPdf  no dialog: both parts are printed to temporary PDF files and
-//              joined into one file (written beside it and renamed over it,
-//              so a failure leaves an existing file untouched).
+//              and a landscape page setup. A page range the user chose
+//              counts the pages of the whole form, the landscape pages after
+//              the portrait ones: each part prints the pages of the range it
+//              holds. With "Печать в файл" to a PDF both parts end up in the
+//              chosen file.
+//   SaveAsPdf  no dialog: both parts are printed with GTK's file printer
+//              (found by its backend: its name is in the program's language)
+//              to temporary PDF files and joined into one file (written
+//              beside it and renamed over it, so a failure leaves an
+//              existing file untouched).
 //
 // The printer is also the library's print service: the program creates one
 // with its main window and registers it at start,
 //     SetPrintService(&printer);
 // so that RQTarvikDocument::PrintReport prints through it. The destructor
 // unregisters it. Failures are shown as warnings under "Ошибка печати"
-// (Print) or returned as a Russian sentence (SaveAsPdf); nothing is printed
-// or written then, and nothing crashes.
+// (Print) or returned as a Russian sentence (SaveAsPdf, the detail in
+// LastErrorDetail); nothing is printed or written then, and nothing crashes.
 //
 // Shell wiring: "Печать" → printer.Print(document) after the report was
 // recalculated; "Сервис → Сохранить в PDF…" → a wxFileDialog (wxFD_SAVE |
 // wxFD_OVERWRITE_PROMPT, "*.pdf"), then printer.SaveAsPdf(document, path,
-// &error), showing error under "Ошибка печати" when it returns false.
+// &error), showing error under "Ошибка печати" when it returns false, with
+// LastErrorDetail() as the extended text.
 #pragma once
 
 #include <memory>
@@ -68,13 +73,21 @@ public:
                     const std::string& landscapeHtml) override;
     void ShowPrintError(const char* text, const char* caption) override;
 
+    // The library's or the toolkit's detail of the last failed SaveAsPdf
+    // (may be empty): the extended text under its Russian sentence.
+    const std::string& LastErrorDetail() const { return errorDetail_; }
+
 private:
+    // A failure under "Ошибка печати": the Russian sentence, the detail as
+    // the extended text.
+    void ShowFailure(const std::string& text, const std::string& detail);
     bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml);
 
     wxWindow* parent_;
     std::unique_ptr<RQWebPrintJob> portraitJob_;
     std::unique_ptr<RQWebPrintJob> landscapeJob_;
     bool printed_ = false;
+    std::string errorDetail_;
     // The settings the user chose last, the next dialog's start.
     GtkPrintSettings* lastSettings_ = nullptr;
 };

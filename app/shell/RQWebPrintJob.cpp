@@ -124,7 +124,8 @@ RQWebPrintJob::Result RQWebPrintJob::PrintWithDialog(GtkWindow* parent, GtkPrint
                    WEBKIT_PRINT_OPERATION_RESPONSE_PRINT;
         },
         timeoutMs, error);
-    if (outcome == Outcome::Finished && chosen) {
+    // Also for a failed print: its settings tell what the user chose.
+    if (outcome != Outcome::NotStarted && chosen) {
         *chosen = webkit_print_operation_get_print_settings(operation);
         if (*chosen) g_object_ref(*chosen);
     }

@@ -33,9 +33,9 @@ public:
 
     enum class Result { Printed, Cancelled, Failed };
     // Shows the GTK print dialog over parent, starting from settings (may be
-    // null) and setup, and prints when the user confirms. On Printed,
-    // *chosen (when given) receives a new reference to the settings the
-    // user chose; the caller unrefs it.
+    // null) and setup, and prints when the user confirms. On Printed and
+    // on Failed, *chosen (when given) receives a new reference to the
+    // settings the user chose; the caller unrefs it.
     Result PrintWithDialog(GtkWindow* parent, GtkPrintSettings* settings, GtkPageSetup* setup,
                            int timeoutMs, GtkPrintSettings** chosen, std::string* error);
 

@@ -3,6 +3,7 @@
 // SKE rows) and one with 1 000 SKE rows (34 landscape pages).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CTarvikApp.h"
 #include "FilledReport.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
@@ -54,6 +56,8 @@ void SaveAsPdf(benchmark::State& state, int table11Rows, int skeRows) {
 }
 
 int RunAll() {
+    // In the program's own language: GTK's file printer has its Russian name.
+    CTarvikApp::SetUpProgram(*wxTheApp);
     const tarvik::testsupport::TempDir dir("tarvik-print-bench");
     folder = dir.path().string();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");

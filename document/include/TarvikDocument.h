@@ -524,8 +524,8 @@ public:
     int LoadXML(XML_TYPE type, const char* text, int length);
     // The report as a windows-1251 text of the dialect: a new buffer of
     // length + 1 bytes (zero-terminated) that the caller releases with
-    // Form4Document_Delete. Writing XML_EXTENDED stores the number of the
-    // last printed page into TitleList.PageCount.
+    // Form4Document_Delete. Writing XML_EXTENDED stores the form's page
+    // count (PrintPageCount) into TitleList.PageCount.
     int GetXML(XML_TYPE type, char*& text, int& length);
     // Writes GetXML's text to path. The new content is written beside the
     // file and renamed over it, so a failure never damages an existing file
@@ -549,12 +549,19 @@ public:
     // (release it with Form4Document_Delete) and its length in bytes
     // without the zero. 0 on success; 8 when memory runs out; 1627 when the
     // transform fails; otherwise the code of building the extended document.
-    // Stores the number of the last page of the form into
+    // Stores the form's page count (PrintPageCount) into
     // TitleList.PageCount, as writing the extended document does.
     int GetPrintHtml(char*& text, int& length);
     int GetPrintHtml(PRINT_PART part, char*& text, int& length);
     // True when the form has landscape pages: a SKE row carries an OKVED.
     bool HasLandscapePages() const;
+    // The number of pages of the print form, the SKE pages included: what
+    // the title page states and writing the extended document stores into
+    // TitleList.PageCount.
+    int PrintPageCount() const;
+    // The landscape pages of the SKE breakdown among them, the last ones of
+    // the form (0 without landscape pages).
+    int LandscapePageCount() const;
     // Prints the form through the registered print service (SetPrintService):
     // the portrait part and, when there is one, the landscape part, with the
     // print dialog. The arguments do not change that. When the form cannot

@@ -196,27 +196,44 @@ int FillPayOrder(XmlReportWriter& writer, const RQForm4PayOrder* payOrder) {
     return kOk;
 }
 
+constexpr int kDogovRowsPerPage = 36;
+constexpr int kSkeRowsPerPage = 30;
+
+// The landscape pages of the SKE breakdown: 30 rows a page, printed when
+// a row carries an OKVED.
+int SkePageCount(const RQForm4& form) {
+    const int rows = form.SKERows ? std::max(form.SKECount, 0) : 0;
+    bool printed = false;
+    for (int i = 0; i < rows && !printed; ++i) printed = !form.SKERows[i].OKVED.empty();
+    return printed ? (rows + kSkeRowsPerPage - 1) / kSkeRowsPerPage : 0;
+}
+
+// Page numbers of the print form: title page, table 1, then table 1.1 (36
+// rows a page, when it has a row that is not empty), table 2, tables 3 and
+// 4 (when not both empty) and table 5, the last portrait page; the SKE
+// pages follow it and count with the form.
+void NumberPages(const RQForm4& form, TitleRecord& title) {
+    const RQForm4Chapter2& chapter = form.Chapter2;
+    const int rows = chapter.Table6_1Rows ? std::max(chapter.Table6_1Count, 0) : 0;
+    bool allEmpty = true;
+    for (int i = 0; i < rows && allEmpty; ++i) allEmpty = chapter.Table6_1Rows[i].IsEmpty();
+    title.PageTitle = 1;
+    title.PageTable6 = 2;
+    title.PageTable61 = allEmpty ? 0 : 3;
+    title.PageTable7 = allEmpty ? 3 : 3 + (rows + kDogovRowsPerPage - 1) / kDogovRowsPerPage;
+    const bool noTables34 = chapter.Table8.IsEmpty() && chapter.Table9.IsEmpty();
+    title.PageTable8 = noTables34 ? 0 : title.PageTable7 + 1;
+    title.PageTable10 = noTables34 ? title.PageTable7 + 1 : title.PageTable7 + 2;
+    title.PageCount = title.PageTable10 + SkePageCount(form);
+}
+
 int FillTitleList(RQTarvikDocument::XML_TYPE type, XmlReportWriter& writer, RQForm4* form) {
     const SchemaElement* element = writer.Element("TITLE");
     if (!element) return kFunctionFailed;
     TitleRecord title;
     static_cast<RQForm4TitleList&>(title) = form->TitleList;
     if (type == RQTarvikDocument::XML_EXTENDED) {
-        // Page numbers of the print form: title page, table 1, then table
-        // 1.1 (36 rows a page, when it has a row that is not empty), table
-        // 2, tables 3 and 4 (when not both empty) and table 5, the last.
-        const RQForm4Chapter2& chapter = form->Chapter2;
-        const int rows = chapter.Table6_1Rows ? std::max(chapter.Table6_1Count, 0) : 0;
-        bool allEmpty = true;
-        for (int i = 0; i < rows && allEmpty; ++i) allEmpty = chapter.Table6_1Rows[i].IsEmpty();
-        title.PageTitle = 1;
-        title.PageTable6 = 2;
-        title.PageTable61 = allEmpty ? 0 : 3;
-        title.PageTable7 = allEmpty ? 3 : 3 + (rows + 35) / 36;
-        const bool noTables34 = chapter.Table8.IsEmpty() && chapter.Table9.IsEmpty();
-        title.PageTable8 = noTables34 ? 0 : title.PageTable7 + 1;
-        title.PageTable10 = noTables34 ? title.PageTable7 + 1 : title.PageTable7 + 2;
-        title.PageCount = title.PageTable10;
+        NumberPages(*form, title);
         form->TitleList.PageCount = title.PageCount;
     }
     writer.EmptyElement(*element, Plan<TitleRecord>(*element, kTitleAttributes), title);
@@ -346,6 +363,16 @@ int SavedText(RQTarvikDocument& report, RQTarvikDocument::XML_TYPE type, std::st
 }
 
 }  // namespace
+
+int RQTarvikDocument::PrintPageCount() const {
+    TitleRecord title;
+    NumberPages(Form4, title);
+    return title.PageCount;
+}
+
+int RQTarvikDocument::LandscapePageCount() const {
+    return SkePageCount(Form4);
+}
 
 int RQTarvikDocument::GetXML(XML_TYPE type, char*& text, int& length) {
     std::string document;

@@ -12,7 +12,7 @@ namespace tarvik::xml {
 
 // The document of the dialect as text without line breaks and with a plain
 // F4REPORT root, or (savedForm) as the saved text. Writing XML_EXTENDED
-// stores the number of the last printed page into TitleList.PageCount.
+// stores the print form's page count into TitleList.PageCount.
 int CreateXmlDocument(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type,
                       std::string& text, bool savedForm = false);
 // The same document parsed into a libxml2 tree for the print transform;

@@ -211,6 +211,11 @@ TEST(PrintForm, SkeRowsGoOnLandscapePages30RowsEachAfterTheForm) {
     EXPECT_EQ(pages[5].orientation, "landscape");
     EXPECT_EQ(pages[4].rows, 30);
     EXPECT_EQ(pages[5].rows, 1);
+    // The title page counts the SKE pages with the form.
+    EXPECT_EQ(all.Field("PageCount"), "006");
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.PageCount, 6);
+    EXPECT_EQ(doc.PrintPageCount(), 6);
+    EXPECT_EQ(doc.LandscapePageCount(), 2);
     const std::vector<std::string> row =
         all.Texts("(//div[contains(@class,'ske')])[2]//tr[@class='data']/td");
     ASSERT_EQ(row.size(), 15u);
@@ -232,6 +237,9 @@ TEST(PrintForm, SkeRowsWithoutActivityCodeGiveNoLandscapePages) {
     EXPECT_FALSE(doc.HasLandscapePages());
     PrintedForm form(PrintHtml(doc));
     EXPECT_EQ(form.Pages().size(), 4u);
+    EXPECT_EQ(form.Field("PageCount"), "004");
+    EXPECT_EQ(doc.PrintPageCount(), 4);
+    EXPECT_EQ(doc.LandscapePageCount(), 0);
     PrintedForm landscape(PrintHtml(doc, RQTarvikDocument::PRINT_LANDSCAPE));
     ASSERT_TRUE(landscape.Parsed());
     EXPECT_TRUE(landscape.Pages().empty());

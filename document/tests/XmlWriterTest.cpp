@@ -227,11 +227,15 @@ TEST(XmlWriter, ExtendedDialectCarriesTotalsAddressPartsAndPageNumbers) {
         int rows;
         bool tables34;
         const char *p61, *p7, *p8, *p10;
+        int skeRows;  // SKE rows with an activity code: 30 a landscape page after table 5
+        const char* count;
     };
     const Case cases[] = {
-        {37, true, "003", "005", "006", "007"},
-        {0, false, "000", "003", "000", "004"},
-        {36, false, "003", "004", "000", "005"},
+        {37, true, "003", "005", "006", "007", 0, "007"},
+        {0, false, "000", "003", "000", "004", 0, "004"},
+        {36, false, "003", "004", "000", "005", 0, "005"},
+        {0, false, "000", "003", "000", "004", 31, "006"},
+        {37, true, "003", "005", "006", "007", 30, "008"},
     };
     for (const Case& c : cases) {
         RQTarvikDocument doc;
@@ -243,6 +247,9 @@ TEST(XmlWriter, ExtendedDialectCarriesTotalsAddressPartsAndPageNumbers) {
         ASSERT_EQ(form.Chapter2.AllocTable6_1(), 1);
         if (c.rows > 0) form.Chapter2.Table6_1Rows[c.rows - 1].FOT_P = 1;
         if (c.tables34) form.Chapter2.Table9.M1 = 1;
+        form.SKECount = c.skeRows;
+        ASSERT_EQ(form.AllocTableSKE(), 1);
+        for (int i = 0; i < c.skeRows; ++i) form.SKERows[i].OKVED = "41.20";
 
         const std::string xml = Xml(doc, RQTarvikDocument::XML_EXTENDED);
         EXPECT_EQ(Value(xml, "TITLE", "PageTitle"), "001");
@@ -251,8 +258,9 @@ TEST(XmlWriter, ExtendedDialectCarriesTotalsAddressPartsAndPageNumbers) {
         EXPECT_EQ(Value(xml, "TITLE", "PageTable7"), c.p7) << c.rows;
         EXPECT_EQ(Value(xml, "TITLE", "PageTable8"), c.p8) << c.rows;
         EXPECT_EQ(Value(xml, "TITLE", "PageTable10"), c.p10) << c.rows;
-        EXPECT_EQ(Value(xml, "TITLE", "PageCount"), c.p10) << c.rows;
-        EXPECT_EQ(form.TitleList.PageCount, std::atoi(c.p10));
+        EXPECT_EQ(Value(xml, "TITLE", "PageCount"), c.count) << c.rows << " " << c.skeRows;
+        EXPECT_EQ(form.TitleList.PageCount, std::atoi(c.count));
+        EXPECT_EQ(doc.PrintPageCount(), std::atoi(c.count));
         EXPECT_EQ(Value(xml, "TITLE", "DopPageCount"), "002");
         EXPECT_EQ(Value(xml, "TITLE", "PageTable1"), "");
         EXPECT_EQ(Value(xml, "TITLE", "CFO"), "");  // declared, not filled

@@ -173,7 +173,17 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffffff");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
     ASSERT_TRUE(view->SaveToDocument(document));
-    EXPECT_EQ(Title().PageCount, 12);
+    // Calculated, it is the number of pages of the report's print form.
+    EXPECT_EQ(Title().PageCount, 4);
+
+    // Rows of table SKE add their landscape pages, 30 rows a page.
+    RQForm4& form = *document.GetForm4Struct();
+    form.SKECount = 31;
+    ASSERT_EQ(form.AllocTableSKE(), 1);
+    for (int i = 0; i < form.SKECount; ++i) form.SKERows[i].OKVED = "41.20";
+    view->ShowPageCount(document);
+    EXPECT_EQ(Value("SUM_PageCount"), "006");
+    EXPECT_EQ(Title().PageCount, 6);
 }
 
 TEST_F(TitlePageTest, ValidationReportsMalformedCellsDatesAndActivityCode) {

@@ -3,22 +3,21 @@
 // size and orientation, and values on the pages.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <gtk/gtkunixprint.h>
 #include <unistd.h>
 #include <wx/frame.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "FilledReport.h"
 #include "LocalDate.h"
+#include "PdfProbe.h"
+#include "PrintDialogAnswer.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
 #include "TempDir.h"
@@ -30,66 +29,18 @@ namespace fs = std::filesystem;
 using tarvik::testsupport::FillPrintReport;
 using tarvik::testsupport::TempDir;
 
-// The standard output of a command.
-std::string Run(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return out;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-        out.append(buffer.data(), n);
-    return out;
-}
-
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
-struct PdfPage {
-    double width = 0, height = 0;
-    int rotation = 0;
-    bool Landscape() const {
-        const bool wide = width > height;
-        return rotation % 180 == 0 ? wide : !wide;
-    }
-    bool A4() const {
-        const double shortSide = std::min(width, height), longSide = std::max(width, height);
-        return std::abs(shortSide - 595.3) < 2 && std::abs(longSide - 841.9) < 2;
-    }
-};
+using PdfPage = tarvik::testsupport::PdfPage;
 
 int PageCount(const std::string& pdf) {
-    std::smatch m;
-    const std::string info = Run("pdfinfo " + Quoted(pdf) + " 2>/dev/null");
-    static const std::regex pages(R"(Pages:\s+(\d+))");
-    return std::regex_search(info, m, pages) ? std::stoi(m[1]) : -1;
+    return tarvik::testsupport::PdfPageCount(pdf);
 }
 
 std::vector<PdfPage> Pages(const std::string& pdf, int count) {
-    std::vector<PdfPage> pages(static_cast<std::size_t>(count));
-    const std::string info = Run("pdfinfo -f 1 -l " + std::to_string(count) + " " + Quoted(pdf));
-    static const std::regex size(R"(Page\s+(\d+) size:\s+([\d.]+) x ([\d.]+))");
-    static const std::regex rot(R"(Page\s+(\d+) rot:\s+(\d+))");
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), size);
-         it != std::sregex_iterator(); ++it) {
-        const int n = std::stoi((*it)[1]);
-        if (n < 1 || n > count) continue;
-        pages[n - 1].width = std::stod((*it)[2]);
-        pages[n - 1].height = std::stod((*it)[3]);
-    }
-    for (auto it = std::sregex_iterator(info.begin(), info.end(), rot);
-         it != std::sregex_iterator(); ++it) {
-        const int n = std::stoi((*it)[1]);
-        if (n >= 1 && n <= count) pages[n - 1].rotation = std::stoi((*it)[2]);
-    }
-    return pages;
+    return tarvik::testsupport::PdfPages(pdf, count);
 }
 
-// The text of one page, lines kept in their layout.
 std::string PageText(const std::string& pdf, int page) {
-    const std::string n = std::to_string(page);
-    return Run("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " -");
+    return tarvik::testsupport::PdfPageText(pdf, page);
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -234,77 +185,14 @@ TEST_F(PrintPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     const std::string pdf = Path("missing-folder/form.pdf");
     std::string error;
     EXPECT_FALSE(printer.SaveAsPdf(document, pdf, &error));
-    EXPECT_TRUE(Contains(error, "Не удалось записать файл")) << error;
+    // A Russian sentence; the system's reason apart.
+    EXPECT_EQ(error, "Не удалось записать файл «" + pdf + "».");
+    EXPECT_FALSE(printer.LastErrorDetail().empty());
     EXPECT_FALSE(fs::exists(Path("missing-folder")));
     // The printer works on afterwards.
     EXPECT_TRUE(printer.SaveAsPdf(document, Path("after.pdf"), &error)) << error;
     EXPECT_EQ(PageCount(Path("after.pdf")), 6);
 }
-
-namespace {
-
-// Answers the GTK print dialog when it appears: with "Print to File" into
-// path and OK, or with Cancel. Polls from the event loop the dialog runs.
-class PrintDialogAnswer {
-public:
-    PrintDialogAnswer(std::string path, bool confirm) : path_(std::move(path)), confirm_(confirm) {
-        source_ = g_timeout_add(50, &PrintDialogAnswer::Poll, this);
-    }
-    PrintDialogAnswer(const PrintDialogAnswer&) = delete;
-    PrintDialogAnswer& operator=(const PrintDialogAnswer&) = delete;
-    ~PrintDialogAnswer() {
-        if (source_) g_source_remove(source_);
-    }
-    bool Answered() const { return answered_; }
-
-private:
-    static gboolean Poll(gpointer data) {
-        auto* self = static_cast<PrintDialogAnswer*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        GtkPrintUnixDialog* dialog = nullptr;
-        for (GList* w = windows; w; w = w->next) {
-            if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)))
-                dialog = GTK_PRINT_UNIX_DIALOG(w->data);
-        }
-        g_list_free(windows);
-        if (!dialog) return G_SOURCE_CONTINUE;
-        if (!self->confirm_) {
-            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
-            return self->Done();
-        }
-        if (!self->settingsGiven_) {
-            GtkPrintSettings* settings = gtk_print_settings_new();
-            gtk_print_settings_set_printer(settings, "Print to File");
-            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-            gchar* uri = g_filename_to_uri(self->path_.c_str(), nullptr, nullptr);
-            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-            g_free(uri);
-            gtk_print_unix_dialog_set_settings(dialog, settings);
-            g_object_unref(settings);
-            self->settingsGiven_ = true;
-            return G_SOURCE_CONTINUE;
-        }
-        // The printer list loads in the background; answer once the file
-        // printer is the one selected.
-        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
-        if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
-        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
-        return self->Done();
-    }
-    gboolean Done() {
-        answered_ = true;
-        source_ = 0;
-        return G_SOURCE_REMOVE;
-    }
-
-    std::string path_;
-    bool confirm_;
-    bool settingsGiven_ = false;
-    bool answered_ = false;
-    guint source_ = 0;
-};
-
-}  // namespace
 
 TEST_F(PrintPdf, PrintDialogPrintsBothPartsIntoTheChosenFile) {
     RQTarvikDocument document;
@@ -320,6 +208,40 @@ TEST_F(PrintPdf, PrintDialogPrintsBothPartsIntoTheChosenFile) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(pages[i].Landscape(), i >= 5) << "page " << i + 1;
     EXPECT_TRUE(Contains(PageText(pdf, 7), "10030.25"));
     EXPECT_FALSE(fs::exists(pdf + ".part"));
+}
+
+TEST_F(PrintPdf, APageRangeCountsThePagesOfTheWholeFormSkePagesIncluded) {
+    // Five portrait pages, then SKE pages 6 (rows 1 to 30) and 7 (row 31).
+    struct Case {
+        std::vector<GtkPageRange> ranges;  // from 0, as GTK keeps them
+        std::vector<bool> landscape;       // the pages printed
+        const char* lastPageHas;
+    };
+    const Case cases[] = {
+        {{{0, 1}}, {false, false}, "Таблица 1"},
+        {{{4, 5}}, {false, true}, "10029.25"},
+        {{{5, 6}}, {true, true}, "10030.25"},
+        {{{0, 0}, {6, 6}}, {false, true}, "10030.25"},
+        {{{3, 20}}, {false, false, true, true}, "10030.25"},
+    };
+    RQTarvikDocument document;
+    FillPrintReport(*document.GetForm4Struct(), 31);
+    int n = 0;
+    for (const Case& c : cases) {
+        // A printer of its own: the next dialog starts from the file the
+        // last one chose.
+        RQReportPrinter printer(frame_);
+        const std::string pdf = Path(("range" + std::to_string(++n) + ".pdf").c_str());
+        PrintDialogAnswer answer(pdf, true, c.ranges);
+        EXPECT_TRUE(printer.Print(document)) << n;
+        EXPECT_TRUE(answer.Answered()) << n;
+        const int count = static_cast<int>(c.landscape.size());
+        ASSERT_EQ(PageCount(pdf), count) << "case " << n;
+        const std::vector<PdfPage> pages = Pages(pdf, count);
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(pages[i].Landscape(), c.landscape[i]) << "case " << n << " page " << i + 1;
+        EXPECT_TRUE(Contains(PageText(pdf, count), c.lastPageHas)) << "case " << n;
+    }
 }
 
 TEST_F(PrintPdf, CancellingThePrintDialogPrintsNothing) {

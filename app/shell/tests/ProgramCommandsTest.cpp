@@ -1,0 +1,285 @@
+// Every user command in the program as the user starts it: the
+// application set up by the program's own start-up (Russian for the
+// toolkit too, the program's settings file), the main window started by
+// CTarvikApp::StartUp, the commands run from the menu. Modal dialogs are
+// answered by the test; GTK's print dialog by PrintDialogAnswer.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/config.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikApp.h"
+#include "CTarvikView.h"
+#include "FilledReport.h"
+#include "PdfProbe.h"
+#include "PrintDialogAnswer.h"
+#include "RQCommandIds.h"
+#include "RQCreateForm4Dlg.h"
+#include "RQDialogScript.h"
+#include "RQFilePrinter.h"
+#include "RQGuiHarness.h"
+#include "RQPageView.h"
+#include "RQSettings.h"
+#include "RQStartDialog.h"
+#include "TempDir.h"
+
+namespace Id = RQCommandId;
+using namespace tarvik::testsupport;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The page count the printed title page states ("Расчет представлен на
+// 0 0 7 страницах": a digit in a box each), as text of three digits.
+std::string StatedPageCount(const std::string& titlePage) {
+    const std::size_t at = titlePage.find("представлен на");
+    if (at == std::string::npos) return "";
+    std::string digits;
+    for (std::size_t i = at; i < titlePage.size() && titlePage[i] != '\n' && digits.size() < 3; ++i)
+        if (titlePage[i] >= '0' && titlePage[i] <= '9') digits += titlePage[i];
+    return digits;
+}
+
+// Accepts the requisites dialog with the CEO's name typed in.
+struct AcceptRequisites {
+    std::string ceo;
+    int operator()(RQCreateForm4Dlg& dialog) const {
+        dialog.TransferDataToWindow();
+        auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RQCreateForm4Dlg::ID_CEO));
+        EXPECT_NE(edit, nullptr);
+        if (edit) edit->ChangeValue(wxString::FromUTF8(ceo));
+        return dialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+};
+
+}  // namespace
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The settings the program itself uses (the test's own
+        // XDG_CONFIG_HOME keeps them apart from the user's).
+        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+        frame_ = new CMainFrame(*settings_);
+        wxTheApp->SetTopWindow(frame_);
+        view_ = frame_->View();
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+        settings_.reset();
+    }
+
+    // The program started on the report file, as "tarvik file" does.
+    bool StartWith(const std::string& path) {
+        RQDialogScript script;  // no dialog expected
+        return CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)) && view_->WaitForPages() &&
+               script.Done();
+    }
+    // A report made by the test as a file of the test.
+    std::string ReportFile(const std::string& name, int skeRows, int table11Rows) {
+        RQTarvikDocument document;
+        FillPrintReport(*document.GetForm4Struct(), skeRows, table11Rows);
+        document.CalculateReport();
+        const std::string path = Path(name);
+        EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+        return path;
+    }
+    std::string Example() const {
+        return std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
+    }
+    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+    std::string TitleCell(const std::string& id) {
+        std::string value;
+        view_->Page(SlotTitle)->GetValue(id, value);
+        return value;
+    }
+
+    TempDir dir_{"tarvik-program"};
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+    CTarvikView* view_ = nullptr;
+};
+
+TEST_F(ProgramTest, OpenFromTheStartDialog) {
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::Open; })
+            .File(Example());
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(view_->Notebook()->GetPageCount(), 6u);
+    EXPECT_EQ(TitleCell("REG_NUM"), "7701234567");
+    EXPECT_TRUE(frame_->SaveFlag() && frame_->PrintFlag());
+}
+
+TEST_F(ProgramTest, CreateFromTheStartDialog) {
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::Create; })
+            .Dialog<RQCreateForm4Dlg>(AcceptRequisites{"Петров Петр Петрович"});
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(view_->Notebook()->GetPageCount(), 5u);
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.CEO, "Петров Петр Петрович");
+    // A new report's form: title, tables 1, 2 and 5.
+    EXPECT_EQ(TitleCell("SUM_PageCount"), "004");
+}
+
+TEST_F(ProgramTest, SaveWritesAReportThatOpensAgain) {
+    ASSERT_TRUE(StartWith(Example()));
+    const std::string target = Path("saved.xml");
+    {
+        RQDialogScript script;
+        script.File(target);
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_TRUE(script.Done());
+    }
+    RQTarvikDocument saved;
+    ASSERT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXCHANGE, target.c_str()), 0)
+        << saved.GetValidateError();
+    RQTarvikDocument example;
+    ASSERT_EQ(example.LoadXML(RQTarvikDocument::XML_EXCHANGE, Example().c_str()), 0);
+    EXPECT_EQ(saved.GetForm4Struct()->SKECount, example.GetForm4Struct()->SKECount);
+    EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count,
+              example.GetForm4Struct()->Chapter2.Table6_1Count);
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.REG_NUM, "7701234567");
+    EXPECT_FALSE(view_->IsModified());
+}
+
+TEST_F(ProgramTest, CheckShowsItsResult) {
+    ASSERT_TRUE(StartWith(Example()));
+    RQDialogScript script;
+    script.MessageStarting("Результат проверки");
+    EXPECT_TRUE(frame_->RunCommand(Id::CheckReport));
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Captions().size(), 1u);
+}
+
+TEST_F(ProgramTest, RequisitesChangeTheReport) {
+    ASSERT_TRUE(StartWith(Example()));
+    {
+        RQDialogScript script;
+        script.Dialog<RQCreateForm4Dlg>(AcceptRequisites{"Сидоров Сидор Сидорович"});
+        EXPECT_TRUE(frame_->RunCommand(Id::EditRequisites));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.CEO, "Сидоров Сидор Сидорович");
+    EXPECT_TRUE(view_->IsModified());
+}
+
+TEST_F(ProgramTest, CloseAsksForAChangedReport) {
+    ASSERT_TRUE(StartWith(Example()));
+    {
+        RQDialogScript script;
+        script.Dialog<RQCreateForm4Dlg>(AcceptRequisites{"Сидоров Сидор Сидорович"});
+        frame_->RunCommand(Id::EditRequisites);
+    }
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_CANCEL);
+        frame_->Close();
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(frame_));
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_NO);
+        frame_->Close();
+    }
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(frame_));
+    frame_ = nullptr;
+}
+
+TEST_F(ProgramTest, PrintGoesThroughThePrintDialogWithBothParts) {
+    ASSERT_TRUE(StartWith(ReportFile("report.xml", 31, 0)));
+    const std::string pdf = Path("printed.pdf");
+    PrintDialogAnswer answer(pdf, true);
+    EXPECT_TRUE(frame_->RunCommand(Id::PrintReport));
+    EXPECT_TRUE(answer.Answered());
+    ASSERT_EQ(PdfPageCount(pdf), 7);
+    const std::vector<PdfPage> pages = PdfPages(pdf, 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(pages[i].Landscape(), i >= 5) << "page " << i + 1;
+    EXPECT_EQ(StatedPageCount(PdfPageText(pdf, 1)), "007");
+}
+
+// The PDF command, also run by a second test entry in an English system.
+class ProgramPdf : public ProgramTest {
+protected:
+    std::string SavePdf(const std::string& name) {
+        const std::string pdf = Path(name);
+        RQDialogScript script;
+        script.File(pdf);
+        EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+        // A failure would have shown a message the script does not expect.
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(script.Messages().empty())
+            << (script.Messages().empty() ? "" : script.Messages()[0]);
+        return pdf;
+    }
+};
+
+TEST_F(ProgramPdf, WritesPortraitFormPagesThenLandscapeSkePages) {
+    // GTK speaks the program's language: its file printer has a Russian name.
+    const std::string printer = tarvik::print::FilePrinterName(10000, nullptr);
+    EXPECT_FALSE(printer.empty());
+    EXPECT_NE(printer, "Print to File");
+    ASSERT_TRUE(StartWith(ReportFile("report.xml", 31, 40)));
+    const std::string pdf = SavePdf("form.pdf");
+    // Title, table 1, two pages of table 1.1, table 2, tables 3 and 4,
+    // table 5; two SKE pages.
+    ASSERT_EQ(PdfPageCount(pdf), 9);
+    const std::vector<PdfPage> pages = PdfPages(pdf, 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(pages[i].A4()) << "page " << i + 1;
+        EXPECT_EQ(pages[i].Landscape(), i >= 7) << "page " << i + 1;
+    }
+    const std::string title = PdfPageText(pdf, 1);
+    EXPECT_TRUE(Contains(title, "Иванов Иван Иванович")) << title;
+    EXPECT_TRUE(Contains(title, "16.10.2017")) << title;
+    EXPECT_TRUE(Contains(PdfPageText(pdf, 2), "1234.50"));
+    EXPECT_TRUE(Contains(PdfPageText(pdf, 3), "7700000035"));
+    EXPECT_TRUE(Contains(PdfPageText(pdf, 8), "10000.25"));
+    EXPECT_TRUE(Contains(PdfPageText(pdf, 9), "10030.25"));
+}
+
+TEST_F(ProgramPdf, ThePageCountOnScreenIsThePdfsPageCount) {
+    struct Case {
+        int table11Rows, skeRows, pages;
+    };
+    for (const Case& c : {Case{0, 0, 5}, Case{37, 0, 7}, Case{0, 31, 7}, Case{37, 31, 9}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.table11Rows << " rows of table 1.1, " << c.skeRows << " SKE rows");
+        const std::string name = std::to_string(c.table11Rows) + "_" + std::to_string(c.skeRows);
+        ASSERT_TRUE(view_->OpenReportFile(
+            wxString::FromUTF8(ReportFile(name + ".xml", c.skeRows, c.table11Rows))));
+        ASSERT_TRUE(view_->WaitForPages());
+        const std::string onScreen = TitleCell("SUM_PageCount");
+        const std::string pdf = SavePdf(name + ".pdf");
+        const int pages = PdfPageCount(pdf);
+        EXPECT_EQ(pages, c.pages);
+        EXPECT_EQ(std::atoi(onScreen.c_str()), pages) << onScreen;
+        char count[8];
+        std::snprintf(count, sizeof count, "%03d", pages);
+        EXPECT_EQ(StatedPageCount(PdfPageText(pdf, 1)), count);
+    }
+}
