@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "RQEventLoop.h"
 #include "RQPageResources.h"
 
 namespace {
@@ -48,29 +49,14 @@ std::string PageScript() {
     return script;
 }
 
-// Runs the main loop until done() holds or timeoutMs has passed; true when
-// done() held.
-bool RunLoopUntil(const std::function<bool()>& done, int timeoutMs) {
-    bool timedOut = false;
-    guint timer = g_timeout_add(
-        timeoutMs,
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    bool held;
-    while (!(held = done()) && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timer);
-    return held;
-}
-
 bool IsJavaScript(std::string language) {
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return language == "javascript" || language == "jscript" || language == "ecmascript";
 }
 
 }  // namespace
+
+using tarvik::RunLoopUntil;
 
 RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), loadTimer_(this) {
     webView_ = wxWebView::New(this, wxID_ANY);

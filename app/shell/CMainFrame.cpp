@@ -191,6 +191,7 @@ void CMainFrame::NoteReportFile(const wxString& path) {
 }
 
 bool CMainFrame::RunCommand(int id) {
+    if (view_->DeferredByPass([this, id] { RunCommand(id); })) return true;
     if (view_->IsBusy()) {
         wxBell();
         return false;
@@ -242,6 +243,12 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
 }
 
 void CMainFrame::OnRecentFile(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (view_->DeferredByPass([this, id] {
+            wxCommandEvent again(wxEVT_MENU, id);
+            OnRecentFile(again);
+        }))
+        return;
     if (view_->IsBusy()) {
         wxBell();
         return;

@@ -47,7 +47,9 @@ public:
     void NoteReportFile(const wxString& path);
 
     // Runs the command of the id as the menu would (tests, the command
-    // line). False when it was refused because the view was busy.
+    // line). False when it was refused because the view was busy; a command
+    // that arrives during the background pass of the recovery copy runs
+    // right after it instead (true).
     bool RunCommand(int id);
 
 private:

@@ -1,6 +1,5 @@
 #include "CTarvikView.h"
 
-#include <glib.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -19,6 +18,7 @@
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
+#include "RQEventLoop.h"
 #include "RQFindingsModel.h"
 #include "RQForm4Title.h"
 #include "RQListCtrl.h"
@@ -362,11 +362,19 @@ void CTarvikView::FollowFinding(int row) {
 }
 
 void CTarvikView::OnFindingActivated(wxDataViewEvent& event) {
-    if (IsBusy()) return;
     // The row double-clicked or entered with Enter.
     int row = event.GetItem().IsOk() ? int(findings_->Model().GetRow(event.GetItem()))
                                      : findings_->SelectedRow();
-    if (row >= 0) FollowFinding(row);
+    if (row < 0 || DeferredByPass([this, row] { FollowFinding(row); }) || IsBusy()) return;
+    FollowFinding(row);
+}
+
+bool CTarvikView::DeferredByPass(std::function<void()> action) {
+    if (!recoveryPass_) return false;
+    // The pass runs the event loop while it reads the pages, and the user's
+    // action arrived inside it: it runs once the pass has finished.
+    CallAfter(std::move(action));
+    return true;
 }
 
 bool CTarvikView::PagesReady() const {
@@ -378,18 +386,8 @@ bool CTarvikView::PagesReady() const {
 bool CTarvikView::WaitForPages(int timeoutMs) {
     if (PagesReady()) return true;
     BusyScope busy(*this);
-    // The main loop runs meanwhile (the pages load in it); a timer source
-    // bounds the wait.
-    bool timedOut = false;
-    guint timer = g_timeout_add(
-        guint(timeoutMs),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    while (!PagesReady() && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timer);
+    // The main loop runs meanwhile: the pages load in it.
+    tarvik::RunLoopUntil([this] { return PagesReady(); }, timeoutMs);
     return PagesReady();
 }
 
@@ -832,6 +830,12 @@ void CTarvikView::OnRecoveryTimer(wxTimerEvent&) {
 void CTarvikView::KeepRecoveryCopy() {
     if (!HasReport() || IsBusy() || !PagesReady()) return;
     BusyScope busy(*this);
+    // What the user does meanwhile waits for the pass, see DeferredByPass.
+    recoveryPass_ = true;
+    struct PassEnd {
+        bool& flag;
+        ~PassEnd() { flag = false; }
+    } passEnd{recoveryPass_};
     auto start = std::chrono::steady_clock::now();
     RQTarvikDocument copy(document_);
     // A page that does not answer would put zeros over the copy kept last.

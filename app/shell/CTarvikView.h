@@ -120,6 +120,11 @@ public:
 
     // True while a page operation or a command is under way.
     bool IsBusy() const;
+    // The background pass that keeps the recovery copy reads the pages and
+    // so runs the event loop: a user's action that arrives meanwhile is not
+    // refused but runs right after the pass. True when the action was put
+    // off so (the view is busy with the pass); false otherwise.
+    bool DeferredByPass(std::function<void()> action);
     // True once a report was created or opened.
     bool HasReport() const { return FindTab(SlotTitle) >= 0; }
     // True when the report differs from the one last opened, created or
@@ -235,6 +240,7 @@ private:
     std::unique_ptr<RQRecoveryKeeper> recovery_;
     wxTimer recoveryTimer_;
     double lastRecoveryMs_ = 0;
+    bool recoveryPass_ = false;
     // The reason the last recovery copy could not be written (0: written).
     int recoveryError_ = 0;
     wxWeakRef<RQDocumentWindow> preview_;

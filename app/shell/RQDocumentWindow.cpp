@@ -1,6 +1,5 @@
 #include "RQDocumentWindow.h"
 
-#include <glib.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -10,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "RQEventLoop.h"
 #include "RQShellText.h"
 
 using RQText::U8;
@@ -40,24 +40,9 @@ std::string TurnPageScript(int step) {
            std::to_string(step) + ", " + std::to_string(kSheetTop) + ")";
 }
 
-// Runs the main loop until done() holds or timeoutMs have passed.
-template <class Done>
-bool RunLoopUntil(Done done, int timeoutMs) {
-    bool timedOut = false;
-    guint timer = g_timeout_add(
-        static_cast<guint>(timeoutMs),
-        [](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut);
-    bool held;
-    while (!(held = done()) && !timedOut) g_main_context_iteration(nullptr, TRUE);
-    if (!timedOut) g_source_remove(timer);
-    return held;
-}
-
 }  // namespace
+
+using tarvik::RunLoopUntil;
 
 RQDocumentWindow::RQDocumentWindow(wxWindow* parent, const wxString& title)
     : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(1000, 800),

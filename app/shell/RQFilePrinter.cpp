@@ -3,7 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
 
-#include <chrono>
+#include "RQEventLoop.h"
 
 namespace tarvik::print {
 
@@ -52,14 +52,7 @@ std::string FilePrinterName(int timeoutMs, std::string* error) {
         enumeration.done = false;
         gtk_enumerate_printers(&OnPrinter, &enumeration, &OnEnd, FALSE);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    // A ticking source bounds each blocking iteration.
-    const guint tick = g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    while (enumeration.name.empty() && !enumeration.done &&
-           std::chrono::steady_clock::now() < deadline)
-        g_main_context_iteration(nullptr, TRUE);
-    g_source_remove(tick);
+    tarvik::RunLoopUntil([&] { return !enumeration.name.empty() || enumeration.done; }, timeoutMs);
     if (enumeration.name.empty() && error)
         *error = enumeration.done ? "GTK offers no printer of the file backend"
                                   : "the printers were not listed in time";

@@ -2,24 +2,11 @@
 
 #include <webkit2/webkit2.h>
 
-#include <chrono>
 #include <functional>
 
-namespace {
+#include "RQEventLoop.h"
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    // A ticking source bounds each blocking iteration.
-    const guint tick = g_timeout_add(
-        10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-    bool held = done();
-    while (!held && std::chrono::steady_clock::now() < deadline) {
-        g_main_context_iteration(nullptr, TRUE);
-        held = done();
-    }
-    g_source_remove(tick);
-    return held;
-}
+namespace {
 
 struct PrintState {
     bool finished = false;
@@ -61,7 +48,8 @@ bool RQWebPrintJob::Load(const std::string& html, int timeoutMs) {
     loaded_ = false;
     loadFailed_ = false;
     webkit_web_view_load_html(view_, html.c_str(), "about:blank");
-    return PumpUntil([this] { return loaded_ || loadFailed_; }, timeoutMs) && !loadFailed_;
+    return tarvik::RunLoopUntil([this] { return loaded_ || loadFailed_; }, timeoutMs) &&
+           !loadFailed_;
 }
 
 RQWebPrintJob::Outcome RQWebPrintJob::RunOperation(WebKitPrintOperation* operation,
@@ -84,7 +72,7 @@ RQWebPrintJob::Outcome RQWebPrintJob::RunOperation(WebKitPrintOperation* operati
         &state);
     Outcome outcome = Outcome::NotStarted;
     if (start()) {
-        const bool ended = PumpUntil([&state] { return state.finished; }, timeoutMs);
+        const bool ended = tarvik::RunLoopUntil([&state] { return state.finished; }, timeoutMs);
         outcome = ended && !state.failed ? Outcome::Finished : Outcome::Failed;
         if (outcome == Outcome::Failed && error)
             *error = state.failed ? state.reason : "время ожидания истекло";
