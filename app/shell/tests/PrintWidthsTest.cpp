@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FilledReport.h"
+#include "PdfProbe.h"
 #include "RQGuiHarness.h"
 #include "RQReportPrinter.h"
 #include "TempDir.h"
@@ -41,13 +42,6 @@ std::string Run(const std::string& command) {
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
         out.append(buffer.data(), n);
     return out;
-}
-
-int PageCount(const std::string& pdf) {
-    std::smatch m;
-    const std::string info = Run("pdfinfo '" + pdf + "' 2>/dev/null");
-    static const std::regex pages(R"(Pages:\s+(\d+))");
-    return std::regex_search(info, m, pages) ? std::stoi(m[1]) : -1;
 }
 
 // The text of every page, lines kept in their layout (a value that is cut
@@ -184,7 +178,7 @@ TEST_F(PrintWidths, EveryValueOfTheWidestReportIsPrintedWhole) {
     const std::string pdf = Pdf(document, "widest.pdf");
     // Title, table 1, table 1.1 twice, table 2, tables 3 and 4, table 5,
     // then the SKE pages: as many sheets as for narrow values.
-    ASSERT_EQ(PageCount(pdf), 9);
+    ASSERT_EQ(tarvik::testsupport::PdfPageCount(pdf), 9);
 
     const std::string layout = LayoutText(pdf);
     const std::set<std::string> words = WordsAndWrappedWords(pdf);
@@ -250,7 +244,7 @@ TEST_F(PrintWidths, EveryPageOfTheFormFillsOneSheet) {
             EXPECT_EQ(PageBlocks(html), c.sheets);
         }
         const std::string pdf = Pdf(document, (std::string(c.name) + ".pdf").c_str());
-        EXPECT_EQ(PageCount(pdf), PageBlocks(html));
+        EXPECT_EQ(tarvik::testsupport::PdfPageCount(pdf), PageBlocks(html));
     }
 }
 
