@@ -2,6 +2,7 @@
 // bind: id, class, read-only state, input type and maximum length.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@ struct Cell {
     const char* Class;
     const char* CppType;  // null for a check box
     int MaxLength;        // 0 for a check box
+    // A text longer than a line of the page wraps in a TEXTAREA.
+    const char* Tag = "input";
 };
 
 void Add(std::vector<Cell>& cells, std::initializer_list<const char*> ids, const char* cls,
@@ -37,6 +40,7 @@ std::vector<Cell> TitleCells() {
     Add(c, {"QUART_NUM"}, C, "DWORD", 2);
     Add(c, {"YEAR_NUM"}, C, "DWORD", 4);
     Add(c, {"NAME"}, U, "string", 255);
+    c.back().Tag = "textarea";
     Add(c, {"CRE_DATE_DAY", "CRE_DATE_MONTH"}, U, "DWORD", 2);
     Add(c, {"CRE_DATE_YEAR"}, U, "DWORD", 4);
     Add(c, {"CEO", "CFO", "AUTHOR"}, C, "StrongString", 64);
@@ -159,11 +163,13 @@ TEST_P(PageCells, EveryBoundCellExistsOnceWithItsConventions) {
         std::vector<xmlNodePtr> found = page.ById(cell.Id);
         ASSERT_EQ(found.size(), 1u);
         xmlNodePtr input = found[0];
-        EXPECT_EQ(HtmlPage::Name(input), "input");
+        const bool textArea = std::string(cell.Tag) == "textarea";
+        EXPECT_EQ(HtmlPage::Name(input), cell.Tag);
         EXPECT_EQ(HtmlPage::Attr(input, "class"), cell.Class);
         EXPECT_EQ(HtmlPage::Attr(input, "readonly").has_value(), std::string(cell.Class) == C);
         if (cell.CppType) {
-            EXPECT_EQ(HtmlPage::Attr(input, "type"), "text");
+            EXPECT_EQ(HtmlPage::Attr(input, "type"),
+                      textArea ? std::nullopt : std::optional<std::string>("text"));
             EXPECT_EQ(HtmlPage::Attr(input, "cpptype"), cell.CppType);
             EXPECT_EQ(HtmlPage::Attr(input, "maxlength"), std::to_string(cell.MaxLength));
         } else {
@@ -185,8 +191,10 @@ TEST_P(PageCells, HoldsNoOtherInputsAndNoDuplicateIds) {
     std::set<std::string> expected;
     for (const Cell& cell : param.Cells) expected.insert(cell.Id);
     std::set<std::string> inputs;
-    for (xmlNodePtr input : page.ByTag("input")) {
-        inputs.insert(HtmlPage::Attr(input, "id").value_or("(no id)"));
+    for (const char* tag : {"input", "textarea"}) {
+        for (xmlNodePtr input : page.ByTag(tag)) {
+            inputs.insert(HtmlPage::Attr(input, "id").value_or("(no id)"));
+        }
     }
     EXPECT_EQ(inputs, expected);
 

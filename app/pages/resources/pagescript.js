@@ -19,8 +19,16 @@
         }
     }
 
+    // An input cell: a one-line INPUT, or the TEXTAREA of a text too long
+    // for one line, which wraps but still holds a single line of text.
     function isInput(e) {
-        return !!e && typeof e.tagName === 'string' && e.tagName.toUpperCase() === 'INPUT';
+        if (!e || typeof e.tagName !== 'string') return false;
+        var tag = e.tagName.toUpperCase();
+        return tag === 'INPUT' || tag === 'TEXTAREA';
+    }
+
+    function isTextArea(e) {
+        return isInput(e) && e.tagName.toUpperCase() === 'TEXTAREA';
     }
 
     function activeInput() {
@@ -76,6 +84,10 @@
                 event.stopImmediatePropagation();
                 return;
             }
+            if (event.keyCode === 13 && isTextArea(activeInput())) {  // no line breaks in a cell
+                event.preventDefault();
+                return;
+            }
             if (controlKeys[event.keyCode] || event.ctrlKey || event.altKey) return;
             var cell = activeInput();
             if (!cell) return;
@@ -85,6 +97,15 @@
             event.preventDefault();
             event.stopImmediatePropagation();
             post({event: 'reject', id: cell.id, key: event.keyCode});
+        },
+        input: function (event) {
+            // A pasted or dropped text keeps its words, not its line breaks.
+            var cell = event.target;
+            if (!isTextArea(cell) || !/[\r\n]/.test(cell.value)) return;
+            var caret = caretOf(cell);
+            cell.value = cell.value.replace(/[ \t]*(\r\n|\r|\n)[ \t]*/g, ' ');
+            caret = Math.min(caret, cell.value.length);
+            cell.setSelectionRange(caret, caret);
         },
         mousedown: function (event) {
             if (event.button === 0) leftButtonDown = true;

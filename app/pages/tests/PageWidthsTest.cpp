@@ -26,7 +26,7 @@ namespace {
 const char* const kMeasureScript = R"js(
 (function () {
   var cut = [], measured = 0;
-  var cells = document.querySelectorAll('input[type="text"]');
+  var cells = document.querySelectorAll('input[type="text"], textarea');
   for (var i = 0; i < cells.length; ++i) {
     var cell = cells[i];
     if (!cell.offsetParent) continue;
@@ -44,6 +44,8 @@ const char* const kMeasureScript = R"js(
     ++measured;
     if (cell.scrollWidth > cell.clientWidth + 1)
       cut.push(cell.id + ':' + cell.scrollWidth + '>' + cell.clientWidth);
+    else if (cell.scrollHeight > cell.clientHeight + 1)
+      cut.push(cell.id + ':height ' + cell.scrollHeight + '>' + cell.clientHeight);
   }
   return measured + ' ' + (cut.length ? cut.join(' ') : 'none');
 })()
@@ -78,11 +80,8 @@ protected:
 TEST_F(PageWidths, TitlePage) {
     auto* view = Show<RQForm4Title>();
     // The name of the organisation (255 characters, about 1800px at 9pt)
-    // is more than one line of the page can show: its cell, a single line
-    // as wide as the page, scrolls. Every other cell shows its widest text.
-    const std::string cut = CutCells(view, 30);
-    EXPECT_EQ(cut.rfind("NAME:", 0), 0u) << cut;
-    EXPECT_EQ(cut.find(' '), std::string::npos) << cut;
+    // wraps over the lines of its cell.
+    EXPECT_EQ(CutCells(view, 30), "none");
     Screenshot("widths-title");
 }
 

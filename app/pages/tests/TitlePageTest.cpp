@@ -109,6 +109,24 @@ TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
     EXPECT_EQ(view->WorkingCopy()->INN, "001234567890");
 }
 
+// The name wraps over the lines of its cell, but stays one line of text:
+// Enter adds nothing, and a pasted text with line breaks is joined.
+TEST_F(TitlePageTest, TheNameHoldsNoLineBreaks) {
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(User().Click("NAME"));
+    User().Type("OOO");
+    User().Key(WXK_RETURN);
+    User().Type(" Romashka");
+    ASSERT_TRUE(User().WaitForValue("NAME", "OOO Romashka"));
+    std::string pasted;
+    ASSERT_TRUE(view->RunScript(
+        "document.execCommand('insertText', false, '\\nand\\r\\n  Sons'); 1", &pasted));
+    ASSERT_TRUE(User().LeaveWithTab("NAME"));
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.NAME, "OOO Romashka and Sons");
+}
+
 TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
     ASSERT_TRUE(Load());
     struct Case {
