@@ -10,7 +10,8 @@
 //                   is no amount.
 //   show(x, places) the Russian form "2 600 000,00" (narrow no-break spaces)
 //                   of a number, with the digits of C's "%.Nf", or of a
-//                   result of read(), whose typed decimals are kept.
+//                   result of read(), whose typed decimals are kept; ''
+//                   for null.
 //   acceptsKey(value, caret, ch)
 //                   whether typing the character ch at the caret (with the
 //                   selection already removed from value) leaves text that
@@ -183,6 +184,8 @@
         var sign = value < 0 || 1 / value < 0 ? '-' : '';
         if (a >= 1e21) return sign + BigInt(a).toString() + (places > 0 ? '.' + zeros(places) : '');
         var text = a.toFixed(places);
+        var longer = a.toFixed(places + 1);
+        if (longer.charAt(longer.length - 1) !== '5') return sign + text;  // no tie
         var exact = a.toFixed(100);
         var cut = exact.indexOf('.') + 1 + places;
         var rest = exact.slice(cut);
@@ -195,7 +198,8 @@
 
     function show(x, places) {
         places = Math.max(0, Math.min(10, Math.floor(Number(places)) || 0));
-        if (x !== null && typeof x === 'object') {
+        if (x === null || x === undefined) return '';  // no amount
+        if (typeof x === 'object') {
             var fixed = String(x.normal);
             if (fixed === '') return '';
             var dot = fixed.indexOf('.');
