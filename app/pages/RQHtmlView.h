@@ -43,8 +43,9 @@ public:
     RQHtmlView(const RQHtmlView&) = delete;
     RQHtmlView& operator=(const RQHtmlView&) = delete;
 
-    // Called once by the owner after creation; page views load their page
-    // here. The base does nothing.
+    // Not called by the program: the shell starts a page view's page with
+    // RQPageView::LoadPage where it makes the view (CTarvikView::AddPage,
+    // PreloadPages). The base does nothing.
     virtual void OnInitialUpdate() {}
 
     // --- Loading a page

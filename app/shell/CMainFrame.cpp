@@ -4,13 +4,13 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQMessage.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -43,27 +43,51 @@ const ToolCommand kTools[] = {
      "Сохранить отчет"},
 };
 
-// The menu command that a toolbar button or the standard open stands for.
-int MenuTwin(int id) {
-    switch (id) {
-        case Id::ToolCreateReport:
-            return Id::CreateReport;
-        case Id::ToolOpenReport:
-        case Id::StandardOpen:
-            return Id::OpenReport;
-        case Id::ToolEditRequisites:
-            return Id::EditRequisites;
-        case Id::ToolCheckReport:
-            return Id::CheckReport;
-        case Id::ToolPrintReport:
-            return Id::PrintReport;
-        case Id::ToolPreviewReport:
-            return Id::PreviewReport;
-        case Id::ToolSaveReport:
-            return Id::SaveReport;
-        default:
-            return id;
-    }
+// When a command is offered: always, or by one of the four flags of
+// SetCommandState.
+enum class Rule { Always, Requisites, Check, Print, Save };
+
+// A command of the window: its menu id, its toolbar twin (0: none), what it
+// does and when it is offered. The platform's standard open is a command
+// of its own with the open command's handler.
+struct Command {
+    int menuId;
+    int toolId;
+    void (*run)(CMainFrame& frame);
+    Rule rule;
+};
+
+const Command kCommands[] = {
+    {Id::OpenReport, Id::ToolOpenReport, [](CMainFrame& f) { f.View()->OnOpenReport(); },
+     Rule::Always},
+    {Id::StandardOpen, 0, [](CMainFrame& f) { f.View()->OnOpenReport(); }, Rule::Always},
+    {Id::CreateReport, Id::ToolCreateReport, [](CMainFrame& f) { f.View()->OnCreateReport(); },
+     Rule::Always},
+    {Id::SaveReport, Id::ToolSaveReport, [](CMainFrame& f) { f.View()->OnSaveReport(); },
+     Rule::Save},
+    {Id::EditRequisites, Id::ToolEditRequisites,
+     [](CMainFrame& f) { f.View()->OnEditRequisites(); }, Rule::Requisites},
+    {Id::CheckReport, Id::ToolCheckReport, [](CMainFrame& f) { f.View()->OnCheckReport(); },
+     Rule::Check},
+    {Id::PrintReport, Id::ToolPrintReport, [](CMainFrame& f) { f.View()->OnPrintReport(); },
+     Rule::Print},
+    {Id::PreviewReport, Id::ToolPreviewReport, [](CMainFrame& f) { f.View()->OnPreviewReport(); },
+     Rule::Print},
+    {Id::SavePdf, 0, [](CMainFrame& f) { f.View()->OnSavePdf(); }, Rule::Print},
+    {Id::About, 0,
+     [](CMainFrame& f) {
+         CAboutDlg about(&f);
+         about.ShowModal();
+     },
+     Rule::Always},
+    {Id::Exit, 0, [](CMainFrame& f) { f.Close(); }, Rule::Always},
+};
+
+// The command of a menu or toolbar id, or null.
+const Command* FindCommand(int id) {
+    for (const Command& command : kCommands)
+        if (command.menuId == id || (command.toolId && command.toolId == id)) return &command;
+    return nullptr;
 }
 
 }  // namespace
@@ -77,21 +101,22 @@ CMainFrame::CMainFrame(RQSettings& settings)
     CreateMenu();
     CreateToolBar();
     CreateStatusBar();
-    view_ = new CTarvikView(this, this);
+    // The view reports up through the hook only: whether a report is shown,
+    // which switches the report commands.
+    view_ = new CTarvikView(this, settings_, *printer_,
+                            [this](bool shown) { SetCommandState(shown, shown, shown, shown); });
     settings_.RestoreWindow(*this);
 
-    for (int id :
-         {Id::OpenReport, Id::CreateReport, Id::SaveReport, Id::Exit, Id::EditRequisites,
-          Id::CheckReport, Id::PrintReport, Id::SavePdf, Id::PreviewReport, Id::About,
-          Id::StandardOpen, Id::ToolCreateReport, Id::ToolOpenReport, Id::ToolEditRequisites,
-          Id::ToolCheckReport, Id::ToolPrintReport, Id::ToolSaveReport, Id::ToolPreviewReport})
-        Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
+    for (const Command& command : kCommands) {
+        for (int id : {command.menuId, command.toolId}) {
+            if (!id) continue;
+            Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
+            // The commands with a rule follow it in the menu and the toolbar.
+            if (command.rule != Rule::Always)
+                Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(id));
+        }
+    }
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(Id::FirstSwitchable),
-         Id::ToWx(Id::LastSwitchable));
-    for (int id : {Id::SaveReport, Id::EditRequisites, Id::SavePdf, Id::PreviewReport,
-                   Id::ToolPreviewReport})
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateSwitchable, this, Id::ToWx(id));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
 }
 
@@ -160,34 +185,24 @@ void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool s
 }
 
 bool CMainFrame::IsCommandEnabled(int id) const {
-    switch (id) {
-        case Id::ToolEditRequisites:
-        case Id::EditRequisites:
+    const Command* command = FindCommand(id);
+    switch (command ? command->rule : Rule::Always) {
+        case Rule::Requisites:
             return requisites_;
-        case Id::ToolCheckReport:
-        case Id::CheckReport:
+        case Rule::Check:
             return check_;
-        case Id::ToolPrintReport:
-        case Id::PrintReport:
-        case Id::ToolPreviewReport:
-        case Id::PreviewReport:
-        case Id::SavePdf:
+        case Rule::Print:
             return print_;
-        case Id::ToolSaveReport:
-        case Id::SaveReport:
+        case Rule::Save:
             return save_;
-        default:
-            return true;
+        case Rule::Always:
+            break;
     }
+    return true;
 }
 
 void CMainFrame::OnUpdateSwitchable(wxUpdateUIEvent& event) {
     event.Enable(IsCommandEnabled(Id::FromWx(event.GetId())));
-}
-
-void CMainFrame::NoteReportFile(const wxString& path) {
-    settings_.AddRecentFile(path);
-    settings_.SetLastFolder(wxFileName(path).GetPath());
 }
 
 bool CMainFrame::RunCommand(int id) {
@@ -196,42 +211,9 @@ bool CMainFrame::RunCommand(int id) {
         wxBell();
         return false;
     }
-    switch (MenuTwin(id)) {
-        case Id::OpenReport:
-            view_->OnOpenReport();
-            break;
-        case Id::CreateReport:
-            view_->OnCreateReport();
-            break;
-        case Id::SaveReport:
-            view_->OnSaveReport();
-            break;
-        case Id::EditRequisites:
-            view_->OnEditRequisites();
-            break;
-        case Id::CheckReport:
-            view_->OnCheckReport();
-            break;
-        case Id::PrintReport:
-            view_->OnPrintReport();
-            break;
-        case Id::SavePdf:
-            view_->OnSavePdf();
-            break;
-        case Id::PreviewReport:
-            view_->OnPreviewReport();
-            break;
-        case Id::About: {
-            CAboutDlg about(this);
-            about.ShowModal();
-            break;
-        }
-        case Id::Exit:
-            Close();
-            break;
-        default:
-            return false;
-    }
+    const Command* command = FindCommand(id);
+    if (!command) return false;
+    command->run(*this);
     return true;
 }
 
@@ -256,9 +238,8 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event) {
     wxString path = settings_.RecentFiles().GetHistoryFile(event.GetId() - wxID_FILE1);
     if (path.empty() || !view_->QuerySaveChanges()) return;
     if (!wxFileName::FileExists(path)) {
-        wxMessageDialog box(this, wxString::Format(U8("Файл «%s» не найден."), path),
-                            U8(RQText::CaptionLoad), wxOK | wxICON_EXCLAMATION);
-        box.ShowModal();
+        RQMessage::Show(this, wxString::Format(U8("Файл «%s» не найден."), path), RQCaption::Load,
+                        wxOK | wxICON_EXCLAMATION);
         settings_.RemoveRecentFile(path);
         return;
     }

@@ -1,9 +1,9 @@
 // CMainFrame: the main window. The menu ("ФСС Отчет", "Сервис", "Помощь"),
 // the toolbar with image and text, the status bar with the prompts, and
-// the tab view as the client area. One handler per command serves the menu
-// item and its toolbar twin; the enabling rules live in the UPDATE_UI
-// handlers and read the four flags of SetCommandState: the change-requisites,
-// check, print and save commands of the menu and the toolbar follow them,
+// the tab view as the client area. The commands are one table: menu id,
+// toolbar twin, handler and enabling rule; the rules read the four flags of
+// SetCommandState, and the change-requisites, check, print and save commands
+// of the menu and the toolbar follow them (UPDATE_UI on exactly those ids),
 // so none of them is offered while no report is open.
 //
 // No command starts while the view is busy with the pages. Closing the
@@ -41,10 +41,6 @@ public:
 
     // Whether the command of the id is enabled now, by the enabling rules.
     bool IsCommandEnabled(int id) const;
-
-    // A report file was opened or saved: the recent files and the folder
-    // of the file dialogs remember it.
-    void NoteReportFile(const wxString& path);
 
     // Runs the command of the id as the menu would (tests, the command
     // line). False when it was refused because the view was busy; a command

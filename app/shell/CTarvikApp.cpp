@@ -3,7 +3,6 @@
 #include <wx/cmdline.h>
 #include <wx/config.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 #include <wx/translation.h>
 
 #include <clocale>
@@ -13,6 +12,7 @@
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQMessage.h"
 #include "RQRecoveryOffer.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -118,9 +118,7 @@ bool CTarvikApp::OnExceptionInMainLoop() {
         what = wxString::FromUTF8(error.what());
     } catch (...) {
     }
-    wxMessageDialog box(frame_, U8("Во время работы программы произошла ошибка."),
-                        U8(RQText::ProgramName), wxOK | wxICON_ERROR);
-    box.SetExtendedMessage(what);
-    box.ShowModal();
+    RQMessage::Show(frame_, U8("Во время работы программы произошла ошибка."), RQCaption::Program,
+                    wxOK | wxICON_ERROR, what);
     return true;
 }

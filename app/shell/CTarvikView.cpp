@@ -1,9 +1,8 @@
 #include "CTarvikView.h"
 
 #include <wx/app.h>
-#include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
+#include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -14,14 +13,15 @@
 #include <memory>
 #include <utility>
 
-#include "CMainFrame.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQEventLoop.h"
+#include "RQFileChooser.h"
 #include "RQFindingsModel.h"
 #include "RQForm4Title.h"
 #include "RQListCtrl.h"
+#include "RQMessage.h"
 #include "RQPageView.h"
 #include "RQPrintPreview.h"
 #include "RQRecoveryCopy.h"
@@ -38,6 +38,7 @@ namespace {
 constexpr int kFindingsHeight = 120;
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
+const char* const kPdfFilter = "Документ PDF (*.pdf)|*.pdf";
 
 // The document's text in the dialect (empty when it cannot be written).
 std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type) {
@@ -63,9 +64,12 @@ private:
     CTarvikView& view_;
 };
 
-CTarvikView::CTarvikView(wxWindow* parent, CMainFrame* frame)
+CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter& printer,
+                         ReportShownHook reportShown)
     : wxPanel(parent, wxID_ANY),
-      frame_(frame),
+      settings_(settings),
+      printer_(printer),
+      reportShown_(std::move(reportShown)),
       recovery_(std::make_unique<RQRecoveryKeeper>()),
       recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -215,7 +219,7 @@ RQPageSlot CTarvikView::SlotOf(const RQPageView* page) const {
     return SlotCount;
 }
 
-void CTarvikView::TellPageNotAnswering(const char* caption) {
+void CTarvikView::TellPageNotAnswering(RQCaption caption) {
     RQPageView* page = silentPage_;
     const wxString label = RQPageFactory::TabLabel(SlotOf(page));
     wxString text = wxString::Format(U8("Страница «%s» не отвечает. "), label);
@@ -225,19 +229,17 @@ void CTarvikView::TellPageNotAnswering(const char* caption) {
                "страница будет готова. Отчет не изменен.");
     else
         text += U8("Команда не выполнена, отчет не изменен. Повторите команду позже.");
-    wxMessageDialog box(wxGetTopLevelParent(this), text, U8(caption),
-                        wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
+    const char* detail = "";
     if (page) {
-        const char* detail = "The page did not load.";
+        detail = "The page did not load.";
         if (page->IsProcessGone() || page->LastFault() == RQHtmlView::PageFault::ProcessGone)
             detail = "The web process of the page has ended.";
         else if (page->LastFault() == RQHtmlView::PageFault::TimedOut)
             detail = "A script of the page did not answer in time.";
         else if (page->LastFault() == RQHtmlView::PageFault::ScriptFailed)
             detail = "A script of the page failed.";
-        box.SetExtendedMessage(detail);
     }
-    box.ShowModal();
+    RQMessage::Show(this, text, caption, wxOK | wxICON_EXCLAMATION, detail);
 }
 
 void CTarvikView::OnPageRestored(wxCommandEvent& event) {
@@ -256,11 +258,10 @@ void CTarvikView::OnPageRestored(wxCommandEvent& event) {
         if (!restoredSlots_[s]) continue;
         names += U8(count++ ? ", «" : "«") + RQPageFactory::TabLabel(RQPageSlot(s)) + U8("»");
     }
-    frame_->SetStatusText(
-        count == 1 ? U8("Страница ") + names +
-                         U8(" перестала отвечать и восстановлена с введенными значениями.")
-                   : U8("Страницы ") + names +
-                         U8(" перестали отвечать и восстановлены с введенными значениями."));
+    SetStatus(count == 1 ? U8("Страница ") + names +
+                               U8(" перестала отвечать и восстановлена с введенными значениями.")
+                         : U8("Страницы ") + names +
+                               U8(" перестали отвечать и восстановлены с введенными значениями."));
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
@@ -292,7 +293,7 @@ int CTarvikView::RunCheck(bool quiet) {
     auto notAnswering = [&] {
         document.GetErrorCells()->Clear();
         ShowFindings(document);
-        if (!quiet) TellPageNotAnswering(RQText::CaptionCheck);
+        if (!quiet) TellPageNotAnswering(RQCaption::Check);
         return RQCheckResult::PageNotAnswering;
     };
     if (ValidateAllPages(document)) {
@@ -316,18 +317,22 @@ int CTarvikView::RunCheck(bool quiet) {
         // The list shows the findings while the message is read.
         ShowFindings(document);
         if (errors > 0)
-            Ask(wxString::Format(
+            RQMessage::Show(
+                this,
+                wxString::Format(
                     U8("Результат проверки: НАЙДЕНЫ ОШИБКИ!\nОшибок: %d\nПредупреждений: %d"),
                     errors, warnings),
-                U8(RQText::CaptionCheck), wxOK | wxICON_ERROR);
+                RQCaption::Check, wxOK | wxICON_ERROR);
         else if (warnings > 0)
-            Ask(wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверки найдено "
+            RQMessage::Show(
+                this,
+                wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверки найдено "
                                     "предупреждений: %d"),
                                  warnings),
-                U8(RQText::CaptionCheck), wxOK | wxICON_EXCLAMATION);
+                RQCaption::Check, wxOK | wxICON_EXCLAMATION);
         else
-            Ask(U8("Результат проверки: УСПЕШНО!"), U8(RQText::CaptionCheck),
-                wxOK | wxICON_INFORMATION);
+            RQMessage::Show(this, U8("Результат проверки: УСПЕШНО!"), RQCaption::Check,
+                            wxOK | wxICON_INFORMATION);
     }
     ShowFindings(document);
     return result;
@@ -420,11 +425,10 @@ bool CTarvikView::QuerySaveChanges() {
         recovery_->Discard();
         return true;
     }
-    wxMessageDialog box(wxGetTopLevelParent(this), U8("Сохранить изменения в отчете?"),
-                        U8(RQText::ProgramName),
-                        wxYES_NO | wxCANCEL | wxICON_QUESTION | wxSTAY_ON_TOP);
-    box.SetYesNoCancelLabels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"));
-    int answer = box.ShowModal();
+    int answer = RQMessage(this, U8("Сохранить изменения в отчете?"), RQCaption::Program,
+                           wxYES_NO | wxCANCEL | wxICON_QUESTION)
+                     .Labels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"))
+                     .Show();
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_NO) {
         recovery_->Discard();
@@ -443,26 +447,42 @@ bool CTarvikView::IsBusy() const {
     return false;
 }
 
-int CTarvikView::Ask(const wxString& text, const wxString& caption, long style) {
-    wxMessageDialog box(wxGetTopLevelParent(this), text, caption, style | wxSTAY_ON_TOP);
-    return box.ShowModal();
+RQFileChooser CTarvikView::Chooser() {
+    return RQFileChooser(wxGetTopLevelParent(this), &settings_);
+}
+
+RQFileRequest CTarvikView::ReportFileRequest(const wxString& title, const wxString& filter) const {
+    RQFileRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.folderKey = RQSettings::ReportFolder;
+    // The report's own folder first.
+    if (!filePath_.empty()) request.folder = wxFileName(filePath_).GetPath();
+    return request;
+}
+
+void CTarvikView::ReportShown(bool shown) {
+    if (reportShown_) reportShown_(shown);
+}
+
+void CTarvikView::SetStatus(const wxString& text) {
+    // The status line of whatever frame the view lives in.
+    if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this))) frame->SetStatusText(text);
 }
 
 void CTarvikView::AfterCancelledDialog() {
-    if (notebook_->GetPageCount() == 0) frame_->SetCommandState(false, false, false, false);
+    if (notebook_->GetPageCount() == 0) ReportShown(false);
 }
 
 void CTarvikView::OnOpenReport() {
     if (!QuerySaveChanges()) return;
-    wxString folder = frame_->Settings().LastFolder();
-    if (!filePath_.empty()) folder = wxFileName(filePath_).GetPath();
-    wxFileDialog dialog(wxGetTopLevelParent(this), U8("Открыть"), folder, wxString(),
-                        U8(kOpenFilter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK) {
+    RQFileRequest request = ReportFileRequest(U8("Открыть"), U8(kOpenFilter));
+    const wxString path = Chooser().Open(request);
+    if (path.empty()) {
         AfterCancelledDialog();
         return;
     }
-    OpenReportFile(dialog.GetPath());
+    OpenReportFile(path);
 }
 
 void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
@@ -471,7 +491,7 @@ void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
     document_ = loaded;
     document_.CalculateReport();
     ShowPages(document_, true);
-    frame_->SetCommandState(true, true, true, true);
+    ReportShown(true);
     ClearFindings();
 }
 
@@ -481,17 +501,15 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     bool ownFile = true;
     if (!reportLock_.Covers(path.utf8_string()) &&
         lock.Take(recovery_->Folder(), path.utf8_string()) == RQReportLock::HeldElsewhere) {
-        wxMessageDialog box(wxGetTopLevelParent(this),
-                            wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
-                                             wxFileName(path).GetFullName()),
-                            U8(RQText::CaptionLoad),
-                            wxOK | wxCANCEL | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
-        box.SetOKCancelLabels(U8("Открыть копию"), U8("Отмена"));
-        box.SetExtendedMessage(
-            U8("Копия открывается без своего файла: при сохранении "
-               "программа спросит новое имя, а файл, открытый в другой "
-               "программе, останется как есть."));
-        if (box.ShowModal() != wxID_OK) return false;
+        RQMessage box(this,
+                      wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
+                                       wxFileName(path).GetFullName()),
+                      RQCaption::Load, wxOK | wxCANCEL | wxICON_EXCLAMATION);
+        box.Labels(U8("Открыть копию"), U8("Отмена"))
+            .Detail(U8("Копия открывается без своего файла: при сохранении "
+                       "программа спросит новое имя, а файл, открытый в другой "
+                       "программе, останется как есть."));
+        if (box.Show() != wxID_OK) return false;
         ownFile = false;
     }
     BusyScope busy(*this);
@@ -501,8 +519,9 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     RQTarvikDocument loaded;
     if (loaded.LoadXML(RQTarvikDocument::XML_EXTENDED, path.utf8_str()) != 0) {
         const char* reason = loaded.GetValidateError();
-        Ask(reason ? U8(reason) : U8("Не удалось загрузить отчет из файла ") + path,
-            U8(RQText::CaptionLoad), wxOK | wxICON_EXCLAMATION);
+        RQMessage::Show(this,
+                        reason ? U8(reason) : U8("Не удалось загрузить отчет из файла ") + path,
+                        RQCaption::Load, wxOK | wxICON_EXCLAMATION);
         return false;
     }
     ShowLoadedReport(loaded);
@@ -515,13 +534,14 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     } else {
         DropFile();
     }
-    frame_->NoteReportFile(path);
+    settings_.NoteReportFile(path);
     MarkUnchanged();
     // What the pages cannot show stays in the report unseen (payment
     // orders beyond the lines of their month); the user hears of it once.
     for (RQPageView* page : pages_) {
         std::string notice = page ? page->OpeningNotice() : std::string();
-        if (!notice.empty()) Ask(U8(notice), U8(RQText::ProgramName), wxOK | wxICON_INFORMATION);
+        if (!notice.empty())
+            RQMessage::Show(this, U8(notice), RQCaption::Program, wxOK | wxICON_INFORMATION);
     }
     return true;
 }
@@ -531,7 +551,7 @@ void CTarvikView::OnCreateReport() {
     BusyScope busy(*this);
     // The new report starts empty; a cancelled dialog leaves the report on
     // screen as it was, also in the document.
-    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
+    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this), &settings_);
     if (dialog.ShowModal() != wxID_OK) {
         AfterCancelledDialog();
         return;
@@ -540,7 +560,7 @@ void CTarvikView::OnCreateReport() {
     dialog.StoreRequisites(document_);
     document_.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
     ShowPages(document_, true);
-    frame_->SetCommandState(true, true, true, true);
+    ReportShown(true);
     ClearFindings();
     DropFile();
     MarkUnchanged();
@@ -550,10 +570,10 @@ void CTarvikView::OnEditRequisites() {
     BusyScope busy(*this);
     WaitForPages();
     if (!SaveAllPages(document_)) {
-        TellPageNotAnswering(RQText::CaptionRequisites);
+        TellPageNotAnswering(RQCaption::Requisites);
         return;
     }
-    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this));
+    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this), &settings_);
     dialog.LoadRequisites(document_);
     if (dialog.ShowModal() != wxID_OK) {
         AfterCancelledDialog();
@@ -561,7 +581,7 @@ void CTarvikView::OnEditRequisites() {
     }
     dialog.StoreRequisites(document_);
     ShowPages(document_, false);
-    frame_->SetCommandState(true, true, true, true);
+    ReportShown(true);
 }
 
 void CTarvikView::OnCheckReport() {
@@ -581,7 +601,7 @@ bool CTarvikView::CollectForPrint() {
         RQTarvikDocument pageCheck;
         const bool valid = ValidateAllPages(pageCheck);
         if (silentPage_) {
-            TellPageNotAnswering(RQText::CaptionPrint);
+            TellPageNotAnswering(RQCaption::Print);
             return false;
         }
         if (!valid) {
@@ -590,14 +610,16 @@ bool CTarvikView::CollectForPrint() {
             const RQForm4ErrorCells* found = pageCheck.GetErrorCells();
             for (int i = 0; i < found->Size(); ++i) document_.AppendErrorCell(found->Get(i));
             ShowFindings(document_);
-            int answer = Ask(U8("Обнаружены недопустимые значения в ячейках, которые могут "
-                                "внести не точности в печатную форму.\nПроложить печать формы?"),
-                             U8(RQText::CaptionPrintWarning), wxYES_NO | wxICON_EXCLAMATION);
+            int answer =
+                RQMessage::Show(this,
+                                U8("Обнаружены недопустимые значения в ячейках, которые могут "
+                                   "внести не точности в печатную форму.\nПроложить печать формы?"),
+                                RQCaption::PrintWarning, wxYES_NO | wxICON_EXCLAMATION);
             if (answer != wxID_YES) return false;
         }
     }
     if (!SaveAllPages(document_)) {
-        TellPageNotAnswering(RQText::CaptionPrint);
+        TellPageNotAnswering(RQCaption::Print);
         return false;
     }
     document_.CalculateReport();
@@ -617,8 +639,8 @@ void CTarvikView::OnPreviewReport() {
     auto shown = std::make_shared<RQTarvikDocument>(document_);
     const std::string html = tarvik::preview::PreviewHtml(*shown);
     if (html.empty()) {
-        Ask(U8("Не удалось загрузить шаблон печати"), U8(RQText::CaptionPrint),
-            wxOK | wxICON_EXCLAMATION);
+        RQMessage::Show(this, U8("Не удалось загрузить шаблон печати"), RQCaption::Print,
+                        wxOK | wxICON_EXCLAMATION);
         return;
     }
     previewed_ = std::move(shown);
@@ -631,7 +653,7 @@ void CTarvikView::OnPreviewReport() {
         window->AddButton(U8("Печать…"), [this] {
             if (IsBusy()) return wxBell();
             BusyScope busy(*this);
-            frame_->Printer().Print(*previewed_);
+            printer_.Print(*previewed_);
         });
         window->AddButton(U8("Сохранить в PDF…"), [this, window] {
             if (IsBusy()) return wxBell();
@@ -651,7 +673,7 @@ void CTarvikView::OnSavePdf() {
     BusyScope busy(*this);
     WaitForPages();
     if (!SaveAllPages(document_)) {
-        TellPageNotAnswering(RQText::CaptionPrint);
+        TellPageNotAnswering(RQCaption::Print);
         return;
     }
     document_.CalculateReport();
@@ -661,23 +683,22 @@ void CTarvikView::OnSavePdf() {
 
 void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
     const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
-    wxString name =
+    RQFileRequest request;
+    request.title = U8("Сохранить в PDF");
+    request.filter = U8(kPdfFilter);
+    request.folderKey = RQSettings::PdfFolder;
+    if (!filePath_.empty()) request.folder = wxFileName(filePath_).GetPath();
+    request.name =
         wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
-    wxString folder =
-        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
-    wxFileDialog dialog(parent, U8("Сохранить в PDF"), folder, name,
-                        U8("Документ PDF (*.pdf)|*.pdf"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return;
-    wxFileName target(dialog.GetPath());
-    if (!target.HasExt()) target.SetExt("pdf");
+    request.extension = "pdf";
+    request.caption = RQCaption::Print;
+    const wxString path = RQFileChooser(parent, &settings_).Save(request);
+    if (path.empty()) return;
     std::string error;
     wxBusyCursor wait;
-    RQReportPrinter& printer = frame_->Printer();
-    if (printer.SaveAsPdf(document, target.GetFullPath().utf8_string(), &error)) return;
-    wxMessageDialog box(parent, U8(error), U8(RQText::CaptionPrint),
-                        wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
-    if (!printer.LastErrorDetail().empty()) box.SetExtendedMessage(U8(printer.LastErrorDetail()));
-    box.ShowModal();
+    if (printer_.SaveAsPdf(document, path.utf8_string(), &error)) return;
+    RQMessage::Show(parent, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
+                    U8(printer_.LastErrorDetail()));
 }
 
 // The gate of required fields fails also for a field that is filled but
@@ -705,102 +726,88 @@ bool CTarvikView::OnSaveReport() {
     BusyScope busy(*this);
     switch (RunCheck(true)) {
         case RQCheckResult::PageNotAnswering:
-            TellPageNotAnswering(RQText::CaptionSave);
+            TellPageNotAnswering(RQCaption::Save);
             return false;
         case RQCheckResult::CellErrors:
-            Ask(U8("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений"),
-                U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
+            RQMessage::Show(
+                this, U8("Невозможно сохранить отчет.\nВ отчете найдены ошибки ввода значений"),
+                RQCaption::Save, wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::FieldsMissing:
-            Ask(RequiredFieldsText(*document_.GetErrorCells()), U8(RQText::CaptionSave),
-                wxOK | wxICON_EXCLAMATION);
+            RQMessage::Show(this, RequiredFieldsText(*document_.GetErrorCells()), RQCaption::Save,
+                            wxOK | wxICON_EXCLAMATION);
             return false;
         case RQCheckResult::ControlErrors:
-            if (Ask(U8("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
+            if (RQMessage::Show(
+                    this,
+                    U8("В отчете найдены ошибки форматно-логического контроля.\n\nВсе равно "
                        "продолжить сохранение отчета?"),
-                    U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
+                    RQCaption::Save, wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
                 return false;
             break;
         default:
             break;
     }
-    wxString name = restoredName_.empty() ? ProposedFileName(document_.GetForm4Struct()->TitleList)
-                                          : restoredName_;
-    wxString folder =
-        filePath_.empty() ? frame_->Settings().LastFolder() : wxFileName(filePath_).GetPath();
-    wxString path;
-    for (;;) {
-        // No overwrite question from the dialog: the report's own file is
-        // replaced without one, another file is asked about below.
-        wxFileDialog dialog(wxGetTopLevelParent(this), U8("Сохранить"), folder, name,
-                            U8(kSaveFilter), wxFD_SAVE);
-        if (dialog.ShowModal() != wxID_OK) return false;
-        wxFileName target(dialog.GetPath());
-        // A name typed without an extension gets the report's.
-        if (!target.HasExt()) target.SetExt("xml");
-        path = target.GetFullPath();
-        SaveTarget verdict = ConfirmSaveTarget(path);
-        if (verdict == SaveTarget::Cancel) return false;
-        if (verdict == SaveTarget::Write) break;
-        folder = target.GetPath();
-        name = target.GetFullName();
-    }
+    RQFileRequest request = ReportFileRequest(U8("Сохранить"), U8(kSaveFilter));
+    request.name = restoredName_.empty() ? ProposedFileName(document_.GetForm4Struct()->TitleList)
+                                         : restoredName_;
+    request.extension = "xml";
+    request.caption = RQCaption::Save;
+    const wxString path = Chooser().Save(
+        request, [this](const wxString& chosen) { return ConfirmSaveTarget(chosen); });
+    if (path.empty()) return false;
     int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
     if (code != 0) {
-        wxMessageDialog box(wxGetTopLevelParent(this),
-                            wxString::Format(U8("Не удалось сохранить отчет в файл «%s»."), path),
-                            U8(RQText::CaptionSave), wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
-        box.SetExtendedMessage(U8(TarvikStatusText(code)));
-        box.ShowModal();
+        RQMessage::Show(this, wxString::Format(U8("Не удалось сохранить отчет в файл «%s»."), path),
+                        RQCaption::Save, wxOK | wxICON_ERROR, U8(TarvikStatusText(code)));
         return false;
     }
     if (!reportLock_.Covers(path.utf8_string()) &&
         reportLock_.Take(recovery_->Folder(), path.utf8_string()) != RQReportLock::Taken)
         reportLock_.Release();
     TakeFile(path, RQFileStamp::Of(path.utf8_string()));
-    frame_->NoteReportFile(path);
+    settings_.NoteReportFile(path);
     MarkUnchanged();
     return true;
 }
 
-CTarvikView::SaveTarget CTarvikView::ConfirmSaveTarget(const wxString& path) {
+RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
+    using Verdict = RQFileChooser::Verdict;
     const std::string target = path.utf8_string();
     const wxString name = wxFileName(path).GetFullName();
     if (!filePath_.empty() &&
         RQReportLock::RealPath(target) == RQReportLock::RealPath(filePath_.utf8_string())) {
         std::optional<RQFileStamp> now = RQFileStamp::Of(target);
-        if (!now || !fileStamp_ || *now == *fileStamp_) return SaveTarget::Write;
-        wxMessageDialog box(
-            wxGetTopLevelParent(this),
-            U8("Файл отчета изменен другой программой после открытия. Заменить его вашей "
-               "версией?"),
-            U8(RQText::CaptionSave), wxYES_NO | wxCANCEL | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
-        box.SetYesNoCancelLabels(U8("Заменить"), U8("Сохранить как…"), U8("Отмена"));
-        box.SetExtendedMessage(wxString::Format(
-            U8("Файл «%s» изменился после того, как отчет был открыт или сохранен. Если заменить "
-               "его, изменения другой программы пропадут."),
-            path));
-        switch (box.ShowModal()) {
+        if (!now || !fileStamp_ || *now == *fileStamp_) return Verdict::Write;
+        RQMessage box(this,
+                      U8("Файл отчета изменен другой программой после открытия. Заменить его "
+                         "вашей версией?"),
+                      RQCaption::Save, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+        box.Labels(U8("Заменить"), U8("Сохранить как…"), U8("Отмена"))
+            .Detail(wxString::Format(U8("Файл «%s» изменился после того, как отчет был открыт "
+                                        "или сохранен. Если заменить его, изменения другой "
+                                        "программы пропадут."),
+                                     path));
+        switch (box.Show()) {
             case wxID_YES:
-                return SaveTarget::Write;
+                return Verdict::Write;
             case wxID_NO:
-                return SaveTarget::ChooseAnother;
+                return Verdict::ChooseAnother;
             default:
-                return SaveTarget::Cancel;
+                return Verdict::Cancel;
         }
     }
     if (reportLock_.HeldByOther(recovery_->Folder(), target)) {
-        Ask(wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
+        RQMessage::Show(
+            this,
+            wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
                                 "сохранения другой файл."),
                              name),
-            U8(RQText::CaptionSave), wxOK | wxICON_EXCLAMATION);
-        return SaveTarget::ChooseAnother;
+            RQCaption::Save, wxOK | wxICON_EXCLAMATION);
+        return Verdict::ChooseAnother;
     }
-    if (wxFileName::FileExists(path) &&
-        Ask(wxString::Format(U8("Файл «%s» уже существует.\nЗаменить его?"), name),
-            U8(RQText::CaptionSave), wxYES_NO | wxICON_EXCLAMATION) != wxID_YES)
-        return SaveTarget::Cancel;
-    return SaveTarget::Write;
+    // Any other file: the chooser asks before replacing one that exists.
+    return Verdict::AskIfExists;
 }
 
 void CTarvikView::TakeFile(const wxString& path, std::optional<RQFileStamp> stamp) {
@@ -854,8 +861,8 @@ void CTarvikView::KeepRecoveryCopy() {
         int error = recovery_->Keep(info, DocumentText(copy, RQTarvikDocument::XML_EXTENDED));
         // Said once, not at every pass.
         if (error != 0 && error != recoveryError_)
-            frame_->SetStatusText(U8("Не удалось записать копию отчета для восстановления: ") +
-                                  U8(TarvikStatusText(TarvikSystemStatus(error))));
+            SetStatus(U8("Не удалось записать копию отчета для восстановления: ") +
+                      U8(TarvikStatusText(TarvikSystemStatus(error))));
         recoveryError_ = error;
     }
     lastRecoveryMs_ =
@@ -868,12 +875,9 @@ bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
     RQTarvikDocument loaded;
     if (!copy.Read(info, text) ||
         loaded.LoadXML(RQTarvikDocument::XML_EXTENDED, text.c_str(), int(text.size())) != 0) {
-        wxMessageDialog box(wxGetTopLevelParent(this),
-                            U8("Не удалось восстановить отчет из копии."), U8(RQText::CaptionLoad),
-                            wxOK | wxICON_EXCLAMATION | wxSTAY_ON_TOP);
         const char* reason = loaded.GetValidateError();
-        box.SetExtendedMessage(reason ? U8(reason) : U8(copy.Path()));
-        box.ShowModal();
+        RQMessage::Show(this, U8("Не удалось восстановить отчет из копии."), RQCaption::Load,
+                        wxOK | wxICON_EXCLAMATION, reason ? U8(reason) : U8(copy.Path()));
         return false;
     }
     {

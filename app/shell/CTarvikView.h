@@ -8,6 +8,11 @@
 // The commands never run while a page operation waits for the web view or
 // another command runs (IsBusy); the frame refuses them then.
 //
+// The view never calls up into the window it lives in: it is given the
+// settings, the printer and a hook that hears whether a report is shown
+// (the frame switches the report commands by it) when it is made; the
+// status line is its top-level frame's.
+//
 // The view knows whether the report shown differs from the one last opened,
 // created or saved: the pages are collected into a copy of the document and
 // its exchange text compared with the text remembered then. While it
@@ -29,13 +34,15 @@
 #include <string>
 
 #include "RQDocumentWindow.h"
+#include "RQFileChooser.h"
 #include "RQFileStamp.h"
 #include "RQPageFactory.h"
 #include "RQReportLock.h"
 #include "TarvikDocument.h"
 
-class CMainFrame;
 class RQListCtrl;
+class RQReportPrinter;
+class RQSettings;
 class RQRecoveryCopy;
 class RQRecoveryKeeper;
 class RQPageView;
@@ -48,7 +55,13 @@ public:
     // How long a command waits for the pages to load and fill.
     static constexpr int PageWaitMs = 20000;
 
-    CTarvikView(wxWindow* parent, CMainFrame* frame);
+    // Hears that a report is now shown (true: created, opened, restored)
+    // or that none is (false: a cancelled create or open left no pages).
+    using ReportShownHook = std::function<void(bool shown)>;
+
+    // settings and printer must outlive the view.
+    CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter& printer,
+                ReportShownHook reportShown);
     ~CTarvikView() override;
 
     RQTarvikDocument& Document() { return document_; }
@@ -193,7 +206,7 @@ private:
     void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent);
     // Tells the user that SilentPage could not be read and the command
     // stops.
-    void TellPageNotAnswering(const char* caption);
+    void TellPageNotAnswering(RQCaption caption);
     // A page that had stopped answering is back: the status line says so.
     void OnPageRestored(wxCommandEvent& event);
     // The slot of the page, or SlotCount.
@@ -201,23 +214,28 @@ private:
     // Cancelled create or open: without pages the switchable commands go
     // off.
     void AfterCancelledDialog();
+    void ReportShown(bool shown);
+    void SetStatus(const wxString& text);
     void ClearFindings();
-    // wxID_YES / wxID_NO / ... of a message box.
-    int Ask(const wxString& text, const wxString& caption, long style);
+    // The file dialogs of the view, and their request for a report file:
+    // the reports' folder remembered, the report's own folder first.
+    RQFileChooser Chooser();
+    RQFileRequest ReportFileRequest(const wxString& title, const wxString& filter) const;
 
     void OnRecoveryTimer(wxTimerEvent& event);
     // Whether the save may write the file at path. Its own file: yes
     // unless another program has changed it since (then the user decides);
     // a file another running program has open: no, choose another; any
-    // other existing file: when the user agrees.
-    enum class SaveTarget { Write, ChooseAnother, Cancel };
-    SaveTarget ConfirmSaveTarget(const wxString& path);
+    // other existing file: when the user agrees (the chooser asks).
+    RQFileChooser::Verdict ConfirmSaveTarget(const wxString& path);
     // The report has the file as its own now (opened, saved, restored).
     void TakeFile(const wxString& path, std::optional<RQFileStamp> stamp);
     // The report has no file of its own (a new report, a copy).
     void DropFile();
 
-    CMainFrame* frame_;
+    RQSettings& settings_;
+    RQReportPrinter& printer_;
+    ReportShownHook reportShown_;
     RQTarvikDocument document_;
     wxSplitterWindow* splitter_ = nullptr;
     wxNotebook* notebook_ = nullptr;

@@ -34,10 +34,6 @@ constexpr int ToolPrintReport = 32779;
 constexpr int ToolSaveReport = 32780;
 constexpr int ToolPreviewReport = 32792;
 
-// The range of ids the frame's enabling rules look at.
-constexpr int FirstSwitchable = 32776;
-constexpr int LastSwitchable = 32785;
-
 // The findings list, a child of the tab view.
 constexpr int FindingsList = 2701;
 

@@ -5,8 +5,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -20,7 +18,10 @@
 
 #include "NumberText.h"
 #include "RQClock.h"
+#include "RQFileChooser.h"
+#include "RQMessage.h"
 #include "RQRequisites.h"
+#include "RQSettings.h"
 
 namespace req = tarvik::requisites;
 
@@ -76,9 +77,10 @@ int DataYear(void* data) {
 
 }  // namespace
 
-RQCreateForm4Dlg::RQCreateForm4Dlg(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, U("Содержание формы")),
-      working_(std::make_unique<RQTarvikDocument>()) {
+RQCreateForm4Dlg::RQCreateForm4Dlg(wxWindow* parent, RQSettings* settings)
+    : wxDialog(parent, wxID_ANY, U(RQText::CaptionText(RQCaption::Requisites))),
+      working_(std::make_unique<RQTarvikDocument>()),
+      settings_(settings) {
     CreateControls();
     FillLists();
 }
@@ -244,8 +246,7 @@ bool RQCreateForm4Dlg::TransferDataFromWindow() {
     if (verdict.cfoFromCeo) cfo_->ChangeValue(ceo_->GetValue());
     if (verdict.authorFromCeo) author_->ChangeValue(ceo_->GetValue());
     if (!verdict.accepted) {
-        // Kept above every window, as near as GTK comes to a system-modal box.
-        ShowMessage(verdict.message.c_str(), req::kFillErrorCaption, wxSTAY_ON_TOP);
+        RQMessage::Show(this, U(verdict.message), RQCaption::Fill, wxOK | wxICON_EXCLAMATION);
         return false;
     }
     return true;
@@ -289,9 +290,12 @@ void RQCreateForm4Dlg::OnYearChar(wxKeyEvent& event) {
 
 void RQCreateForm4Dlg::OnLoadFile() {
     // wx takes the filter without the closing "|" of the Windows form.
-    wxFileDialog chooser(this, U("Открыть"), wxString(), wxString(), U("Файл отчета (*.xml)|*.xml"),
-                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (chooser.ShowModal() != wxID_OK) return;
+    RQFileRequest request;
+    request.title = U("Открыть");
+    request.filter = U("Файл отчета (*.xml)|*.xml");
+    request.folderKey = RQSettings::ReportFolder;
+    const wxString path = RQFileChooser(this, settings_).Open(request);
+    if (path.empty()) return;
 
     // Loaded into a document of its own: a failed load leaves the working
     // copy, and so what the controls show, as it was.
@@ -299,19 +303,14 @@ void RQCreateForm4Dlg::OnLoadFile() {
     int status = 0;
     {
         wxBusyCursor busy;
-        status = loaded->LoadXML(RQTarvikDocument::XML_EXTENDED, chooser.GetPath().fn_str());
+        status = loaded->LoadXML(RQTarvikDocument::XML_EXTENDED, path.fn_str());
     }
     if (status != 0) {
         const char* reason = loaded->GetValidateError();
-        ShowMessage(reason ? reason : "Не удалось загрузить файл отчета.", req::kLoadErrorCaption,
-                    0);
+        RQMessage::Show(this, U(reason ? reason : "Не удалось загрузить файл отчета."),
+                        RQCaption::Load, wxOK | wxICON_EXCLAMATION);
         return;
     }
     working_ = std::move(loaded);
     TransferDataToWindow();
-}
-
-void RQCreateForm4Dlg::ShowMessage(const char* message, const char* caption, long style) {
-    wxMessageDialog box(this, U(message), U(caption), wxOK | wxICON_EXCLAMATION | style);
-    box.ShowModal();
 }

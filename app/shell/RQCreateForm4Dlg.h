@@ -24,6 +24,7 @@
 
 #include "TarvikDocument.h"
 
+class RQSettings;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -56,7 +57,9 @@ public:
     // Builds the dialog with an empty working document: the year list
     // (current year selected), the quarter by today's month, the text
     // limits. The controls show the working copy when the dialog is shown.
-    explicit RQCreateForm4Dlg(wxWindow* parent);
+    // settings (may be null) remember the folder of the file chooser of
+    // "Загрузить данные из файла отчета", the reports' folder.
+    explicit RQCreateForm4Dlg(wxWindow* parent, RQSettings* settings = nullptr);
     ~RQCreateForm4Dlg() override;
 
     // Replaces the working copy by a fresh document holding the source's
@@ -90,9 +93,9 @@ private:
     void OnYearChar(wxKeyEvent& event);
     void EnableSkeCount(bool enable);
     RQRequisitesEntry ReadEntry() const;
-    void ShowMessage(const char* message, const char* caption, long style);
 
     std::unique_ptr<RQTarvikDocument> working_;
+    RQSettings* settings_;
 
     wxTextCtrl* ceo_ = nullptr;
     wxTextCtrl* cfo_ = nullptr;

@@ -1,9 +1,9 @@
 #include "RQRecoveryOffer.h"
 
 #include <wx/filename.h>
-#include <wx/msgdlg.h>
 
 #include "CTarvikView.h"
+#include "RQMessage.h"
 #include "RQRecoveryCopy.h"
 #include "RQRecoveryKeeper.h"
 #include "RQRequisites.h"
@@ -40,15 +40,15 @@ wxString RQRecoveryOffer::Question(const RQRecoveryInfo& info) {
 bool RQRecoveryOffer::Run(CTarvikView& view) {
     for (RQRecoveryCopy& copy : RQRecoveryCopy::ClaimOrphans(view.Recovery().Folder())) {
         const RQRecoveryInfo& info = copy.Info();
-        wxMessageDialog box(wxGetTopLevelParent(&view), Question(info), U8(RQText::ProgramName),
-                            wxYES_NO | wxCANCEL | wxICON_QUESTION | wxSTAY_ON_TOP);
-        box.SetYesNoCancelLabels(U8("Восстановить"), U8("Удалить"), U8("Позже"));
-        box.SetExtendedMessage(
-            (info.reportFile.empty() ? U8("Отчет еще не был сохранен в файл.")
-                                     : U8("Файл отчета: ") + U8(info.reportFile)) +
-            U8("\nПрограмма, в которой шла работа с отчетом, завершилась, не сохранив "
-               "изменения. «Удалить» удалит копию, «Позже» оставит ее до следующего запуска."));
-        switch (box.ShowModal()) {
+        RQMessage box(&view, Question(info), RQCaption::Program,
+                      wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        box.Labels(U8("Восстановить"), U8("Удалить"), U8("Позже"))
+            .Detail((info.reportFile.empty() ? U8("Отчет еще не был сохранен в файл.")
+                                             : U8("Файл отчета: ") + U8(info.reportFile)) +
+                    U8("\nПрограмма, в которой шла работа с отчетом, завершилась, не сохранив "
+                       "изменения. «Удалить» удалит копию, «Позже» оставит ее до следующего "
+                       "запуска."));
+        switch (box.Show()) {
             case wxID_YES:
                 if (view.RestoreReport(std::move(copy))) return true;
                 break;

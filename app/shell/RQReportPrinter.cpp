@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 #include <stdlib.h>
-#include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "RQFilePrinter.h"
+#include "RQMessage.h"
 #include "RQPdfJoin.h"
 #include "RQWebPrintJob.h"
 
@@ -25,7 +25,6 @@ constexpr int kPrintTimeoutMs = 120000;
 constexpr int kPrinterListTimeoutMs = 10000;
 // The start of every page element of the print form.
 constexpr std::string_view kPageMark = "<div class=\"page ";
-const char* const kPrintCaption = "Ошибка печати";
 const char* const kNoTemplate = "Не удалось загрузить шаблон печати";
 const char* const kNoPages = "Не удалось подготовить страницы для печати.";
 const char* const kNoFilePrinter = "Не удалось найти печать в файл PDF.";
@@ -292,16 +291,14 @@ bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::stri
     return landscapeJob_->Load(landscapeHtml, kLoadTimeoutMs);
 }
 
-void RQReportPrinter::ShowPrintError(const char* text, const char* caption) {
-    wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), wxOK | wxICON_WARNING,
-                 parent_);
+// The library's failures are print failures: the program's caption for them.
+void RQReportPrinter::ShowPrintError(const char* text, const char*) {
+    ShowFailure(text, std::string());
 }
 
 void RQReportPrinter::ShowFailure(const std::string& text, const std::string& detail) {
-    wxMessageDialog box(parent_, wxString::FromUTF8(text), wxString::FromUTF8(kPrintCaption),
-                        wxOK | wxICON_WARNING);
-    if (!detail.empty()) box.SetExtendedMessage(wxString::FromUTF8(detail));
-    box.ShowModal();
+    RQMessage::Show(parent_, RQText::U8(text), RQCaption::Print, wxOK | wxICON_WARNING,
+                    RQText::U8(detail));
 }
 
 bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::string& path,

@@ -26,14 +26,20 @@
 //     SetPrintService(&printer);
 // so that RQTarvikDocument::PrintReport prints through it. The destructor
 // unregisters it. Failures are shown as warnings under "Ошибка печати"
-// (Print) or returned as a Russian sentence (SaveAsPdf, the detail in
-// LastErrorDetail); nothing is printed or written then, and nothing crashes.
+// (Print, PrintPages, the library's ShowPrintError) or returned as a Russian
+// sentence (SaveAsPdf, the detail in LastErrorDetail); nothing is printed or
+// written then, and nothing crashes.
 //
-// Shell wiring: "Печать" → printer.Print(document) after the report was
-// recalculated; "Сервис → Сохранить в PDF…" → a wxFileDialog (wxFD_SAVE |
-// wxFD_OVERWRITE_PROMPT, "*.pdf"), then printer.SaveAsPdf(document, path,
-// &error), showing error under "Ошибка печати" when it returns false, with
-// LastErrorDetail() as the extended text.
+// Shell wiring: "Печать" of the menu and the toolbar → the view collects and
+// recalculates the report, then RQTarvikDocument::PrintReport, which makes
+// the form and prints it through PrintPages of the registered printer;
+// "Печать…" of the preview window → Print(document) of the report the
+// preview shows. "Сохранить в PDF…" (menu and preview) → the program's file
+// chooser (RQFileChooser: the name proposed after the report, ".pdf" added
+// to a name typed without an extension, its own question before replacing a
+// file), then SaveAsPdf(document, path, &error), showing error under "Ошибка
+// печати" when it returns false, with LastErrorDetail() as the extended
+// text.
 #pragma once
 
 #include <memory>

@@ -41,10 +41,6 @@ struct RQRequisitesVerdict {
 
 namespace tarvik::requisites {
 
-// Captions of the dialog's message boxes.
-inline constexpr const char* kFillErrorCaption = "Ошибка заполнения";
-inline constexpr const char* kLoadErrorCaption = "Ошибка загрузки";
-
 // The messages of "Продолжить", byte for byte.
 inline constexpr const char* kFieldsMissing = "Не заполнено одно или несколько полей";
 inline constexpr const char* kBadEmail = "Не верно заполнено поле Email";

@@ -2,13 +2,13 @@
 
 #include <wx/config.h>
 #include <wx/display.h>
+#include <wx/filename.h>
 #include <wx/toplevel.h>
 
 namespace {
 
 const char* const kRecentPath = "/RecentFiles";
 const char* const kWindowPath = "/MainWindow";
-const char* const kLastFolder = "/Files/LastFolder";
 
 }  // namespace
 
@@ -49,6 +49,11 @@ void RQSettings::RemoveRecentFile(const wxString& path) {
     config_->Flush();
 }
 
+void RQSettings::NoteReportFile(const wxString& path) {
+    AddRecentFile(path);
+    SetLastFolder(wxFileName(path).GetPath());
+}
+
 void RQSettings::RestoreWindow(wxTopLevelWindow& window) const {
     if (!config_) return;
     wxString path = wxString(kWindowPath) + "/";
@@ -81,13 +86,17 @@ void RQSettings::SaveWindow(const wxTopLevelWindow& window) {
     }
 }
 
-wxString RQSettings::LastFolder() const {
-    return config_ ? config_->Read(kLastFolder, wxString()) : wxString();
+wxString RQSettings::Folder(const char* key) const {
+    if (!config_) return wxString();
+    wxString folder = config_->Read(key, wxString());
+    if (folder.empty() && wxString(key) != ReportFolder)
+        folder = config_->Read(ReportFolder, wxString());
+    return folder;
 }
 
-void RQSettings::SetLastFolder(const wxString& folder) {
+void RQSettings::SetFolder(const char* key, const wxString& folder) {
     if (!config_) return;
-    config_->Write(kLastFolder, folder);
+    config_->Write(key, folder);
     config_->Flush();
 }
 

@@ -1,6 +1,7 @@
 // RQSettings: the program's settings in one place, kept through wxConfig
-// (a file under $XDG_CONFIG_HOME): the four recent report files, the main
-// window's position and size, the last folder of the file dialogs.
+// (a file under $XDG_CONFIG_HOME): the four recent report files (the list
+// the main window's menu shows), the main window's position and size, the
+// last folder of the file dialogs.
 //
 // Reading never fails: a missing or damaged value gives its default. The
 // recent files and the last folder are written to the store as soon as
@@ -33,15 +34,28 @@ public:
     // stores the list.
     void AddRecentFile(const wxString& path);
     void RemoveRecentFile(const wxString& path);
+    // A report file was opened or saved: the recent files and the folder
+    // of the file dialogs remember it.
+    void NoteReportFile(const wxString& path);
 
     // The window's position and size from the last run, when one was kept
     // and still lies on a screen.
     void RestoreWindow(wxTopLevelWindow& window) const;
     void SaveWindow(const wxTopLevelWindow& window);
 
+    // The keys of the folders the file dialogs remember: the reports'
+    // (open, save, the requisites dialog's load) and the PDF copies'.
+    static constexpr const char* ReportFolder = "/Files/LastFolder";
+    static constexpr const char* PdfFolder = "/Files/PdfFolder";
+
+    // The folder remembered under the key; a key with none yet gives the
+    // reports' folder (empty: none either).
+    wxString Folder(const char* key) const;
+    void SetFolder(const char* key, const wxString& folder);
+
     // The folder of the last report opened or saved (empty: none yet).
-    wxString LastFolder() const;
-    void SetLastFolder(const wxString& folder);
+    wxString LastFolder() const { return Folder(ReportFolder); }
+    void SetLastFolder(const wxString& folder) { SetFolder(ReportFolder, folder); }
 
     void Flush();
 

@@ -1,8 +1,11 @@
 // Texts of the program: every Russian literal reaches wx through U8, and
-// the captions of the message boxes are named once here.
+// the captions of the message boxes are named once here (RQMessage shows
+// them).
 #pragma once
 
 #include <wx/string.h>
+
+#include <string>
 
 namespace RQText {
 
@@ -16,12 +19,42 @@ inline wxString U8(const std::string& text) {
 // The program's name, the main window's title.
 inline const char* const ProgramName = "Tarvik";
 
-// Captions of the message boxes.
-inline const char* const CaptionLoad = "Ошибка загрузки";
-inline const char* const CaptionSave = "Ошибка сохранения";
-inline const char* const CaptionPrintWarning = "Предупреждение печати";
-inline const char* const CaptionCheck = "Результат проверки";
-inline const char* const CaptionPrint = "Ошибка печати";
-inline const char* const CaptionRequisites = "Содержание формы";
+}  // namespace RQText
+
+// The captions of the message boxes.
+enum class RQCaption {
+    Program,       // the program's name: questions and notices
+    Load,          // a report that does not load
+    Save,          // the save command
+    Check,         // the check command's result
+    Print,         // printing and the PDF copy
+    PrintWarning,  // wrong cells before printing
+    Requisites,    // the requisites command
+    Fill,          // the requisites dialog's own rules
+};
+
+namespace RQText {
+
+inline const char* CaptionText(RQCaption caption) {
+    switch (caption) {
+        case RQCaption::Load:
+            return "Ошибка загрузки";
+        case RQCaption::Save:
+            return "Ошибка сохранения";
+        case RQCaption::Check:
+            return "Результат проверки";
+        case RQCaption::Print:
+            return "Ошибка печати";
+        case RQCaption::PrintWarning:
+            return "Предупреждение печати";
+        case RQCaption::Requisites:
+            return "Содержание формы";
+        case RQCaption::Fill:
+            return "Ошибка заполнения";
+        case RQCaption::Program:
+            break;
+    }
+    return ProgramName;
+}
 
 }  // namespace RQText

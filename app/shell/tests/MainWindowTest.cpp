@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, AFileThatDoesNotLoadShowsTheLibrarysReason) {
 }
 
 TEST_F(MainWindowTest, RecentFilesAndWindowPlaceAreKept) {
-    for (int i = 1; i <= 5; ++i) frame_->NoteReportFile(wxString::Format("/tmp/r%d.xml", i));
+    for (int i = 1; i <= 5; ++i) settings_->NoteReportFile(wxString::Format("/tmp/r%d.xml", i));
     ASSERT_EQ(settings_->RecentFiles().GetCount(), 4u);
     EXPECT_EQ(settings_->RecentFiles().GetHistoryFile(0), "/tmp/r5.xml");
     EXPECT_EQ(settings_->RecentFiles().GetHistoryFile(3), "/tmp/r2.xml");
@@ -323,7 +323,7 @@ TEST_F(MainWindowTest, RecentFilesAndWindowPlaceAreKept) {
     auto* second = new CMainFrame(again);
     wxMenu* shown = second->GetMenuBar()->GetMenu(0);
     EXPECT_NE(shown->FindItem(wxID_FILE4), nullptr);
-    second->NoteReportFile("/tmp/r6.xml");
+    again.NoteReportFile("/tmp/r6.xml");
     EXPECT_TRUE(shown->GetLabelText(wxID_FILE1).Contains("r6.xml"));
     EXPECT_EQ(second->GetSize(), size);
     second->Destroy();

@@ -3,6 +3,7 @@
 // commands refused while the view waits for the pages.
 #include <wx/app.h>
 #include <wx/dataview.h>
+#include <wx/filedlg.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
@@ -357,7 +358,7 @@ TEST_F(ReportCommandsTest, AFileOnTheCommandLineOpensWithoutTheStartDialog) {
 
 TEST_F(ReportCommandsTest, ARecentFileOpensFromTheMenu) {
     std::string path = Report("7701234567_2017_03.xml");
-    frame_->NoteReportFile(wxString::FromUTF8(path));
+    settings_->NoteReportFile(wxString::FromUTF8(path));
     wxCommandEvent click(wxEVT_MENU, wxID_FILE1);
     frame_->ProcessWindowEvent(click);
     ASSERT_TRUE(view_->WaitForPages());
@@ -398,6 +399,120 @@ TEST_F(ReportCommandsTest, SaveAsPdfWritesThePrintForm) {
     EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
     EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.pdf"});
     EXPECT_EQ(ReadFile(target).rfind("%PDF", 0), 0u);
+}
+
+// The PDF copy's chooser does what the save's does: ".pdf" added to a name
+// typed without an extension, and its own question before an existing file
+// (the one with the extension) is replaced.
+TEST_F(ReportCommandsTest, APdfNameTypedWithoutExtensionGetsItAndAsksBeforeReplacingAFile) {
+    ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
+    const std::string typed = TempPath("copy");
+    const std::string pdf = typed + ".pdf";
+    const std::string question = "Файл «copy.pdf» уже существует.\nЗаменить его?";
+    {
+        RQDialogScript script;  // a new file: no question
+        script.File(typed);
+        EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+        EXPECT_TRUE(script.Messages().empty());
+    }
+    EXPECT_EQ(ReadFile(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(typed));
+
+    std::ofstream(pdf) << "keep";
+    {
+        RQDialogScript script;
+        script.File(typed).Message(question, wxID_NO);
+        EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.Captions(), std::vector<std::string>{"Ошибка печати"});
+    }
+    EXPECT_EQ(ReadFile(pdf), "keep");
+    {
+        RQDialogScript script;
+        script.File(typed).Message(question, wxID_YES);
+        EXPECT_TRUE(frame_->RunCommand(Id::SavePdf));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(ReadFile(pdf).rfind("%PDF", 0), 0u);
+}
+
+// Every file dialog starts in the report's own folder when the report has
+// one, else in the folder remembered for its kind of file, and remembers the
+// folder of the file chosen: the reports' folder for open, save and the
+// requisites dialog's load, a folder of their own for PDF copies (the
+// reports' folder until one was chosen).
+TEST_F(ReportCommandsTest, EachFileDialogStartsInTheFolderRememberedForItsFiles) {
+    namespace fs = std::filesystem;
+    const fs::path reports = fs::path(TempPath("reports"));
+    const fs::path copies = fs::path(TempPath("copies"));
+    fs::create_directories(reports);
+    fs::create_directories(copies);
+    const wxString reportsFolder = wxString::FromUTF8(reports.string());
+    // The folder a file dialog starts in, the dialog cancelled.
+    auto startFolder = [](RQDialogScript& script, std::string* folder) {
+        script.Dialog<wxFileDialog>([folder](wxFileDialog& dialog) {
+            *folder = dialog.GetDirectory().utf8_string();
+            return wxID_CANCEL;
+        });
+    };
+
+    settings_->SetLastFolder(reportsFolder);
+    EXPECT_EQ(settings_->Folder(RQSettings::PdfFolder), reportsFolder);
+    std::string folder;
+    {
+        RQDialogScript script;
+        startFolder(script, &folder);
+        frame_->RunCommand(Id::OpenReport);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(folder, reports.string());
+
+    // A report from another folder: that folder is remembered.
+    const std::string path = Report("7701234567_2017_03.xml");
+    const std::string own = fs::path(path).parent_path().string();
+    {
+        RQDialogScript script;
+        script.File(path);
+        frame_->RunCommand(Id::OpenReport);
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(settings_->LastFolder().utf8_string(), own);
+
+    // The requisites dialog's load starts in the reports' folder.
+    folder.clear();
+    {
+        RQDialogScript script;
+        script.Dialog<RQCreateForm4Dlg>([](RQCreateForm4Dlg& dialog) {
+            wxCommandEvent click(wxEVT_BUTTON, RQCreateForm4Dlg::ID_LOAD_FILE);
+            dialog.FindWindow(RQCreateForm4Dlg::ID_LOAD_FILE)->ProcessWindowEvent(click);
+            return wxID_CANCEL;
+        });
+        startFolder(script, &folder);
+        frame_->RunCommand(Id::EditRequisites);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(folder, own);
+
+    // The PDF copy starts beside the report and remembers its own folder,
+    // not the reports'.
+    folder.clear();
+    {
+        RQDialogScript script;
+        startFolder(script, &folder);
+        frame_->RunCommand(Id::SavePdf);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(folder, own);
+    {
+        RQDialogScript script;
+        script.File((copies / "form.pdf").string());
+        frame_->RunCommand(Id::SavePdf);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_TRUE(fs::exists(copies / "form.pdf"));
+    EXPECT_EQ(settings_->Folder(RQSettings::PdfFolder).utf8_string(), copies.string());
+    EXPECT_EQ(settings_->LastFolder().utf8_string(), own);
 }
 
 TEST_F(ReportCommandsTest, ANameTypedWithoutExtensionAsksBeforeReplacingTheReport) {
