@@ -1,6 +1,7 @@
 // The next quarter's report made from the previous one: what each field of
 // the new report takes over, by the captions of the form.
 #include <array>
+#include <concepts>
 #include <new>
 #include <string>
 #include <utility>
@@ -125,10 +126,9 @@ constexpr Fields<RQForm4Table10, int> kTable10 = {
 bool Filled(const std::string& value) {
     return !value.empty();
 }
-bool Filled(int value) {
-    return value != 0;
-}
-bool Filled(long value) {
+// Counts, flags and dates.
+template <std::integral T>
+bool Filled(T value) {
     return value != 0;
 }
 bool Filled(double value) {
