@@ -527,7 +527,8 @@ public:
     // the same way). A file whose declaration names no encoding is rewritten
     // in place with the windows-1251 declaration first (a backup copy goes to
     // $TMPDIR/Halvorn/Dorrel when that folder exists); the file is replaced
-    // only as a whole. Remembers the file-name part of the path.
+    // only as a whole. Remembers the file-name part of the path. A report
+    // read gets the carried parts of its running totals (DeriveCarriedParts).
     int LoadXML(XML_TYPE type, const char* path);
     // Loads the report from a zero-terminated text; length is not consulted.
     // The text is decoded by the encoding its declaration names, as

@@ -165,6 +165,26 @@ TEST(RunningTotals, CarriedPartOfAStoredReportAndTotalsAfterReopening) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
+// A page's working copy is a copy of the block: the carried parts and the
+// state of the totals go with it, and clearing the block forgets them.
+TEST(RunningTotals, TheCarriedPartsGoWithACopyOfTheBlock) {
+    RQForm4 report;
+    FillQuarter(report, 6);
+    DeriveCarriedParts(&report.Chapter2);
+    RQForm4Chapter2 working;
+    working.SetChapter(&report.Chapter2);
+    EXPECT_EQ(working.RunningTotals, 1);
+    EXPECT_EQ(working.Table6.NC_CARRIED, 3000.00);
+    ASSERT_EQ(working.Table6_1Count, 1);
+    EXPECT_EQ(working.Table6_1Rows[0].FOT_P_CARRIED, 90000.00);
+    const RQForm4 copy = report;
+    EXPECT_EQ(copy.Chapter2.RunningTotals, 1);
+    EXPECT_EQ(copy.Chapter2.Table6.T1R3C2_CARRIED, 400000.00);
+    working.Clear();
+    EXPECT_EQ(working.RunningTotals, 0);
+    EXPECT_EQ(working.Table6.NC_CARRIED, 0);
+}
+
 TEST(RunningTotals, ATotalTypedByHandStaysAfterReopening) {
     TempDir dir;
     RQTarvikDocument doc;
