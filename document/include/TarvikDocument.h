@@ -153,6 +153,10 @@ struct TARVIK_DOCUMENT_API RQForm4Table6 {
     int RATE_INC = 0;
     double T6_SUM_C6 = 0;
     double T6_SUM_R1C3 = 0, T6_SUM_R1C4 = 0, T6_SUM_R1C5 = 0, T6_SUM_R1C6 = 0;
+    // In memory only, never in a file: the parts of the running totals NC,
+    // T1R3C2 and T1R5C2 carried over from the earlier quarters of the year
+    // (TarvikNextQuarter.h).
+    double NC_CARRIED = 0, T1R3C2_CARRIED = 0, T1R5C2_CARRIED = 0;
 };
 
 // Printed table 2: settlements with the Fund. Record order, not row order.
@@ -233,6 +237,9 @@ struct TARVIK_DOCUMENT_API RQForm4Table6_1 {
     double C1 = 0, C2 = 0, C3 = 0;
     double I1 = 0, I2 = 0, I3 = 0;
     double RATE_MIS_P = 0, MIS_ALL_P = 0;
+    // In memory only: the parts of FOT_P and FOTINV_P carried over from the
+    // earlier quarters of the year (TarvikNextQuarter.h).
+    double FOT_P_CARRIED = 0, FOTINV_P_CARRIED = 0;
 
     void SetTableRow(const RQForm4Table6_1* source);
     // True when the texts are empty and FOT_P, FOTINV_P, C1, I1, I2, I3,
@@ -273,6 +280,10 @@ struct TARVIK_DOCUMENT_API RQForm4Chapter2 {
     int IS_BUDJET = 0;
     int PayOrderCount = 0;
     std::unique_ptr<RQForm4PayOrder[]> PayOrders;
+    // In memory only: 1 when the running totals of tables 1 and 1.1 are
+    // calculated from their carried parts and the months, 0 when the user
+    // types them (TarvikNextQuarter.h).
+    int RunningTotals = 0;
 
     RQForm4Chapter2();
     RQForm4Chapter2(const RQForm4Chapter2& other);
@@ -516,7 +527,8 @@ public:
     // the same way). A file whose declaration names no encoding is rewritten
     // in place with the windows-1251 declaration first (a backup copy goes to
     // $TMPDIR/Halvorn/Dorrel when that folder exists); the file is replaced
-    // only as a whole. Remembers the file-name part of the path.
+    // only as a whole. Remembers the file-name part of the path. A report
+    // read gets the carried parts of its running totals (DeriveCarriedParts).
     int LoadXML(XML_TYPE type, const char* path);
     // Loads the report from a zero-terminated text; length is not consulted.
     // The text is decoded by the encoding its declaration names, as

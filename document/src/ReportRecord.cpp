@@ -123,6 +123,7 @@ void RQForm4Chapter2::Clear() {
     Table10 = {};
     IS_INV = 0;
     IS_BUDJET = 0;
+    RunningTotals = 0;
     Table6_1Count = 0;
     Table6_1Rows.reset();
     PayOrderCount = 0;
@@ -141,6 +142,7 @@ int RQForm4Chapter2::SetChapter(const RQForm4Chapter2* source) {
     if (!source || source == this) return 1;
     IS_INV = source->IS_INV;
     IS_BUDJET = source->IS_BUDJET;
+    RunningTotals = source->RunningTotals;
     Table6 = source->Table6;
     Table7 = source->Table7;
     Table8 = source->Table8;

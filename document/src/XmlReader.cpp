@@ -18,6 +18,7 @@
 #include "DocumentAccess.h"
 #include "FileAccess.h"
 #include "TarvikDocument.h"
+#include "TarvikNextQuarter.h"
 #include "XmlErrorText.h"
 #include "XmlReaderInternal.h"
 #include "XmlText.h"
@@ -651,6 +652,9 @@ int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
     }
     xmlSetStructuredErrorFunc(structuredContext, structuredError);
     xmlSetGenericErrorFunc(genericContext, genericError);
+    // The file keeps the running totals alone: their carried parts are what
+    // the totals hold beyond their months.
+    if (result == kOk) DeriveCarriedParts(&form->Chapter2);
     return result;
 }
 

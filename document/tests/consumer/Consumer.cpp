@@ -1,8 +1,10 @@
 // Uses the library through its public header alone, as a program outside
 // this repository would.
 #include <TarvikDocument.h>
+#include <TarvikNextQuarter.h>
 
 #include <cstdio>
+#include <vector>
 
 // A print service as a program registers one.
 struct CountingService : RQPrintService {
@@ -62,10 +64,27 @@ int main() {
     Form4Document_Delete(html);
     SetPrintService(nullptr);
 
+    // The next quarter from this one, with its running totals.
+    form->TitleList.QUART_NUM = 3;
+    form->TitleList.YEAR_NUM = 2017;
+    RQForm4 next;
+    std::vector<RQCarriedGroup> carried;
+    int quarter = 0, year = 0;
+    bool nextMade = MakeNextQuarterReport(*form, next, &carried) && next.TitleList.QUART_NUM == 6 &&
+                    !carried.empty() && carried[0].Group == CARRIED_TITLE &&
+                    NextReportPeriod(12, 2017, quarter, year) && quarter == 3 && year == 2018;
+    next.Chapter2.Table6.NC = 100;
+    DeriveCarriedParts(&next.Chapter2);
+    next.Chapter2.Table6.NC1 = 5;
+    next.Chapter2.Table6.NC2 = 7;
+    CalculateRunningTotals(&next.Chapter2);
+    StartRunningTotals(&next);
+    nextMade = nextMade && next.Chapter2.Table6.NC == 112 && next.Chapter2.RunningTotals == 0;
+
     char* buffer = nullptr;
     Form4Document_Delete(buffer);
     Form4Document_Free(buffer);
     doc.Clear();
-    std::printf("%s\n", ok && printed ? "ok" : "mismatch");
-    return ok && printed ? 0 : 1;
+    std::printf("%s\n", ok && printed && nextMade ? "ok" : "mismatch");
+    return ok && printed && nextMade ? 0 : 1;
 }
