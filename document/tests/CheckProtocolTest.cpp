@@ -117,8 +117,8 @@ TEST_F(ProtocolFiles, BadFileNameIsOneMoreWarningButNotTheStatus) {
     EXPECT_TRUE(Has(p,
                     "<td align=\"right\">1.</td><td></td><td></td><td></td>"
                     "<td><b><span style=\"color: #0080FF;\">Предупреждение</span></b><br>"
-                    "Имя файла не соответствует утвержденному формату:<br><b>[Рег. "
-                    "Номер]_[Отчетный год]_[Отчетный квартал].xml</b></td>"));
+                    "Имя файла не соответствует установленному формату:<br><b>[Регистрационный "
+                    "номер страхователя]_[Календарный год]_[Отчетный период (код)].xml</b></td>"));
     EXPECT_TRUE(Has(p, "<th width=\"1%%\">№</th>")) << "the findings head is written verbatim";
 }
 
