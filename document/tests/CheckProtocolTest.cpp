@@ -221,3 +221,24 @@ TEST(Protocol, ValidationErrorIsReportedAsCritical) {
     EXPECT_TRUE(Has(p, "<td align=\"right\">2.</td>")) << "the file-name row follows";
     EXPECT_FALSE(Has(p, ">kept<"));
 }
+
+// The protocol gives the amounts of a finding as the list does: the
+// no-break space between thousands is the byte A0 of windows-1251, the
+// signs the code page lacks are character references.
+TEST(Protocol, FindingsGiveTheAmountFoundAndTheAmountExpected) {
+    RQTarvikDocument doc;
+    RQForm4& form = *doc.GetForm4Struct();
+    checktest::FillCleanReport(form);
+    form.Chapter2.Table7.T7R5C1 = 250;
+    form.Chapter2.Table7.T7R18C1 = 4850;  // the right value is 4 750
+    const Protocol p = Make(doc);
+    ASSERT_EQ(p.result, 0);
+    EXPECT_TRUE(Has(p,
+                    "Начислено страховых взносов за 1 месяц (строка 2) не соответствует "
+                    "расчету: указано 250,00; по расчету (база &#215; тариф) 192,00"));
+    EXPECT_NE(p.page.find(Cp1251("указано 4") + "\xA0" +
+                          Cp1251("850,00; по расчету (строка 18 &#8722; строка 8, если больше 0) "
+                                 "4") +
+                          "\xA0" + "750,00"),
+              std::string::npos);
+}

@@ -224,3 +224,27 @@ TEST(CheckRequiredField, AppendsToWhatIsThere) {
     EXPECT_EQ(doc.GetErrorCells()->Get(0)->Message, "раньше");
     EXPECT_EQ(doc.GetErrorCells()->Get(1)->CellId, "CEO");
 }
+
+// Each finding of an empty mandatory field says so by its flag, so that a
+// caller need not read its text; a field filled wrongly is not empty.
+TEST(CheckRequiredField, EmptyFieldsAreFlagged) {
+    RQTarvikDocument doc;
+    RQForm4& f = *doc.GetForm4Struct();
+    FillCleanReportWithSke(f);
+    f.TitleList.NAME = "";
+    f.TitleList.HOUSE = "";
+    f.TitleList.KPS_NUM = "77014";
+    f.Chapter2.PayOrders[0].NUM = "";
+    f.SKERows[0].ID_RISC = 0;
+    EXPECT_FALSE(doc.CheckRequiredField());
+    const RQForm4ErrorCells& list = *doc.GetErrorCells();
+    ASSERT_EQ(list.Size(), 5);
+    for (int i = 0; i < list.Size(); ++i) {
+        const Finding& finding = *list.Get(i);
+        const bool wrong = finding.CellId == "KPS_NUM";
+        EXPECT_EQ(finding.MissingField, !wrong) << finding.Message;
+        EXPECT_EQ(finding.Message.rfind("Не заполнено обязательное поле «", 0) == 0, !wrong)
+            << finding.Message;
+        EXPECT_FALSE(finding.Found || finding.Expected || finding.Fixable) << finding.Message;
+    }
+}
