@@ -24,7 +24,7 @@ void FillLargeReport(RQForm4& f, int rows) {
     RQForm4TitleList& t = f.TitleList;
     t.REG_NUM = "7701234567";
     t.KPS_NUM = "77011";
-    t.INN = "7701234567";
+    t.INN = "7701234560";
     t.KPP = 770101001;
     t.OKVED = "01.11";
     t.QUART_NUM = 3;

@@ -11,8 +11,8 @@ void FillFullReport(RQForm4& form) {
     RQForm4TitleList& t = form.TitleList;
     t.REG_NUM = "7712345678";
     t.KPS_NUM = "12345";
-    t.INN = "7701234567";
-    t.OGRN = "1027700000000";
+    t.INN = "7701234560";
+    t.OGRN = "1027700000008";
     t.OKVED = "01.11";
     t.NAME = "ООО «Ромашка» & <Лютик> \"Цветы\"";
     t.CEO = "Иванов Иван Иванович";
@@ -160,7 +160,7 @@ void FillPrintReport(RQForm4& form, int skeRows, int table11Rows) {
     RQForm4TitleList& t = form.TitleList;
     t.REG_NUM = "7712345678";
     t.KPS_NUM = "12345";
-    t.INN = "7701234567";
+    t.INN = "7701234560";
     t.NAME = "ООО «Ромашка»";
     t.CEO = "Иванов Иван Иванович";
     t.QUART_NUM = 9;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,17 @@
 #include "FileAccess.h"
 
 namespace tarvik::cli {
+
+namespace {
+
+// An amount of a finding as a JSON number rounded to kopecks (2522.8, not
+// 2522.8000000000002), null when the finding has none.
+nlohmann::ordered_json Number(const std::optional<double>& value) {
+    if (!value || !std::isfinite(*value)) return nullptr;
+    return std::round(*value * 100) / 100;
+}
+
+}  // namespace
 
 std::string SummaryLine(const ReportCheck& check) {
     std::string line = Printable(check.path) + ": " + StatusText(check.status) +
@@ -47,7 +59,10 @@ std::string ToJson(const std::vector<ReportCheck>& checks) {
                                 {"column", f.column},
                                 {"kind", f.warning ? "warning" : "error"},
                                 {"cellId", f.cellId},
-                                {"message", f.message}});
+                                {"message", f.message},
+                                {"expected", Number(f.expected)},
+                                {"found", Number(f.found)},
+                                {"fixable", f.fixable}});
         }
         report["findings"] = std::move(findings);
         // Findings beyond the cap: counted above, summed up by the last one.

@@ -50,8 +50,8 @@ ReportCheck CheckReport(const std::string& path) {
         ++check.warnings;
         check.findings.push_back(
             {0, "", 0, 0, true, "",
-             "Имя файла не соответствует утвержденному формату: [Рег. Номер]_[Отчетный "
-             "год]_[Отчетный квартал].xml"});
+             "Имя файла не соответствует установленному формату: [Регистрационный номер "
+             "страхователя]_[Календарный год]_[Отчетный период (код)].xml"});
     }
     RQForm4ErrorCells& cells = *doc.GetErrorCells();
     if (check.reason.empty()) {
@@ -64,7 +64,7 @@ ReportCheck CheckReport(const std::string& path) {
             const RQErrorCellDescription& f = *cells.Get(i);
             check.findings.push_back({0, f.TableName, f.Row, f.Column,
                                       f.RecordType != RQErrorCellDescription::RECORD_ERROR,
-                                      f.CellId, f.Message});
+                                      f.CellId, f.Message, f.Expected, f.Found, f.Fixable});
         }
         // The control stops after the mandatory fields when they are not
         // all there (warnings of the address included); the protocol then

@@ -2,6 +2,7 @@
 // command-line checker prints and the HTML protocol it may write.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct Finding {
     bool warning = false;
     std::string cellId;
     std::string message;
+    // What an arithmetic rule found and expects; absent for other findings.
+    std::optional<double> expected;
+    std::optional<double> found;
+    bool fixable = false;  // expected is the right value of the cell cellId
 };
 
 struct ReportCheck {

@@ -133,7 +133,24 @@ TEST_F(CheckProgram, JsonForAGoodAndABrokenReport) {
     EXPECT_EQ(finding["column"], 3);
     EXPECT_EQ(finding["kind"], "error");
     EXPECT_EQ(finding["cellId"], "T7R18C1");
-    EXPECT_FALSE(finding["message"].get<std::string>().empty());
+    // The amount found, the one the rule computes, and that it is the right
+    // value of the cell; the message says both as the form shows amounts.
+    EXPECT_EQ(finding["found"], 9999.0);
+    EXPECT_EQ(finding["expected"], 4728.0);
+    EXPECT_EQ(finding["fixable"], true);
+    EXPECT_NE(finding["message"].get<std::string>().find(
+                  "указано 9\u00A0999,00; по расчету (строка 18 − строка 8, если больше 0) "
+                  "4\u00A0728,00"),
+              std::string::npos)
+        << finding["message"];
+    // The balance of lines 8, 9, 18 and 19 compares two sums: both numbers,
+    // none of them the value of one cell.
+    const auto& balance = first["findings"][0];
+    EXPECT_EQ(balance["cellId"], "SUMR8C3");
+    EXPECT_TRUE(balance["found"].is_number());
+    EXPECT_TRUE(balance["expected"].is_number());
+    EXPECT_EQ(balance["found"].get<double>() - balance["expected"].get<double>(), 9999.0 - 4728.0);
+    EXPECT_EQ(balance["fixable"], false);
 
     const auto& second = json[1];
     EXPECT_EQ(second["file"], broken);
@@ -319,6 +336,10 @@ TEST_F(CheckProgram, JsonFindingsInTheProtocolsOrderAndNumbering) {
     EXPECT_EQ(findings[0]["number"], 1);
     EXPECT_EQ(findings[0]["kind"], "warning");
     EXPECT_NE(findings[0]["message"].get<std::string>().find("Имя файла"), std::string::npos);
+    // A finding of no arithmetic rule has no amounts.
+    EXPECT_TRUE(findings[0]["expected"].is_null());
+    EXPECT_TRUE(findings[0]["found"].is_null());
+    EXPECT_EQ(findings[0]["fixable"], false);
     EXPECT_EQ(findings[1]["number"], 2);
     EXPECT_EQ(findings[1]["table"], "Таблица 2");
     // The protocol numbers its rows the same way.

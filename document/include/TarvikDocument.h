@@ -353,6 +353,15 @@ struct TARVIK_DOCUMENT_API RQErrorCellDescription {
     std::string CellId2;
     std::string CellId3;
     std::string Message;
+    // The two amounts of an arithmetic rule: what the report holds and what
+    // the rule expects (a bound for a rule that compares); absent for the
+    // other rules. Fixable: the rule computes the right value of exactly
+    // one cell, CellId, and Expected put into that cell satisfies it.
+    std::optional<double> Found;
+    std::optional<double> Expected;
+    bool Fixable = false;
+    // True when the finding says that a mandatory field is not filled.
+    bool MissingField = false;
 
     // Resets every field, then fills the finding; the message is the
     // printf-style formatting of format with the arguments, of any length,

@@ -30,8 +30,8 @@ constexpr Status kClean{0, "Успешно", "#B4FAB2", "#04B900", "#000000"};
 
 constexpr std::string_view kStructureSection = "Структура документа";
 constexpr std::string_view kFileNameMessage =
-    "Имя файла не соответствует утвержденному формату:<br><b>[Рег. Номер]_[Отчетный "
-    "год]_[Отчетный квартал].xml</b>";
+    "Имя файла не соответствует установленному формату:<br><b>[Регистрационный номер "
+    "страхователя]_[Календарный год]_[Отчетный период (код)].xml</b>";
 
 // Builds the page in windows-1251: markup goes out as it is, texts that
 // come from the report or the findings are escaped.

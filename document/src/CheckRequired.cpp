@@ -7,34 +7,42 @@ using namespace tarvik::check;
 
 namespace {
 
+// "Не заполнено обязательное поле «<label>»": the prefix every finding of
+// an empty mandatory field starts with.
+std::string NotFilled(const char* label) {
+    return std::string("Не заполнено обязательное поле «") + label + "»";
+}
+
 // Title requisites (errors).
 void CheckTitleRequisites(const RQForm4TitleList& title, RQForm4ErrorCells& out) {
+    auto missing = [&out](const char* cell, const char* label) {
+        AppendMissing(out, Finding::ID_TITLE, kError, 0, 0, cell, NotFilled(label));
+    };
     auto error = [&out](const char* cell, const char* message) {
         Append(out, Finding::ID_TITLE, kError, 0, 0, cell, message);
     };
-    if (title.REG_NUM.empty())
-        error("REG_NUM",
-              "Не заполнено обязательное поле: Регистрационный номер (код) страхователя");
-    if (title.KPS_NUM.empty())
-        error("KPS_NUM", "Не заполнено обязательное поле: Код подчиненности");
+    if (title.REG_NUM.empty()) missing("REG_NUM", "Регистрационный номер страхователя");
+    if (title.KPS_NUM.empty()) missing("KPS_NUM", "Код подчиненности");
     const std::size_t kpsLength = CharCount(title.KPS_NUM);
     if (kpsLength == 5) {
         const std::string_view last = NthChar(title.KPS_NUM, 5);
         if (last != "1" && last != "2" && last != "3")
-            error("KPS_NUM",
-                  "Последняя цифра показателя поля \"Код подчиненности\" должна быть 1,2 или 3");
+            error("KPS_NUM", "Последняя цифра в поле «Код подчиненности» должна быть 1, 2 или 3");
     }
     if (kpsLength != 0 && kpsLength != 5)
-        error("KPS_NUM", "\"Код подчиненности\" должен состоять их 5 цифр");
-    if (title.INN.empty()) error("INN", "Не заполнено обязательное поле: ИНН");
-    if (CharCount(title.INN) == 10 && title.KPP == 0)
-        error("KPP", "Не заполнено обязательное поле: КПП");
-    if (title.QUART_NUM == 0) error("QUART_NUM", "Не заполнено обязательное поле: Отчетный период");
-    if (title.YEAR_NUM == 0) error("YEAR_NUM", "Не заполнено обязательное поле: Календарный год");
+        error("KPS_NUM", "Поле «Код подчиненности» должно содержать 5 цифр");
+    if (title.INN.empty()) missing("INN", "ИНН");
+    if (CharCount(title.INN) == 10 && title.KPP == 0) missing("KPP", "КПП");
+    if (title.QUART_NUM == 0) missing("QUART_NUM", "Отчетный период (код)");
+    if (title.YEAR_NUM == 0) missing("YEAR_NUM", "Календарный год");
     if (title.NAME.empty())
-        error("NAME", "Не заполнено обязательное поле: Наименование организации");
+        missing("NAME",
+                "Полное наименование организации, обособленного подразделения / Ф.И.О. "
+                "индивидуального предпринимателя, физического лица");
     if (title.CEO.empty())
-        error("CEO", "Не заполнено обязательное поле: ФИО руководителя предприятия");
+        missing("CEO",
+                "Ф.И.О. руководителя организации, индивидуального предпринимателя, физического "
+                "лица, представителя страхователя, правопреемника");
 }
 
 // The address of the title (warnings); skipped when no part is filled.
@@ -43,39 +51,38 @@ void CheckAddress(const RQForm4TitleList& t, RQForm4ErrorCells& out) {
         t.ADDRESS_4.empty() && t.ADDRESS_5.empty() && t.HOUSE.empty() && t.KORPUS.empty() &&
         t.OFFICE.empty())
         return;
-    auto warning = [&out](const char* cell, const char* message) {
-        Append(out, Finding::ID_TITLE, kWarning, 0, 0, cell, message);
+    auto missing = [&out](const char* cell, const std::string& message) {
+        AppendMissing(out, Finding::ID_TITLE, kWarning, 0, 0, cell, message);
     };
-    if (t.POST_INDEX.empty())
-        warning("POST_INDEX", "Не заполнено обязательное поле: Почтовый индекс");
-    if (t.ADDRESS_1.empty()) warning("ADDRESS_1", "Не заполнено обязательное поле: Регион");
-    if (!t.ADDRESS_4.empty() && t.ADDRESS_2.empty())
-        warning("ADDRESS_2", "Не заполнено обязательное поле: Район");
+    if (t.POST_INDEX.empty()) missing("POST_INDEX", NotFilled("Почтовый индекс"));
+    if (t.ADDRESS_1.empty()) missing("ADDRESS_1", NotFilled("Субъект Российской Федерации"));
+    if (!t.ADDRESS_4.empty() && t.ADDRESS_2.empty()) missing("ADDRESS_2", NotFilled("Район"));
     if (!t.ADDRESS_4.empty() && !t.ADDRESS_3.empty())
-        warning("ADDRESS_3",
-                "Поле адреса «Город» при заполненом поле «Населенный пункт» должно быть пустым");
+        Append(out, Finding::ID_TITLE, kWarning, 0, 0, "ADDRESS_3",
+               "Поле адреса «Город» должно быть пустым, если заполнено поле «Населенный пункт»");
     if (t.ADDRESS_4.empty() && t.ADDRESS_3.empty())
-        warning("ADDRESS_3", "Не заполнено обязательное поле: Город");
-    if (t.ADDRESS_5.empty()) warning("ADDRESS_5", "Не заполнено обязательное поле: Улица");
-    if (t.HOUSE.empty()) warning("HOUSE", "Не заполнено обязательное поле: Дом");
+        missing("ADDRESS_3", NotFilled("Город") + " (или «Населенный пункт»)");
+    if (t.ADDRESS_5.empty()) missing("ADDRESS_5", NotFilled("Улица (проспект, переулок и т.д.)"));
+    if (t.HOUSE.empty()) missing("HOUSE", NotFilled("Номер дома (владения)"));
 }
 
-// Number, sum and date of every pay order (errors on table 2).
+// Number, sum and date of every pay order (errors on line 16 of table 2).
 void CheckPayOrders(const RQForm4Chapter2& chapter, RQForm4ErrorCells& out) {
     if (chapter.PayOrderCount <= 0 || !chapter.PayOrders) return;
+    constexpr int kPaidRow = 16;
     for (int i = 0; i < chapter.PayOrderCount; ++i) {
         const RQForm4PayOrder& order = chapter.PayOrders[i];
         const int n = order.Line;
         if (order.NUM.empty())
-            Append(out, Finding::ID_TABLE7, kError, 0, 1, "NUM" + std::to_string(n),
-                   "Не заполнено обязательное поле: Номер платежного поручения");
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, "NUM" + std::to_string(n),
+                          NotFilled("№ платежного поручения"));
         if (IsZero(order.SUM))
-            Append(out, Finding::ID_TABLE7, kError, 0, 1, order.SumCellId,
-                   "Не заполнено обязательное поле: Сумма платежного поручения");
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, order.SumCellId,
+                          NotFilled("Сумма платежного поручения"));
         if (order.DT == 0)
-            Append(out, Finding::ID_TABLE7, kError, 0, 1, RowCellId("DT_DAY", n),
-                   "Не заполнено обязательное поле: Дата платежного поручения",
-                   RowCellId("DT_MONTH", n), RowCellId("DT_YEAR", n));
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, RowCellId("DT_DAY", n),
+                          NotFilled("Дата платежного поручения"), RowCellId("DT_MONTH", n),
+                          RowCellId("DT_YEAR", n));
     }
 }
 
@@ -86,14 +93,14 @@ void CheckSkeRequired(const RQForm4& form, RQForm4ErrorCells& out) {
         const RQForm4TableSKE& row = form.SKERows[i];
         const int n = i + 1;
         if (row.OKVED.empty())
-            Append(out, Finding::ID_TABLE_SKE, kError, n, 1, RowCellId("OKVED", n),
-                   "Не заполнено обязательное поле: ОКВЭД");
+            AppendMissing(out, Finding::ID_TABLE_SKE, kError, n, 1, RowCellId("OKVED", n),
+                          NotFilled("Код по ОКВЭД"));
         if (row.ID_RISC == 0)
-            Append(out, Finding::ID_TABLE_SKE, kError, n, 2, RowCellId("ID_RISC", n),
-                   "Не заполнено обязательное поле: Класс профессионального риска");
+            AppendMissing(out, Finding::ID_TABLE_SKE, kError, n, 2, RowCellId("ID_RISC", n),
+                          NotFilled("Класс профессионального риска"));
         if (row.RATE_MIS == 0.0)
-            Append(out, Finding::ID_TABLE_SKE, kError, n, 3, RowCellId("RATE_MIS", n),
-                   "Не заполнено обязательное поле: Страховой тариф");
+            AppendMissing(out, Finding::ID_TABLE_SKE, kError, n, 3, RowCellId("RATE_MIS", n),
+                          NotFilled("Страховой тариф (%)"));
     }
 }
 

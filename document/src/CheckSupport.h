@@ -46,10 +46,55 @@ bool LocalDate(time_t date, std::tm& out);
 // "<prefix>_<n>", the id of a cell of a numbered row.
 std::string RowCellId(std::string_view prefix, int n);
 
+// An amount as the form shows it: groups of three digits parted by a
+// no-break space (U+00A0), a decimal comma and two decimals: "2 500,00",
+// "-1 234 567,89". Rounded to kopecks; never depends on the process locale.
+std::string AmountText(double amount);
+// A rate in percent with a decimal comma and no trailing zeros: "0,2",
+// "1,25", "8". Rounded to hundredths.
+std::string RateText(double rate);
+
+// A finding with a fixed message (taken as it is, never as a format) and up
+// to three cells to colour.
+Finding MakeFinding(Finding::FORM4_TABLE_ID table, Finding::RECORD_TYPE type, int row, int column,
+                    const std::string& cell, const std::string& message,
+                    const std::string& cell2 = {}, const std::string& cell3 = {});
+
 // Appends a finding with a fixed message (taken as it is, never as a
 // format) and up to three cells to colour.
 void Append(RQForm4ErrorCells& list, Finding::FORM4_TABLE_ID table, Finding::RECORD_TYPE type,
             int row, int column, const std::string& cell, const char* message,
             const std::string& cell2 = {}, const std::string& cell3 = {});
+
+// Appends a finding that says a mandatory field is not filled.
+void AppendMissing(RQForm4ErrorCells& list, Finding::FORM4_TABLE_ID table,
+                   Finding::RECORD_TYPE type, int row, int column, const std::string& cell,
+                   const std::string& message, const std::string& cell2 = {},
+                   const std::string& cell3 = {});
+
+// How an arithmetic rule words its two numbers.
+enum class Expectation {
+    Computed,  // "указано X; по расчету Y": the rule computes the value
+    AtMost,    // "указано X; должно быть не больше Y"
+    AtLeast,   // "указано X; должно быть не меньше Y"
+};
+
+// "<sentence>: указано <found>; по расчету <expected>" (or "должно быть не
+// больше/не меньше <expected>"); basis, when given, names how the value is
+// computed: "по расчету (база × тариф) 2 522,80". Amounts as AmountText.
+std::string AmountsText(const std::string& sentence, double found, double expected,
+                        Expectation how = Expectation::Computed, const std::string& basis = {});
+
+// The same with the two values already written out (counts, rates).
+std::string ValuesText(const std::string& sentence, const std::string& found,
+                       const std::string& expected, Expectation how = Expectation::Computed,
+                       const std::string& basis = {});
+
+// Appends a finding of an arithmetic rule with its two amounts. fixable:
+// the rule computes the right value of the cell, and expected is it.
+void AppendAmounts(RQForm4ErrorCells& list, Finding::FORM4_TABLE_ID table,
+                   Finding::RECORD_TYPE type, int row, int column, const std::string& cell,
+                   const std::string& message, double found, double expected, bool fixable,
+                   const std::string& cell2 = {});
 
 }  // namespace tarvik::check

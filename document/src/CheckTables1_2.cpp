@@ -43,41 +43,32 @@ struct SkeTotalRule {
 
 const SkeTotalRule kSkeTotals[] = {
     {&RQForm4Table6::T1R3C2, &SkeSums::FOT, 3, 3, "T1R3C2",
-     "Показатель строки 3 графы 3 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, всего» по "
-     "всем элементам «СКЕ»)"},
+     "Строка 3 графы 3 таблицы 1 (база для начисления страховых взносов, всего с начала "
+     "расчетного периода) не равна сумме графы 6 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C1, &SkeSums::C1, 3, 4, "C1",
-     "Показатель строки 3 графы 4 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы (1 месяц)» "
-     "по всем элементам «СКЕ»)"},
+     "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1 месяц) не равна "
+     "сумме графы 7 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C2, &SkeSums::C2, 3, 5, "C2",
-     "Показатель строки 3 графы 5 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы (2 месяц)» "
-     "по всем элементам «СКЕ»)"},
+     "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2 месяц) не равна "
+     "сумме графы 8 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C3, &SkeSums::C3, 3, 6, "C3",
-     "Показатель строки 3 графы 6 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы (3 месяц)» "
-     "по всем элементам «СКЕ»)"},
+     "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3 месяц) не равна "
+     "сумме графы 9 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::T1R5C2, &SkeSums::FOTINV, 4, 3, "T1R5C2",
-     "Показатель строки 4 графы 3 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, в т.ч. "
-     "выплаты в пользу работающих инвалидов, всего» по всем элементам «СКЕ»)"},
+     "Строка 4 графы 3 таблицы 1 (выплаты в пользу работающих инвалидов, всего с начала "
+     "расчетного периода) не равна сумме графы 10 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I1, &SkeSums::I1, 4, 4, "I1",
-     "Показатель строки 4 графы 4 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, в т.ч. "
-     "выплаты в пользу работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)"},
+     "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1 месяц) не равна "
+     "сумме графы 11 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I2, &SkeSums::I2, 4, 5, "I2",
-     "Показатель строки 4 графы 5 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, в т.ч. "
-     "выплаты в пользу работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)"},
+     "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2 месяц) не равна "
+     "сумме графы 12 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I3, &SkeSums::I3, 4, 6, "I3",
-     "Показатель строки 4 графы 6 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, в т.ч. "
-     "выплаты в пользу работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)"},
+     "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3 месяц) не равна "
+     "сумме графы 13 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::NC, &SkeSums::NC, 2, 3, "NC",
-     "Показатель строки 2 графы 3 не соотвествует с расчетным (Сумма показателей "
-     "«Выплаты в пользу работников, на которые начисляются страховые взносы, в т.ч. "
-     "выплаты в пользу работающих инвалидов, всего» по всем элементам «СКЕ»)"},
+     "Строка 2 графы 3 таблицы 1 (суммы, не подлежащие обложению страховыми взносами) не "
+     "равна сумме графы 14 по всем строкам расшифровки по СКЕ"},
 };
 
 // Contributions expected for the three months and for the whole period.
@@ -132,32 +123,45 @@ Expected ExpectedContributions(const RQForm4& form) {
 
 void RQTarvikDocument::CheckTable6(bool& ok) {
     const RQForm4Table6& t = Form4.Chapter2.Table6;
-    auto error = [this, &ok](int row, int column, const char* cell, const char* message) {
-        Append(ErrorCells, Finding::ID_TABLE6, kError, row, column, cell, message);
+    auto amounts = [this, &ok](int row, int column, const char* cell, const std::string& message,
+                               double found, double expected, bool fixable) {
+        AppendAmounts(ErrorCells, Finding::ID_TABLE6, kError, row, column, cell, message, found,
+                      expected, fixable);
         ok = false;
     };
+    auto negative = [&amounts](int row, const char* cell, double found) {
+        amounts(row, 3, cell,
+                AmountsText("Сумма в строке " + std::to_string(row) +
+                                " графы 3 таблицы 1 не может быть отрицательной",
+                            found, 0, Expectation::AtLeast),
+                found, 0, false);
+    };
 
-    if (IsZero(t.RATE_MIS))
-        error(5, 3, "RATE_MIS",
-              "Показатель поля «Размер страхового тарифа» обязателен к заполнению");
-    if (Less(t.T6_SUM_R1C3, 0))
-        error(1, 3, "SUM_R1C3", "Показатель строки 1 графа 3 должен быть больше, либо равен 0");
-    if (Less(t.NC, 0))
-        error(2, 3, "NC", "Показатель строки 2 графа 3 должен быть больше, либо равен 0");
-    if (Less(t.T1R3C2, 0))
-        error(3, 3, "T1R3C2", "Показатель строки 3 графа 3 должен быть больше, либо равен 0");
-    if (Less(t.T1R5C2, 0))
-        error(4, 3, "T1R5C2", "Показатель строки 4 графа 3 должен быть больше, либо равен 0");
+    if (IsZero(t.RATE_MIS)) {
+        AppendMissing(ErrorCells, Finding::ID_TABLE6, kError, 5, 3, "RATE_MIS",
+                      "Не заполнено обязательное поле «Размер страхового тарифа в соответствии "
+                      "с классом профессионального риска (%)» (строка 5 таблицы 1)");
+        ok = false;
+    }
+    if (Less(t.T6_SUM_R1C3, 0)) negative(1, "SUM_R1C3", t.T6_SUM_R1C3);
+    if (Less(t.NC, 0)) negative(2, "NC", t.NC);
+    if (Less(t.T1R3C2, 0)) negative(3, "T1R3C2", t.T1R3C2);
+    if (Less(t.T1R5C2, 0)) negative(4, "T1R5C2", t.T1R5C2);
     if (Form4.TitleList.T1R4C2 == 0 && !IsZero(t.T1R5C2))
-        error(4, 3, "T1R5C2",
-              "Сумма выплат в пользу работающих инвалидов (строка 4 графа 3) должна равняться "
-              "нулю, так как указанная среднесписочная численность инвалидов нулевая");
+        amounts(4, 3, "T1R5C2",
+                AmountsText("Выплаты в пользу работающих инвалидов (строка 4 графы 3 таблицы 1) "
+                            "должны быть равны 0, так как на титульном листе «Численность "
+                            "работающих инвалидов» равна 0",
+                            t.T1R5C2, 0),
+                t.T1R5C2, 0, true);
 
     if (Form4.SKECount <= 0 || !Form4.SKERows) return;
     const SkeSums s = SumSkeRows(Form4);
     for (const SkeTotalRule& rule : kSkeTotals) {
         if (!Equal(t.*rule.Cell, s.*rule.Sum))
-            error(rule.Row, rule.Column, rule.CellId, rule.Message);
+            amounts(rule.Row, rule.Column, rule.CellId,
+                    AmountsText(rule.Message, t.*rule.Cell, s.*rule.Sum), t.*rule.Cell, s.*rule.Sum,
+                    true);
     }
 }
 
@@ -178,58 +182,78 @@ void RQTarvikDocument::CheckTable6_1(bool& ok) {
                    message);
             ok = false;
         };
+        auto missing = [this, &ok, n](int column, const char* prefix, const char* label) {
+            AppendMissing(ErrorCells, Finding::ID_TABLE6_1, kError, n, column, RowCellId(prefix, n),
+                          std::string("Не заполнено обязательное поле «") + label + "»");
+            ok = false;
+        };
+        // A column of the row that may not exceed another: the message says
+        // both, found first.
+        auto exceeds = [this, &ok, n](int column, const char* prefix, const std::string& sentence,
+                                      double found, double bound, Expectation how) {
+            AppendAmounts(ErrorCells, Finding::ID_TABLE6_1, kError, n, column, RowCellId(prefix, n),
+                          AmountsText(sentence, found, bound, how), found, bound, false);
+            ok = false;
+        };
         const std::size_t regLength = CharCount(r.REG_NUM_P);
         if (regLength == 0)
-            error(2, "REG_NUM_P",
-                  "Не заполненно обязательное поле «Регистрационный номер принимающей "
-                  "организации в ФСС РФ»");
+            missing(2, "REG_NUM_P", "Регистрационный номер принимающей организации");
         if (regLength != 0 && regLength != 10)
             error(2, "REG_NUM_P",
-                  "Поле «Регистрационный номер принимающей организации в ФСС РФ» должно "
-                  "содержать 10 цифр");
+                  "Поле «Регистрационный номер принимающей организации» должно содержать 10 "
+                  "цифр");
         const std::size_t innLength = CharCount(r.INN_P);
-        if (innLength == 0)
-            error(3, "INN_P", "Не заполненно обязательное поле «ИНН принимающей организации»");
+        if (innLength == 0) missing(3, "INN_P", "ИНН принимающей организации");
         if (innLength != 0 && innLength != 10 && innLength != 12)
             error(3, "INN_P", "Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр");
         if (r.OKVED_P.empty())
-            error(4, "OKVED_P", "Не заполненно обязательное поле «ОКВЭД  принимающей организации»");
-        if (r.WRK_P == 0)
-            error(5, "WRK_P",
-                  "Не заполненно обязательное поле «Численность  временно направленных "
-                  "работников»");
-        if (IsZero(r.RATE_MIS_P))
-            error(14, "RATE_MIS_P", "Не заполненно обязательное поле «Размер страхового тарифа»");
+            missing(4, "OKVED_P",
+                    "Код основного вида экономической деятельности по ОКВЭД принимающей "
+                    "организации");
+        if (r.WRK_P == 0) missing(5, "WRK_P", "Численность временно направленных работников");
+        if (IsZero(r.RATE_MIS_P)) missing(14, "RATE_MIS_P", "Размер страхового тарифа (%)");
         if (IsZero(r.MIS_ALL_P))
-            error(15, "MIS_ALL_P",
-                  "Не заполненно обязательное поле «Размер страхового тарифа с учетом скидки»");
-        static const char kDisabledExceeds[] =
-            "Показатель «в т.ч. инвалиды» превышает общий показатель";
-        if (Less(r.FOT_P, r.FOTINV_P)) error(7, "FOTINV_P", kDisabledExceeds);
-        if (Less(r.C1, r.I1)) error(9, "I1", kDisabledExceeds);
-        if (Less(r.C2, r.I2)) error(11, "I2", kDisabledExceeds);
-        if (Less(r.C3, r.I3)) error(13, "I3", kDisabledExceeds);
+            missing(15, "MIS_ALL_P", "Размер страхового тарифа с учетом скидки (надбавки) (%)");
+        auto disabled = [&exceeds](int column, const char* prefix, double all, double part,
+                                   const char* period) {
+            exceeds(column, prefix,
+                    std::string("Выплаты в пользу работающих инвалидов ") + period + " (графа " +
+                        std::to_string(column) + ") больше выплат всего (графа " +
+                        std::to_string(column - 1) + ")",
+                    part, all, Expectation::AtMost);
+        };
+        if (Less(r.FOT_P, r.FOTINV_P))
+            disabled(7, "FOTINV_P", r.FOT_P, r.FOTINV_P, "с начала расчетного периода");
+        if (Less(r.C1, r.I1)) disabled(9, "I1", r.C1, r.I1, "за 1 месяц");
+        if (Less(r.C2, r.I2)) disabled(11, "I2", r.C2, r.I2, "за 2 месяц");
+        if (Less(r.C3, r.I3)) disabled(13, "I3", r.C3, r.I3, "за 3 месяц");
         if (Less(r.FOT_P, r.C2 + r.C1 + r.C3))
-            error(6, "FOT_P",
-                  "Показатель «всего с начала расчетного периода» меньше суммы за показателей "
-                  "за последние три месяца");
+            exceeds(6, "FOT_P",
+                    "Выплаты всего с начала расчетного периода (графа 6) меньше суммы выплат за "
+                    "последние три месяца (графы 8, 10 и 12)",
+                    r.FOT_P, r.C2 + r.C1 + r.C3, Expectation::AtLeast);
         if (Less(r.FOTINV_P, r.I2 + r.I1 + r.I3))
-            error(7, "FOTINV_P",
-                  "Показатель «в т.ч. инвалиды» меньше суммы за показателей за последние три "
-                  "месяца");
+            exceeds(7, "FOTINV_P",
+                    "Выплаты в пользу работающих инвалидов с начала расчетного периода (графа 7) "
+                    "меньше их суммы за последние три месяца (графы 9, 11 и 13)",
+                    r.FOTINV_P, r.I2 + r.I1 + r.I3, Expectation::AtLeast);
     }
 
     const RQForm4Table6& t6 = chapter.Table6;
     if (Less(t6.T1R3C2, sumFot)) {
-        Append(ErrorCells, Finding::ID_TABLE6, kError, 3, 3, "T1R3C2",
-               "Сумма всех строк по графе 6 таблицы 1.1 превышает показатель таблицы 1 строки 3 "
-               "графы 3");
+        AppendAmounts(ErrorCells, Finding::ID_TABLE6, kError, 3, 3, "T1R3C2",
+                      AmountsText("База для начисления страховых взносов (строка 3 графы 3 "
+                                  "таблицы 1) меньше суммы графы 6 всех строк таблицы 1.1",
+                                  t6.T1R3C2, sumFot, Expectation::AtLeast),
+                      t6.T1R3C2, sumFot, false);
         ok = false;
     }
     if (Less(t6.T1R5C2, sumFotInv)) {
-        Append(ErrorCells, Finding::ID_TABLE6, kError, 4, 3, "T1R5C2",
-               "Сумма всех строк по графе 7 таблицы 1.1 превышает показатель таблицы 1 строки 4 "
-               "графы 3");
+        AppendAmounts(ErrorCells, Finding::ID_TABLE6, kError, 4, 3, "T1R5C2",
+                      AmountsText("Выплаты в пользу работающих инвалидов (строка 4 графы 3 "
+                                  "таблицы 1) меньше суммы графы 7 всех строк таблицы 1.1",
+                                  t6.T1R5C2, sumFotInv, Expectation::AtLeast),
+                      t6.T1R5C2, sumFotInv, false);
         ok = false;
     }
 }
@@ -238,71 +262,103 @@ void RQTarvikDocument::CheckTable7(bool& ok) {
     const RQForm4Chapter2& chapter = Form4.Chapter2;
     const RQForm4Table7& t = chapter.Table7;
     const int period = Form4.TitleList.QUART_NUM;
-    auto error = [this, &ok](int row, int column, const char* cell, const char* message,
-                             const std::string& cell2 = {}) {
-        Append(ErrorCells, Finding::ID_TABLE7, kError, row, column, cell, message, cell2);
+    auto amounts = [this, &ok](int row, int column, const char* cell, const std::string& message,
+                               double found, double expected, bool fixable,
+                               const std::string& cell2 = {}) {
+        AppendAmounts(ErrorCells, Finding::ID_TABLE7, kError, row, column, cell, message, found,
+                      expected, fixable, cell2);
         ok = false;
+    };
+    // A cell the rule wants to be 0.
+    auto zero = [&amounts](int row, int column, const char* cell, const std::string& sentence,
+                           double found, bool fixable) {
+        amounts(row, column, cell, AmountsText(sentence, found, 0), found, 0, fixable);
     };
 
     if (period == 3) {
+        const std::string first = "В расчете за I квартал сумма «на начало отчетного периода» в ";
         if (!IsZero(t.T7R3C1))
-            error(2, 1, "T7R3C1",
-                  "За 1ый квартал показатель \"на начало отчетного периода\" в строке 2 графы 1 "
-                  "должен быть равен 0");
+            zero(2, 1, "T7R3C1",
+                 first + "строке 2 (начислено к уплате страховых взносов) должна быть равна 0",
+                 t.T7R3C1, true);
         if (!IsZero(t.T7R21C1))
-            error(15, 1, "T7R21C1",
-                  "За 1ый квартал показатель \"на начало отчетного периода\" в строке 15 графы "
-                  "1 должен быть равен 0");
+            zero(15, 1, "T7R21C1",
+                 first +
+                     "строке 15 (расходы по обязательному социальному страхованию) должна "
+                     "быть равна 0",
+                 t.T7R21C1, true);
         if (!IsZero(t.T7R27C1))
-            error(16, 1, "T7R27C1",
-                  "За 1ый квартал показатель \"на начало отчетного периода\" в строке 16 графы "
-                  "1 должен быть равен 0");
+            zero(16, 1, "T7R27C1",
+                 first + "строке 16 (уплачено страховых взносов) должна быть равна 0", t.T7R27C1,
+                 true);
     }
 
-    // The first letter of the three monthly messages is a Latin "C".
     const Expected e = ExpectedContributions(Form4);
-    if (OutsideRouble(t.T7R5C1, e.month[0]))
-        error(2, 1, "T7R5C1",
-              "Cумма начисленых страховых взносов за 1 месяц не соответствует расчетной");
-    if (OutsideRouble(t.T7R6C1, e.month[1]))
-        error(2, 1, "T7R6C1",
-              "Cумма начисленых страховых взносов за 2 месяц не соответствует расчетной");
-    if (OutsideRouble(t.T7R7C1, e.month[2]))
-        error(2, 1, "T7R7C1",
-              "Cумма начисленых страховых взносов за 3 месяц не соответствует расчетной");
+    static const char kBasis[] = "база × тариф";
+    auto charged = [&amounts](const char* cell, int month, double found, double expected) {
+        amounts(2, 1, cell,
+                AmountsText("Начислено страховых взносов за " + std::to_string(month) +
+                                " месяц (строка 2) не соответствует расчету",
+                            found, expected, Expectation::Computed, kBasis),
+                found, expected, true);
+    };
+    if (OutsideRouble(t.T7R5C1, e.month[0])) charged("T7R5C1", 1, t.T7R5C1, e.month[0]);
+    if (OutsideRouble(t.T7R6C1, e.month[1])) charged("T7R6C1", 2, t.T7R6C1, e.month[1]);
+    if (OutsideRouble(t.T7R7C1, e.month[2])) charged("T7R7C1", 3, t.T7R7C1, e.month[2]);
     if (OutsideRouble(t.T7_SUMR2C3, e.total))
-        error(2, 3, "SUMR2C3",
-              "Общая сумма начисленых страховых взносов не соответствует расчетной");
+        amounts(2, 3, "SUMR2C3",
+                AmountsText("Начислено страховых взносов всего (строка 2 графы 3) не "
+                            "соответствует расчету",
+                            t.T7_SUMR2C3, e.total, Expectation::Computed, kBasis),
+                t.T7_SUMR2C3, e.total, false);
 
-    if (!Equal(t.T7_SUMR8C3 + t.T7R18C1, t.T7R34C1 + t.T7_SUMR18C3))
-        error(8, 3, "SUMR8C3",
-              "Сумма строк 8 и 9 графы 3 не соответсвует сумме строк 14 и 15 графы 3", "T7R18C1");
+    const double left = t.T7_SUMR8C3 + t.T7R18C1;
+    const double right = t.T7R34C1 + t.T7_SUMR18C3;
+    if (!Equal(left, right))
+        amounts(8, 3, "SUMR8C3",
+                "Сумма строк 8 и 9 графы 3 не равна сумме строк 18 и 19 графы 3: строки 8 + 9 — " +
+                    AmountText(left) + "; строки 18 + 19 — " + AmountText(right),
+                left, right, false, "T7R18C1");
     const bool fundOwes = Greater(t.T7_SUMR18C3, t.T7_SUMR8C3);
-    if (fundOwes ? !Equal(t.T7R18C1, t.T7_SUMR18C3 - t.T7_SUMR8C3) : !IsZero(t.T7R18C1))
-        error(9, 3, "T7R18C1",
-              "Указанная задолженность за территроиальным органом Фонда на конец отчетного "
-              "периода не совпадает с расчетной");
+    const double fundDebt = fundOwes ? t.T7_SUMR18C3 - t.T7_SUMR8C3 : 0.0;
+    if (fundOwes ? !Equal(t.T7R18C1, fundDebt) : !IsZero(t.T7R18C1))
+        amounts(9, 3, "T7R18C1",
+                AmountsText("Задолженность за территориальным органом Фонда на конец отчетного "
+                            "периода (строка 9) не соответствует расчету",
+                            t.T7R18C1, fundDebt, Expectation::Computed,
+                            "строка 18 − строка 8, если больше 0"),
+                t.T7R18C1, fundDebt, true);
     if (IsZero(t.T7_SUMR11C3) && IsZero(t.T7_SUMR13C3) && !IsZero(t.T7_SUMR10C3))
-        error(10, 3, "SUMR10C3",
-              "Указанная задолженность за счет превышения расходов должна равняться 0, так как "
-              "показатели строк 13 и 15 по графе 3 равны 0");
+        zero(10, 3, "SUMR10C3",
+             "Задолженность за счет превышения расходов над начисленными страховыми взносами "
+             "(строка 10) должна быть равна 0, так как строки 13 и 15 графы 3 равны 0",
+             t.T7_SUMR10C3, false);
     if (IsZero(t.T7R40C1) && IsZero(t.T7_SUMR12C3) && !IsZero(t.T7R39C1))
-        error(11, 3, "T7R39C1",
-              "Указанная задолженность за за счет переплаты страховых взносов расходов должна "
-              "равняться 0, так как показатели строк 14 и 16 по графе 3 равны 0");
+        zero(11, 3, "T7R39C1",
+             "Задолженность за счет переплаты страховых взносов (строка 11) должна быть равна "
+             "0, так как строки 14 и 16 графы 3 равны 0",
+             t.T7R39C1, true);
     const bool insurerOwes = Greater(t.T7_SUMR8C3, t.T7_SUMR18C3);
-    if (insurerOwes ? !Equal(t.T7R34C1, t.T7_SUMR8C3 - t.T7_SUMR18C3) : !IsZero(t.T7R34C1))
-        error(19, 3, "T7R34C1",
-              "Указанная задолженность за страхователем на конец отчетного периода не "
-              "совпадает с расчетной");
+    const double insurerDebt = insurerOwes ? t.T7_SUMR8C3 - t.T7_SUMR18C3 : 0.0;
+    if (insurerOwes ? !Equal(t.T7R34C1, insurerDebt) : !IsZero(t.T7R34C1))
+        amounts(19, 3, "T7R34C1",
+                AmountsText("Задолженность за страхователем на конец отчетного периода "
+                            "(строка 19) не соответствует расчету",
+                            t.T7R34C1, insurerDebt, Expectation::Computed,
+                            "строка 8 − строка 18, если больше 0"),
+                t.T7R34C1, insurerDebt, true);
     if (Greater(t.T7R35C1, t.T7R34C1))
-        error(20, 3, "T7R35C1",
-              "Сумма недоимки превышает сумму задолженности за страхователем на конец "
-              "отчетного периода");
+        amounts(20, 3, "T7R35C1",
+                AmountsText("Недоимка (строка 20) больше задолженности за страхователем на "
+                            "конец отчетного периода (строка 19)",
+                            t.T7R35C1, t.T7R34C1, Expectation::AtMost),
+                t.T7R35C1, t.T7R34C1, false);
     if (!Equal(t.T7_SUMR11C3, chapter.Table8.T8_SUM_R10C4))
-        error(15, 3, "SUMR11C3",
-              "Расходы по обязательному социальному страхованию не соответствую с итоговыми "
-              "расходами таблицы 8");
+        amounts(15, 3, "SUMR11C3",
+                AmountsText("Расходы по обязательному социальному страхованию (строка 15 графы "
+                            "3) не равны итогу расходов таблицы 3 (строка 10 графы 4)",
+                            t.T7_SUMR11C3, chapter.Table8.T8_SUM_R10C4),
+                t.T7_SUMR11C3, chapter.Table8.T8_SUM_R10C4, false);
 
     // Pay orders: warnings that do not fail the control.
     if (chapter.PayOrderCount <= 0 || !chapter.PayOrders) return;
@@ -313,13 +369,17 @@ void RQTarvikDocument::CheckTable7(bool& ok) {
         const bool dated = LocalDate(order.DT, date);
         const int month = dated ? date.tm_mon + 1 : 0;
         const int year = dated ? date.tm_year + 1900 : 0;
-        auto warning = [this, &order](const char* message) {
+        auto warning = [this, &order](const std::string& message) {
             Append(ErrorCells, Finding::ID_TABLE7, kWarning, 16, 1, RowCellId("DT_DAY", order.Line),
-                   message, RowCellId("DT_MONTH", order.Line), RowCellId("DT_YEAR", order.Line));
+                   message.c_str(), RowCellId("DT_MONTH", order.Line),
+                   RowCellId("DT_YEAR", order.Line));
         };
+        const std::string which = order.NUM.empty() ? std::string() : " № " + order.NUM;
         if (quarterPeriod && (month < period - 2 || month > period))
-            warning("Указанный месяц платежного поручения не входит в отчетный квартал");
+            warning("Месяц в дате платежного поручения" + which +
+                    " (строка 16) не входит в отчетный квартал");
         if (year != Form4.TitleList.YEAR_NUM)
-            warning("Указанный год платежного поручения не входит в отчетный период");
+            warning("Год в дате платежного поручения" + which +
+                    " (строка 16) не совпадает с календарным годом расчета");
     }
 }

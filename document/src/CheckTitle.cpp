@@ -1,7 +1,11 @@
 // Cross-field rules of the title page.
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "CheckSupport.h"
+#include "Identifiers.h"
 #include "TarvikDocument.h"
 
 using namespace tarvik::check;
@@ -14,6 +18,54 @@ bool SkeHasOkved(const RQForm4& form, const std::string& okved) {
         if (form.SKERows[i].OKVED == okved) return true;
     }
     return false;
+}
+
+using Warn = std::function<void(const char* cell, const std::string& message)>;
+
+// "Неверный <what> <number>: контрольная цифра должна быть <digits>, а не <last>".
+std::string CheckDigitText(const char* what, std::string_view number, const std::string& digits) {
+    const std::string_view last = number.substr(number.size() - digits.size());
+    return std::string("Неверный ") + what + " " + std::string(number) + ": " +
+           (digits.size() > 1 ? "контрольные цифры (две последние) должны быть "
+                              : "контрольная цифра (последняя) должна быть ") +
+           digits + ", а не " + std::string(last) + ". Проверьте, не ошибка ли в номере";
+}
+
+// The identifiers of the title by their check digits and their form
+// (warnings). The lengths were checked above; here a number of the right
+// length must hold only digits and, where it has them, the right check
+// digits.
+void CheckIdentifiers(const RQForm4TitleList& title, const Warn& warn) {
+    if (CharCount(title.REG_NUM) == 10 && !AllDigits(title.REG_NUM))
+        warn("REG_NUM",
+             "Поле «Регистрационный номер страхователя» должно содержать только цифры: "
+             "10 цифр регистрационного номера в Фонде");
+    if (CharCount(title.KPS_NUM) == 5 && !AllDigits(title.KPS_NUM))
+        warn("KPS_NUM", "Поле «Код подчиненности» должно содержать только цифры: 5 цифр");
+
+    const std::string& inn = title.INN;
+    const std::size_t innLength = CharCount(inn);
+    if ((innLength == 10 || innLength == 12) && !AllDigits(inn)) {
+        warn("INN", "Поле «ИНН» должно содержать только цифры");
+    } else if (inn.size() == 10 || inn.size() == 12) {
+        const std::string digits = InnCheckDigits(inn);
+        if (inn.compare(inn.size() - digits.size(), digits.size(), digits) != 0)
+            warn("INN", CheckDigitText(inn.size() == 10 ? "ИНН организации"
+                                                        : "ИНН индивидуального предпринимателя",
+                                       inn, digits));
+    }
+
+    const std::string& ogrn = title.OGRN;
+    if (ogrn.empty()) return;
+    if (CharCount(ogrn) != 13 && CharCount(ogrn) != 15) {
+        warn("OGRN",
+             "Поле «ОГРН (ОГРНИП)» должно содержать 13 цифр (ОГРН организации) или 15 цифр "
+             "(ОГРНИП индивидуального предпринимателя)");
+    } else if (!AllDigits(ogrn)) {
+        warn("OGRN", "Поле «ОГРН (ОГРНИП)» должно содержать только цифры");
+    } else if (const std::string digit = OgrnCheckDigit(ogrn); ogrn.back() != digit[0]) {
+        warn("OGRN", CheckDigitText(ogrn.size() == 13 ? "ОГРН" : "ОГРНИП", ogrn, digit));
+    }
 }
 
 }  // namespace
@@ -31,52 +83,70 @@ void RQTarvikDocument::CheckTitleList(bool& ok) {
     const bool hasSke = Form4.SKECount > 0 && Form4.SKERows;
     if (hasSke && title.OKVED.empty())
         add(kError, true, "OKVED_1",
-            "При наличае заполненного раздела СКЕ поле ОКВЕД обязательно к заполнению", "OKVED_2",
-            "OKVED_3");
+            "Заполнена расшифровка по самостоятельным классификационным единицам (СКЕ), поэтому "
+            "поле «Код по ОКВЭД» обязательно к заполнению",
+            "OKVED_2", "OKVED_3");
     if (hasSke && !title.OKVED.empty() && !SkeHasOkved(Form4, title.OKVED))
         add(kWarning, true, "OKVED_1",
-            "При наличае заполненного раздела СКЕ поле ОКВЕД должно содержаться в таблице СКЕ",
+            "«Код по ОКВЭД» титульного листа должен совпадать с кодом одной из строк расшифровки "
+            "по самостоятельным классификационным единицам (СКЕ)",
             "OKVED_2", "OKVED_3");
     if (title.NumDot != 0 && title.NumCorr != 0) {
         add(kError, true, "NumDot",
-            "При заполненном поле «Номер корректировки», номер числа обращений за выделением "
-            "необходимых средств на выплату страхового обеспечения должен быть пустым");
+            "Заполнено поле «Номер корректировки», поэтому номер обращения за выделением "
+            "средств на выплату страхового обеспечения (после кода отчетного периода) должен "
+            "быть пустым");
         add(kError, true, "NumCorr",
-            "При указанном номере обращения за выделением необходимых средств на выплату "
-            "страхового обеспечения, поле «Номер корректировки» должно быть пустым");
+            "Указан номер обращения за выделением средств на выплату страхового обеспечения "
+            "(после кода отчетного периода), поэтому поле «Номер корректировки» должно быть "
+            "пустым");
     }
     if (title.T1R4C2 <= 0 && Greater(Form4.Chapter2.Table6.T1R5C2, 0))
         add(kError, true, "T1R4C2",
-            "Показатель поля «из них: работающих инвалидов» не может быть нулевым, если поле "
-            "таблицы 3 строка 5 графа 3 заполнено");
+            "Поле «Численность работающих инвалидов» не может быть нулевым, если заполнена "
+            "строка 4 графы 3 таблицы 1 (выплаты в пользу работающих инвалидов)");
     if (title.T1R6C2 <= 0 && Form4.Chapter2.Table10.MED_C1 > 0)
         add(kError, true, "T1R6C2",
-            "Показатель поля «из них: работающих инвалидов» не может быть нулевым, если поле "
-            "таблицы 6 строка 1 графа 4 заполнено");
+            "Поле «Численность работников, занятых на работах с вредными и (или) опасными "
+            "производственными факторами» не может быть нулевым, если заполнена строка 2 "
+            "графы 7 таблицы 5 (работники, подлежащие медицинским осмотрам)");
     if (title.BO_IF < 0 || title.BO_IF > 4)
-        add(kError, true, "BO_IF", "Не допустимое значение поля «Бюджетная организация»");
+        add(kError, true, "BO_IF",
+            "Недопустимое значение поля «Бюджетная организация»: допустимы коды 1, 2, 3, 4 или "
+            "пустое поле");
     if (CharCount(title.REG_NUM) != 10)
-        add(kError, true, "REG_NUM", "Поле «Основной рег. номер» заполнено не полностью");
+        add(kError, true, "REG_NUM",
+            "Поле «Регистрационный номер страхователя» должно содержать 10 цифр");
     const std::size_t kpsLength = CharCount(title.KPS_NUM);
     if (kpsLength != 0 && kpsLength != 4 && kpsLength != 5)
-        add(kError, true, "KPS_NUM", "Поле «Код подчиненности» заполнено не полностью");
+        add(kError, true, "KPS_NUM", "Поле «Код подчиненности» должно содержать 5 цифр");
 
     // The INN without its leading zeros; the record keeps its own INN.
     std::string_view inn = title.INN;
     inn.remove_prefix(std::min(inn.find_first_not_of('0'), inn.size()));
     const std::size_t innLength = CharCount(inn);
     if (innLength != 10 && innLength != 12)
-        add(kError, true, "INN", "Поле «ИНН» заполнено не полностью");
+        add(kError, true, "INN",
+            "Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у индивидуального "
+            "предпринимателя)");
     if (innLength == 10 && std::to_string(title.KPP).size() != 9)
-        add(kError, true, "KPP", "Поле «КПП» заполнено не полностью");
+        add(kError, true, "KPP", "Поле «КПП» должно содержать 9 цифр");
     if (innLength == 12 && title.KPP != 0) {
-        add(kWarning, false, "KPP", "Поле «КПП» игноритуется, так как введенный ИНН 12 символов");
+        add(kWarning, false, "KPP",
+            "Поле «КПП» не учитывается и очищено: ИНН из 12 цифр принадлежит индивидуальному "
+            "предпринимателю, у которого нет КПП");
         title.KPP = 0;
     }
     if (title.Upoln == 2 && title.UpolnDoc.empty())
         add(kWarning, false, "DocumentName",
-            "Не заполнено поле «Документ подтверждающий полномочия представителя»");
+            "Не заполнено поле «Наименование документа, подтверждающего полномочия "
+            "представителя»");
     if (title.Upoln != 1 && title.Upoln != 2 && title.Upoln != 3)
         add(kWarning, false, "EmployeeType",
-            "Поле «Тип представителя» заполнено не корректно. Допустимое значение 1, 2 или 3");
+            "Неверно указано, кто подтверждает достоверность сведений: допустимы коды "
+            "1 (страхователь), 2 (представитель страхователя) или 3 (правопреемник)");
+
+    CheckIdentifiers(title, [&add](const char* cell, const std::string& message) {
+        add(kWarning, false, cell, message.c_str());
+    });
 }

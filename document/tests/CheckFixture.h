@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,9 @@ inline void FillCleanReport(RQForm4& f) {
     RQForm4TitleList& t = f.TitleList;
     t.REG_NUM = "7701234567";
     t.KPS_NUM = "77011";
-    t.INN = "7701234567";
+    t.INN = "7701234560";
     t.KPP = 770101001;
-    t.OGRN = "1027700000001";
+    t.OGRN = "1027700000008";
     t.OKVED = "01.11";
     t.QUART_NUM = 3;
     t.YEAR_NUM = 2017;
@@ -149,7 +150,21 @@ struct Expect {
     std::string message;
     std::string cell2 = {};
     std::string cell3 = {};
+    // The two numbers of an arithmetic rule, compared at two decimals, and
+    // whether the expected one is the right value of the cell.
+    std::optional<double> found = {};
+    std::optional<double> expected = {};
+    bool fixable = false;
 };
+
+// The amounts of a finding: absent on both sides, or equal at two decimals.
+inline void ExpectAmount(const std::optional<double>& got, const std::optional<double>& want,
+                         const char* what) {
+    ASSERT_EQ(got.has_value(), want.has_value()) << what;
+    if (got) {
+        EXPECT_EQ(CompareRounded(*got, *want), 0) << what << ": " << *got << " != " << *want;
+    }
+}
 
 inline void ExpectFindings(const RQForm4ErrorCells& list, const std::vector<Expect>& expected,
                            const std::string& context) {
@@ -166,6 +181,9 @@ inline void ExpectFindings(const RQForm4ErrorCells& list, const std::vector<Expe
         EXPECT_EQ(got.CellId2, want.cell2);
         EXPECT_EQ(got.CellId3, want.cell3);
         EXPECT_EQ(got.Message, want.message);
+        ExpectAmount(got.Found, want.found, "found");
+        ExpectAmount(got.Expected, want.expected, "expected");
+        EXPECT_EQ(got.Fixable, want.fixable);
     }
 }
 

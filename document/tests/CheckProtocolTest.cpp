@@ -117,8 +117,8 @@ TEST_F(ProtocolFiles, BadFileNameIsOneMoreWarningButNotTheStatus) {
     EXPECT_TRUE(Has(p,
                     "<td align=\"right\">1.</td><td></td><td></td><td></td>"
                     "<td><b><span style=\"color: #0080FF;\">Предупреждение</span></b><br>"
-                    "Имя файла не соответствует утвержденному формату:<br><b>[Рег. "
-                    "Номер]_[Отчетный год]_[Отчетный квартал].xml</b></td>"));
+                    "Имя файла не соответствует установленному формату:<br><b>[Регистрационный "
+                    "номер страхователя]_[Календарный год]_[Отчетный период (код)].xml</b></td>"));
     EXPECT_TRUE(Has(p, "<th width=\"1%%\">№</th>")) << "the findings head is written verbatim";
 }
 
@@ -220,4 +220,25 @@ TEST(Protocol, ValidationErrorIsReportedAsCritical) {
     EXPECT_TRUE(Has(p, "Критическая ошибка"));
     EXPECT_TRUE(Has(p, "<td align=\"right\">2.</td>")) << "the file-name row follows";
     EXPECT_FALSE(Has(p, ">kept<"));
+}
+
+// The protocol gives the amounts of a finding as the list does: the
+// no-break space between thousands is the byte A0 of windows-1251, the
+// signs the code page lacks are character references.
+TEST(Protocol, FindingsGiveTheAmountFoundAndTheAmountExpected) {
+    RQTarvikDocument doc;
+    RQForm4& form = *doc.GetForm4Struct();
+    checktest::FillCleanReport(form);
+    form.Chapter2.Table7.T7R5C1 = 250;
+    form.Chapter2.Table7.T7R18C1 = 4850;  // the right value is 4 750
+    const Protocol p = Make(doc);
+    ASSERT_EQ(p.result, 0);
+    EXPECT_TRUE(Has(p,
+                    "Начислено страховых взносов за 1 месяц (строка 2) не соответствует "
+                    "расчету: указано 250,00; по расчету (база &#215; тариф) 192,00"));
+    EXPECT_NE(p.page.find(Cp1251("указано 4") + "\xA0" +
+                          Cp1251("850,00; по расчету (строка 18 &#8722; строка 8, если больше 0) "
+                                 "4") +
+                          "\xA0" + "750,00"),
+              std::string::npos);
 }

@@ -11,32 +11,34 @@ const Finding::FORM4_TABLE_ID T = Finding::ID_TITLE;
 const Finding::FORM4_TABLE_ID T2 = Finding::ID_TABLE7;
 const Finding::FORM4_TABLE_ID SKE = Finding::ID_TABLE_SKE;
 
-const std::string kRegNum =
-    "Не заполнено обязательное поле: Регистрационный номер (код) страхователя";
-const std::string kKpsEmpty = "Не заполнено обязательное поле: Код подчиненности";
-const std::string kKpsLast =
-    "Последняя цифра показателя поля \"Код подчиненности\" должна быть 1,2 или 3";
-const std::string kKpsLength = "\"Код подчиненности\" должен состоять их 5 цифр";
-const std::string kInn = "Не заполнено обязательное поле: ИНН";
-const std::string kKpp = "Не заполнено обязательное поле: КПП";
-const std::string kPeriod = "Не заполнено обязательное поле: Отчетный период";
-const std::string kYear = "Не заполнено обязательное поле: Календарный год";
-const std::string kName = "Не заполнено обязательное поле: Наименование организации";
-const std::string kCeo = "Не заполнено обязательное поле: ФИО руководителя предприятия";
-const std::string kPostIndex = "Не заполнено обязательное поле: Почтовый индекс";
-const std::string kRegion = "Не заполнено обязательное поле: Регион";
-const std::string kDistrict = "Не заполнено обязательное поле: Район";
+const std::string kRegNum = "Не заполнено обязательное поле «Регистрационный номер страхователя»";
+const std::string kKpsEmpty = "Не заполнено обязательное поле «Код подчиненности»";
+const std::string kKpsLast = "Последняя цифра в поле «Код подчиненности» должна быть 1, 2 или 3";
+const std::string kKpsLength = "Поле «Код подчиненности» должно содержать 5 цифр";
+const std::string kInn = "Не заполнено обязательное поле «ИНН»";
+const std::string kKpp = "Не заполнено обязательное поле «КПП»";
+const std::string kPeriod = "Не заполнено обязательное поле «Отчетный период (код)»";
+const std::string kYear = "Не заполнено обязательное поле «Календарный год»";
+const std::string kName =
+    "Не заполнено обязательное поле «Полное наименование организации, обособленного "
+    "подразделения / Ф.И.О. индивидуального предпринимателя, физического лица»";
+const std::string kCeo =
+    "Не заполнено обязательное поле «Ф.И.О. руководителя организации, индивидуального "
+    "предпринимателя, физического лица, представителя страхователя, правопреемника»";
+const std::string kPostIndex = "Не заполнено обязательное поле «Почтовый индекс»";
+const std::string kRegion = "Не заполнено обязательное поле «Субъект Российской Федерации»";
+const std::string kDistrict = "Не заполнено обязательное поле «Район»";
 const std::string kTownAndSettlement =
-    "Поле адреса «Город» при заполненом поле «Населенный пункт» должно быть пустым";
-const std::string kTown = "Не заполнено обязательное поле: Город";
-const std::string kStreet = "Не заполнено обязательное поле: Улица";
-const std::string kHouse = "Не заполнено обязательное поле: Дом";
-const std::string kPoNum = "Не заполнено обязательное поле: Номер платежного поручения";
-const std::string kPoSum = "Не заполнено обязательное поле: Сумма платежного поручения";
-const std::string kPoDate = "Не заполнено обязательное поле: Дата платежного поручения";
-const std::string kSkeOkved = "Не заполнено обязательное поле: ОКВЭД";
-const std::string kSkeRisk = "Не заполнено обязательное поле: Класс профессионального риска";
-const std::string kSkeRate = "Не заполнено обязательное поле: Страховой тариф";
+    "Поле адреса «Город» должно быть пустым, если заполнено поле «Населенный пункт»";
+const std::string kTown = "Не заполнено обязательное поле «Город» (или «Населенный пункт»)";
+const std::string kStreet = "Не заполнено обязательное поле «Улица (проспект, переулок и т.д.)»";
+const std::string kHouse = "Не заполнено обязательное поле «Номер дома (владения)»";
+const std::string kPoNum = "Не заполнено обязательное поле «№ платежного поручения»";
+const std::string kPoSum = "Не заполнено обязательное поле «Сумма платежного поручения»";
+const std::string kPoDate = "Не заполнено обязательное поле «Дата платежного поручения»";
+const std::string kSkeOkved = "Не заполнено обязательное поле «Код по ОКВЭД»";
+const std::string kSkeRisk = "Не заполнено обязательное поле «Класс профессионального риска»";
+const std::string kSkeRate = "Не заполнено обязательное поле «Страховой тариф (%)»";
 
 struct Case {
     const char* name;
@@ -152,19 +154,19 @@ TEST(CheckRequiredField, EveryPayOrderNeedsNumberSumAndDate) {
     RunCases({
         {"no number",
          [](RQForm4& f) { f.Chapter2.PayOrders[1].NUM = ""; },
-         {{T2, kError, 0, 1, "NUM2", kPoNum}}},
+         {{T2, kError, 16, 1, "NUM2", kPoNum}}},
         {"sum below a kopeck",
          [](RQForm4& f) { f.Chapter2.PayOrders[0].SUM = 0.004; },
-         {{T2, kError, 0, 1, "PO_SUM1", kPoSum}}},
+         {{T2, kError, 16, 1, "PO_SUM1", kPoSum}}},
         {"sum of a kopeck", [](RQForm4& f) { f.Chapter2.PayOrders[0].SUM = 0.006; }, {}},
         {"no date",
          [](RQForm4& f) { f.Chapter2.PayOrders[1].DT = 0; },
-         {{T2, kError, 0, 1, "DT_DAY_2", kPoDate, "DT_MONTH_2", "DT_YEAR_2"}}},
+         {{T2, kError, 16, 1, "DT_DAY_2", kPoDate, "DT_MONTH_2", "DT_YEAR_2"}}},
         {"empty order from a file",
          [](RQForm4& f) { f.Chapter2.PayOrders[0] = RQForm4PayOrder(); },
-         {{T2, kError, 0, 1, "NUM0", kPoNum},
-          {T2, kError, 0, 1, "", kPoSum},
-          {T2, kError, 0, 1, "DT_DAY_0", kPoDate, "DT_MONTH_0", "DT_YEAR_0"}}},
+         {{T2, kError, 16, 1, "NUM0", kPoNum},
+          {T2, kError, 16, 1, "", kPoSum},
+          {T2, kError, 16, 1, "DT_DAY_0", kPoDate, "DT_MONTH_0", "DT_YEAR_0"}}},
         {"no pay orders",
          [](RQForm4& f) {
              f.Chapter2.PayOrderCount = 0;
@@ -221,4 +223,28 @@ TEST(CheckRequiredField, AppendsToWhatIsThere) {
     ASSERT_EQ(doc.GetErrorCells()->Size(), 2);
     EXPECT_EQ(doc.GetErrorCells()->Get(0)->Message, "раньше");
     EXPECT_EQ(doc.GetErrorCells()->Get(1)->CellId, "CEO");
+}
+
+// Each finding of an empty mandatory field says so by its flag, so that a
+// caller need not read its text; a field filled wrongly is not empty.
+TEST(CheckRequiredField, EmptyFieldsAreFlagged) {
+    RQTarvikDocument doc;
+    RQForm4& f = *doc.GetForm4Struct();
+    FillCleanReportWithSke(f);
+    f.TitleList.NAME = "";
+    f.TitleList.HOUSE = "";
+    f.TitleList.KPS_NUM = "77014";
+    f.Chapter2.PayOrders[0].NUM = "";
+    f.SKERows[0].ID_RISC = 0;
+    EXPECT_FALSE(doc.CheckRequiredField());
+    const RQForm4ErrorCells& list = *doc.GetErrorCells();
+    ASSERT_EQ(list.Size(), 5);
+    for (int i = 0; i < list.Size(); ++i) {
+        const Finding& finding = *list.Get(i);
+        const bool wrong = finding.CellId == "KPS_NUM";
+        EXPECT_EQ(finding.MissingField, !wrong) << finding.Message;
+        EXPECT_EQ(finding.Message.rfind("Не заполнено обязательное поле «", 0) == 0, !wrong)
+            << finding.Message;
+        EXPECT_FALSE(finding.Found || finding.Expected || finding.Fixable) << finding.Message;
+    }
 }

@@ -11,120 +11,161 @@ const Finding::FORM4_TABLE_ID T1 = Finding::ID_TABLE6;
 const Finding::FORM4_TABLE_ID T11 = Finding::ID_TABLE6_1;
 const Finding::FORM4_TABLE_ID T2 = Finding::ID_TABLE7;
 
+// An amount as the form shows it; a space of the literal stands for the
+// no-break space between the thousands.
+std::string A(std::string text) {
+    std::string out;
+    for (char c : text) out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+    return out;
+}
+
+// The messages of the arithmetic rules: the sentence, then both amounts.
+std::string Computed(const std::string& sentence, const char* found, const char* expected,
+                     const std::string& basis = {}) {
+    return sentence + ": указано " + A(found) + "; по расчету " +
+           (basis.empty() ? "" : "(" + basis + ") ") + A(expected);
+}
+std::string AtMost(const std::string& sentence, const char* found, const char* bound) {
+    return sentence + ": указано " + A(found) + "; должно быть не больше " + A(bound);
+}
+std::string AtLeast(const std::string& sentence, const char* found, const char* bound) {
+    return sentence + ": указано " + A(found) + "; должно быть не меньше " + A(bound);
+}
+
 // ----- table 1
 
-const std::string kRate = "Показатель поля «Размер страхового тарифа» обязателен к заполнению";
-const std::string kLine1 = "Показатель строки 1 графа 3 должен быть больше, либо равен 0";
-const std::string kLine2 = "Показатель строки 2 графа 3 должен быть больше, либо равен 0";
-const std::string kLine3 = "Показатель строки 3 графа 3 должен быть больше, либо равен 0";
-const std::string kLine4 = "Показатель строки 4 графа 3 должен быть больше, либо равен 0";
+const std::string kRate =
+    "Не заполнено обязательное поле «Размер страхового тарифа в соответствии с классом "
+    "профессионального риска (%)» (строка 5 таблицы 1)";
+std::string Negative(int row, const char* found) {
+    return AtLeast(
+        "Сумма в строке " + std::to_string(row) + " графы 3 таблицы 1 не может быть отрицательной",
+        found, "0,00");
+}
 const std::string kNoDisabled =
-    "Сумма выплат в пользу работающих инвалидов (строка 4 графа 3) должна равняться нулю, так "
-    "как указанная среднесписочная численность инвалидов нулевая";
+    "Выплаты в пользу работающих инвалидов (строка 4 графы 3 таблицы 1) должны быть равны 0, "
+    "так как на титульном листе «Численность работающих инвалидов» равна 0";
 
 const std::string kSkeFot =
-    "Показатель строки 3 графы 3 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, всего» по всем элементам "
-    "«СКЕ»)";
+    "Строка 3 графы 3 таблицы 1 (база для начисления страховых взносов, всего с начала "
+    "расчетного периода) не равна сумме графы 6 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC1 =
-    "Показатель строки 3 графы 4 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы (1 месяц)» по всем элементам "
-    "«СКЕ»)";
+    "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1 месяц) не равна "
+    "сумме графы 7 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC2 =
-    "Показатель строки 3 графы 5 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы (2 месяц)» по всем элементам "
-    "«СКЕ»)";
+    "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2 месяц) не равна "
+    "сумме графы 8 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC3 =
-    "Показатель строки 3 графы 6 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы (3 месяц)» по всем элементам "
-    "«СКЕ»)";
+    "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3 месяц) не равна "
+    "сумме графы 9 по всем строкам расшифровки по СКЕ";
 const std::string kSkeFotInv =
-    "Показатель строки 4 графы 3 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, в т.ч. выплаты в пользу "
-    "работающих инвалидов, всего» по всем элементам «СКЕ»)";
-// The messages of the months 2 and 3 say "1 месяц" as well.
+    "Строка 4 графы 3 таблицы 1 (выплаты в пользу работающих инвалидов, всего с начала "
+    "расчетного периода) не равна сумме графы 10 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI1 =
-    "Показатель строки 4 графы 4 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, в т.ч. выплаты в пользу "
-    "работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)";
+    "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1 месяц) не равна "
+    "сумме графы 11 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI2 =
-    "Показатель строки 4 графы 5 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, в т.ч. выплаты в пользу "
-    "работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)";
+    "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2 месяц) не равна "
+    "сумме графы 12 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI3 =
-    "Показатель строки 4 графы 6 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, в т.ч. выплаты в пользу "
-    "работающих инвалидов (1 месяц)» по всем элементам «СКЕ»)";
+    "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3 месяц) не равна "
+    "сумме графы 13 по всем строкам расшифровки по СКЕ";
 const std::string kSkeNc =
-    "Показатель строки 2 графы 3 не соотвествует с расчетным (Сумма показателей «Выплаты в "
-    "пользу работников, на которые начисляются страховые взносы, в т.ч. выплаты в пользу "
-    "работающих инвалидов, всего» по всем элементам «СКЕ»)";
+    "Строка 2 графы 3 таблицы 1 (суммы, не подлежащие обложению страховыми взносами) не "
+    "равна сумме графы 14 по всем строкам расшифровки по СКЕ";
 
 // ----- table 1.1
 
 const std::string kRegEmpty =
-    "Не заполненно обязательное поле «Регистрационный номер принимающей организации в ФСС РФ»";
+    "Не заполнено обязательное поле «Регистрационный номер принимающей организации»";
 const std::string kRegLength =
-    "Поле «Регистрационный номер принимающей организации в ФСС РФ» должно содержать 10 цифр";
-const std::string kInnEmpty = "Не заполненно обязательное поле «ИНН принимающей организации»";
+    "Поле «Регистрационный номер принимающей организации» должно содержать 10 цифр";
+const std::string kInnEmpty = "Не заполнено обязательное поле «ИНН принимающей организации»";
 const std::string kInnLength = "Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр";
-const std::string kOkvedEmpty = "Не заполненно обязательное поле «ОКВЭД  принимающей организации»";
+const std::string kOkvedEmpty =
+    "Не заполнено обязательное поле «Код основного вида экономической деятельности по ОКВЭД "
+    "принимающей организации»";
 const std::string kWorkers =
-    "Не заполненно обязательное поле «Численность  временно направленных работников»";
-const std::string kRateP = "Не заполненно обязательное поле «Размер страхового тарифа»";
+    "Не заполнено обязательное поле «Численность временно направленных работников»";
+const std::string kRateP = "Не заполнено обязательное поле «Размер страхового тарифа (%)»";
 const std::string kRateAll =
-    "Не заполненно обязательное поле «Размер страхового тарифа с учетом скидки»";
-const std::string kDisabledExceeds = "Показатель «в т.ч. инвалиды» превышает общий показатель";
+    "Не заполнено обязательное поле «Размер страхового тарифа с учетом скидки (надбавки) (%)»";
+const std::string kDisabledExceeds =
+    "Выплаты в пользу работающих инвалидов с начала расчетного периода (графа 7) больше выплат "
+    "всего (графа 6)";
+std::string DisabledExceedMonth(int month) {
+    const int column = 7 + 2 * month;
+    return "Выплаты в пользу работающих инвалидов за " + std::to_string(month) + " месяц (графа " +
+           std::to_string(column) + ") больше выплат всего (графа " + std::to_string(column - 1) +
+           ")";
+}
 const std::string kFotMonths =
-    "Показатель «всего с начала расчетного периода» меньше суммы за показателей за последние "
-    "три месяца";
+    "Выплаты всего с начала расчетного периода (графа 6) меньше суммы выплат за последние три "
+    "месяца (графы 8, 10 и 12)";
 const std::string kFotInvMonths =
-    "Показатель «в т.ч. инвалиды» меньше суммы за показателей за последние три месяца";
+    "Выплаты в пользу работающих инвалидов с начала расчетного периода (графа 7) меньше их "
+    "суммы за последние три месяца (графы 9, 11 и 13)";
 const std::string kSumFot =
-    "Сумма всех строк по графе 6 таблицы 1.1 превышает показатель таблицы 1 строки 3 графы 3";
+    "База для начисления страховых взносов (строка 3 графы 3 таблицы 1) меньше суммы графы 6 "
+    "всех строк таблицы 1.1";
 const std::string kSumFotInv =
-    "Сумма всех строк по графе 7 таблицы 1.1 превышает показатель таблицы 1 строки 4 графы 3";
+    "Выплаты в пользу работающих инвалидов (строка 4 графы 3 таблицы 1) меньше суммы графы 7 "
+    "всех строк таблицы 1.1";
 
 // ----- table 2
 
+const std::string kStart = "В расчете за I квартал сумма «на начало отчетного периода» в ";
 const std::string kStart2 =
-    "За 1ый квартал показатель \"на начало отчетного периода\" в строке 2 графы 1 должен быть "
-    "равен 0";
+    kStart + "строке 2 (начислено к уплате страховых взносов) должна быть равна 0";
 const std::string kStart15 =
-    "За 1ый квартал показатель \"на начало отчетного периода\" в строке 15 графы 1 должен быть "
-    "равен 0";
-const std::string kStart16 =
-    "За 1ый квартал показатель \"на начало отчетного периода\" в строке 16 графы 1 должен быть "
-    "равен 0";
-// These three begin with the Latin letter C.
-const std::string kMonth1 =
-    "\x43умма начисленых страховых взносов за 1 месяц не соответствует расчетной";
-const std::string kMonth2 =
-    "\x43умма начисленых страховых взносов за 2 месяц не соответствует расчетной";
-const std::string kMonth3 =
-    "\x43умма начисленых страховых взносов за 3 месяц не соответствует расчетной";
-const std::string kCharged = "Общая сумма начисленых страховых взносов не соответствует расчетной";
-const std::string kBalance =
-    "Сумма строк 8 и 9 графы 3 не соответсвует сумме строк 14 и 15 графы 3";
-const std::string kFundDebt =
-    "Указанная задолженность за территроиальным органом Фонда на конец отчетного периода не "
-    "совпадает с расчетной";
+    kStart + "строке 15 (расходы по обязательному социальному страхованию) должна быть равна 0";
+const std::string kStart16 = kStart + "строке 16 (уплачено страховых взносов) должна быть равна 0";
+const std::string kBasis = "база × тариф";
+std::string Month(int month, const char* found, const char* expected) {
+    return Computed("Начислено страховых взносов за " + std::to_string(month) +
+                        " месяц (строка 2) не соответствует расчету",
+                    found, expected, kBasis);
+}
+std::string Charged(const char* found, const char* expected) {
+    return Computed("Начислено страховых взносов всего (строка 2 графы 3) не соответствует расчету",
+                    found, expected, kBasis);
+}
+std::string Balance(const char* left, const char* right) {
+    return "Сумма строк 8 и 9 графы 3 не равна сумме строк 18 и 19 графы 3: строки 8 + 9 — " +
+           A(left) + "; строки 18 + 19 — " + A(right);
+}
+std::string FundDebt(const char* found, const char* expected) {
+    return Computed(
+        "Задолженность за территориальным органом Фонда на конец отчетного периода "
+        "(строка 9) не соответствует расчету",
+        found, expected, "строка 18 − строка 8, если больше 0");
+}
 const std::string kExcessDebt =
-    "Указанная задолженность за счет превышения расходов должна равняться 0, так как "
-    "показатели строк 13 и 15 по графе 3 равны 0";
+    "Задолженность за счет превышения расходов над начисленными страховыми взносами (строка 10) "
+    "должна быть равна 0, так как строки 13 и 15 графы 3 равны 0";
 const std::string kOverpaidDebt =
-    "Указанная задолженность за за счет переплаты страховых взносов расходов должна равняться "
-    "0, так как показатели строк 14 и 16 по графе 3 равны 0";
-const std::string kInsurerDebt =
-    "Указанная задолженность за страхователем на конец отчетного периода не совпадает с "
-    "расчетной";
+    "Задолженность за счет переплаты страховых взносов (строка 11) должна быть равна 0, так как "
+    "строки 14 и 16 графы 3 равны 0";
+std::string InsurerDebt(const char* found, const char* expected) {
+    return Computed(
+        "Задолженность за страхователем на конец отчетного периода (строка 19) не "
+        "соответствует расчету",
+        found, expected, "строка 8 − строка 18, если больше 0");
+}
 const std::string kArrears =
-    "Сумма недоимки превышает сумму задолженности за страхователем на конец отчетного периода";
+    "Недоимка (строка 20) больше задолженности за страхователем на конец отчетного периода "
+    "(строка 19)";
 const std::string kExpenses =
-    "Расходы по обязательному социальному страхованию не соответствую с итоговыми расходами "
-    "таблицы 8";
-const std::string kPoMonth = "Указанный месяц платежного поручения не входит в отчетный квартал";
-const std::string kPoYear = "Указанный год платежного поручения не входит в отчетный период";
+    "Расходы по обязательному социальному страхованию (строка 15 графы 3) не равны итогу "
+    "расходов таблицы 3 (строка 10 графы 4)";
+std::string PoMonth(const char* num) {
+    return std::string("Месяц в дате платежного поручения № ") + num +
+           " (строка 16) не входит в отчетный квартал";
+}
+std::string PoYear(const char* num) {
+    return std::string("Год в дате платежного поручения № ") + num +
+           " (строка 16) не совпадает с календарным годом расчета";
+}
 
 }  // namespace
 
@@ -143,31 +184,33 @@ TEST(CheckTable6, SignsRateAndDisabledPersons) {
                  f.Chapter2.Table6.T1R3C2 = -0.01;
                  f.Chapter2.Table6.NC = -0.01;
              },
-             {{T1, kError, 1, 3, "SUM_R1C3", kLine1}},
+             {{T1, kError, 1, 3, "SUM_R1C3", Negative(1, "-0,02"), "", "", -0.02, 0}},
              false},
             {"base negative",
              [](RQForm4& f) { f.Chapter2.Table6.T1R3C2 = -100; },
-             {{T1, kError, 3, 3, "T1R3C2", kLine3}},
+             {{T1, kError, 3, 3, "T1R3C2", Negative(3, "-100,00"), "", "", -100, 0}},
              false},
             {"base and line 1 negative",
              [](RQForm4& f) { f.Chapter2.Table6.T1R3C2 = -5000; },
-             {{T1, kError, 1, 3, "SUM_R1C3", kLine1}, {T1, kError, 3, 3, "T1R3C2", kLine3}},
+             {{T1, kError, 1, 3, "SUM_R1C3", Negative(1, "-2 000,00"), "", "", -2000, 0},
+              {T1, kError, 3, 3, "T1R3C2", Negative(3, "-5 000,00"), "", "", -5000, 0}},
              false},
             {"not subject -0.015",
              [](RQForm4& f) { f.Chapter2.Table6.NC = -0.015; },
-             {{T1, kError, 2, 3, "NC", kLine2}},
+             {{T1, kError, 2, 3, "NC", Negative(2, "-0,02"), "", "", -0.015, 0}},
              false},
             {"not subject -0.014", [](RQForm4& f) { f.Chapter2.Table6.NC = -0.014; }, {}, true},
             {"disabled payments negative",
              [](RQForm4& f) { f.Chapter2.Table6.T1R5C2 = -1; },
-             {{T1, kError, 4, 3, "T1R5C2", kLine4}},
+             {{T1, kError, 4, 3, "T1R5C2", Negative(4, "-1,00"), "", "", -1, 0}},
              false},
             {"payments to disabled persons without any",
              [](RQForm4& f) {
                  f.TitleList.T1R4C2 = 0;
                  f.Chapter2.Table6.T1R5C2 = 100;
              },
-             {{T1, kError, 4, 3, "T1R5C2", kNoDisabled}},
+             {{T1, kError, 4, 3, "T1R5C2", Computed(kNoDisabled, "100,00", "0,00"), "", "", 100, 0,
+               true}},
              false},
             {"payments below a kopeck without disabled persons",
              [](RQForm4& f) {
@@ -185,16 +228,22 @@ TEST(CheckTable6, AgreesWithTheSumsOfTheSkeRows) {
         int row, column;
         const char* cell;
         const std::string* message;
+        double sum;  // of the SKE rows, as the clean report has it in table 1
+        const char* sumText;
+        const char* kopeckOver;
+        const char* kopeckUnder;
     } fields[] = {
-        {&RQForm4Table6::T1R3C2, 3, 3, "T1R3C2", &kSkeFot},
-        {&RQForm4Table6::C1, 3, 4, "C1", &kSkeC1},
-        {&RQForm4Table6::C2, 3, 5, "C2", &kSkeC2},
-        {&RQForm4Table6::C3, 3, 6, "C3", &kSkeC3},
-        {&RQForm4Table6::T1R5C2, 4, 3, "T1R5C2", &kSkeFotInv},
-        {&RQForm4Table6::I1, 4, 4, "I1", &kSkeI1},
-        {&RQForm4Table6::I2, 4, 5, "I2", &kSkeI2},
-        {&RQForm4Table6::I3, 4, 6, "I3", &kSkeI3},
-        {&RQForm4Table6::NC, 2, 3, "NC", &kSkeNc},
+        {&RQForm4Table6::T1R3C2, 3, 3, "T1R3C2", &kSkeFot, 300000, "300 000,00", "300 000,01",
+         "299 999,99"},
+        {&RQForm4Table6::C1, 3, 4, "C1", &kSkeC1, 100000, "100 000,00", "100 000,01", "99 999,99"},
+        {&RQForm4Table6::C2, 3, 5, "C2", &kSkeC2, 100000, "100 000,00", "100 000,01", "99 999,99"},
+        {&RQForm4Table6::C3, 3, 6, "C3", &kSkeC3, 100000, "100 000,00", "100 000,01", "99 999,99"},
+        {&RQForm4Table6::T1R5C2, 4, 3, "T1R5C2", &kSkeFotInv, 30000, "30 000,00", "30 000,01",
+         "29 999,99"},
+        {&RQForm4Table6::I1, 4, 4, "I1", &kSkeI1, 10000, "10 000,00", "10 000,01", "9 999,99"},
+        {&RQForm4Table6::I2, 4, 5, "I2", &kSkeI2, 10000, "10 000,00", "10 000,01", "9 999,99"},
+        {&RQForm4Table6::I3, 4, 6, "I3", &kSkeI3, 10000, "10 000,00", "10 000,01", "9 999,99"},
+        {&RQForm4Table6::NC, 2, 3, "NC", &kSkeNc, 3000, "3 000,00", "3 000,01", "2 999,99"},
     };
     for (const Field& fd : fields) {
         auto shift = [&fd](double by) {
@@ -204,11 +253,15 @@ TEST(CheckTable6, AgreesWithTheSumsOfTheSkeRows) {
                      {
                          {fd.cell,
                           shift(0.01),
-                          {{T1, kError, fd.row, fd.column, fd.cell, *fd.message}},
+                          {{T1, kError, fd.row, fd.column, fd.cell,
+                            Computed(*fd.message, fd.kopeckOver, fd.sumText), "", "", fd.sum + 0.01,
+                            fd.sum, true}},
                           false},
                          {fd.cell,
                           shift(-0.01),
-                          {{T1, kError, fd.row, fd.column, fd.cell, *fd.message}},
+                          {{T1, kError, fd.row, fd.column, fd.cell,
+                            Computed(*fd.message, fd.kopeckUnder, fd.sumText), "", "",
+                            fd.sum - 0.01, fd.sum, true}},
                           false},
                          {fd.cell, shift(0.004), {}, true},
                      },
@@ -261,7 +314,8 @@ TEST(CheckTable6_1, RowRules) {
                  row(f).FOTINV_P = 30000.01;
                  f.Chapter2.Table6.T1R5C2 = 40000;
              },
-             {{T11, kError, 1, 7, "FOTINV_P_1", kDisabledExceeds}},
+             {{T11, kError, 1, 7, "FOTINV_P_1", AtMost(kDisabledExceeds, "30 000,01", "30 000,00"),
+               "", "", 30000.01, 30000}},
              false},
             {"disabled equal the total",
              [&](RQForm4& f) {
@@ -272,15 +326,18 @@ TEST(CheckTable6_1, RowRules) {
              true},
             {"disabled exceed month 1",
              [&](RQForm4& f) { row(f).I1 = row(f).FOTINV_P = 10000.01; },
-             {{T11, kError, 1, 9, "I1_1", kDisabledExceeds}},
+             {{T11, kError, 1, 9, "I1_1", AtMost(DisabledExceedMonth(1), "10 000,01", "10 000,00"),
+               "", "", 10000.01, 10000}},
              false},
             {"disabled exceed month 2",
              [&](RQForm4& f) { row(f).I2 = row(f).FOTINV_P = 10000.01; },
-             {{T11, kError, 1, 11, "I2_1", kDisabledExceeds}},
+             {{T11, kError, 1, 11, "I2_1", AtMost(DisabledExceedMonth(2), "10 000,01", "10 000,00"),
+               "", "", 10000.01, 10000}},
              false},
             {"disabled exceed month 3",
              [&](RQForm4& f) { row(f).I3 = row(f).FOTINV_P = 10000.01; },
-             {{T11, kError, 1, 13, "I3_1", kDisabledExceeds}},
+             {{T11, kError, 1, 13, "I3_1", AtMost(DisabledExceedMonth(3), "10 000,01", "10 000,00"),
+               "", "", 10000.01, 10000}},
              false},
             {"disabled equal month 3",
              [&](RQForm4& f) { row(f).I3 = row(f).FOTINV_P = 10000.004; },
@@ -288,7 +345,8 @@ TEST(CheckTable6_1, RowRules) {
              true},
             {"total below the months",
              [&](RQForm4& f) { row(f).C2 = 10000.01; },
-             {{T11, kError, 1, 6, "FOT_P_1", kFotMonths}},
+             {{T11, kError, 1, 6, "FOT_P_1", AtLeast(kFotMonths, "30 000,00", "30 000,01"), "", "",
+               30000, 30000.01}},
              false},
             {"total equal to the months", [&](RQForm4& f) { row(f).C2 = 10000.004; }, {}, true},
             {"disabled total below their months",
@@ -296,11 +354,13 @@ TEST(CheckTable6_1, RowRules) {
                  row(f).I1 = 1;
                  row(f).FOTINV_P = 0.99;
              },
-             {{T11, kError, 1, 7, "FOTINV_P_1", kFotInvMonths}},
+             {{T11, kError, 1, 7, "FOTINV_P_1", AtLeast(kFotInvMonths, "0,99", "1,00"), "", "",
+               0.99, 1}},
              false},
             {"all rows exceed table 1",
              [&](RQForm4& f) { row(f).FOT_P = 300000.01; },
-             {{T1, kError, 3, 3, "T1R3C2", kSumFot}},
+             {{T1, kError, 3, 3, "T1R3C2", AtLeast(kSumFot, "300 000,00", "300 000,01"), "", "",
+               300000, 300000.01}},
              false},
             {"all rows equal table 1", [&](RQForm4& f) { row(f).FOT_P = 300000.004; }, {}, true},
             {"disabled of all rows exceed table 1",
@@ -308,7 +368,8 @@ TEST(CheckTable6_1, RowRules) {
                  row(f).FOT_P = 40000;
                  row(f).FOTINV_P = 30000.01;
              },
-             {{T1, kError, 4, 3, "T1R5C2", kSumFotInv}},
+             {{T1, kError, 4, 3, "T1R5C2", AtLeast(kSumFotInv, "30 000,00", "30 000,01"), "", "",
+               30000, 30000.01}},
              false},
         });
 }
@@ -344,7 +405,8 @@ TEST(CheckTable6_1, EmptyRowsCountInTheSumsAndTheNumbering) {
                               r.FOT_P = 0.004;
                           }
                       },
-                      {{T1, kError, 3, 3, "T1R3C2", kSumFot}},
+                      {{T1, kError, 3, 3, "T1R3C2", AtLeast(kSumFot, "30 000,00", "30 000,01"), "",
+                        "", 30000, 30000.012}},
                       false},
                      {"no rows",
                       [](RQForm4& f) {
@@ -364,7 +426,8 @@ TEST(CheckTable7, FirstQuarterStartsFromZero) {
                           f.Chapter2.Table7.T7R3C1 = 0.5;
                           f.Chapter2.Table7.T7R18C1 = 4807.5;
                       },
-                      {{T2, kError, 2, 1, "T7R3C1", kStart2}},
+                      {{T2, kError, 2, 1, "T7R3C1", Computed(kStart2, "0,50", "0,00"), "", "", 0.5,
+                        0, true}},
                       false},
                      {"debt at the start below a kopeck",
                       [](RQForm4& f) { f.Chapter2.Table7.T7R3C1 = 0.004; },
@@ -386,14 +449,16 @@ TEST(CheckTable7, FirstQuarterStartsFromZero) {
                           f.Chapter2.Table8.T6R3C2 = 5000.5;
                           f.Chapter2.Table7.T7R18C1 = 4808.5;
                       },
-                      {{T2, kError, 15, 1, "T7R21C1", kStart15}},
+                      {{T2, kError, 15, 1, "T7R21C1", Computed(kStart15, "0,50", "0,00"), "", "",
+                        0.5, 0, true}},
                       false},
                      {"paid at the start",
                       [](RQForm4& f) {
                           f.Chapter2.Table7.T7R27C1 = 0.5;
                           f.Chapter2.Table7.T7R18C1 = 4808.5;
                       },
-                      {{T2, kError, 16, 1, "T7R27C1", kStart16}},
+                      {{T2, kError, 16, 1, "T7R27C1", Computed(kStart16, "0,50", "0,00"), "", "",
+                        0.5, 0, true}},
                       false},
                  });
 }
@@ -408,52 +473,56 @@ TEST(CheckTable7, ChargedContributionsWithinOneRouble) {
             t.T7R18C1 = 5384 - (m1 + m2 + m3);  // keeps the balance
         };
     };
-    RunRuleCases(&RQTarvikDocument::CheckTable7,
-                 {
-                     {"month 1 a kopeck over",
-                      charged(193.01, 191.5, 191.49),
-                      {{T2, kError, 2, 1, "T7R5C1", kMonth1}},
-                      false},
-                     {"month 2 a kopeck under",
-                      charged(192.5, 190.99, 192.51),
-                      {{T2, kError, 2, 1, "T7R6C1", kMonth2}},
-                      false},
-                     {"month 3 a kopeck over",
-                      charged(191.5, 191.49, 193.01),
-                      {{T2, kError, 2, 1, "T7R7C1", kMonth3}},
-                      false},
-                     {"months one rouble off", charged(193, 191, 192), {}, true},
-                     {"total a kopeck over",
-                      charged(192.34, 192.34, 192.34),
-                      {{T2, kError, 2, 3, "SUMR2C3", kCharged}},
-                      false},
-                     {"total one rouble under", charged(191.67, 191.67, 191.66), {}, true},
-                     {"total below",
-                      charged(191.66, 191.66, 191.66),
-                      {{T2, kError, 2, 3, "SUMR2C3", kCharged}},
-                      false},
-                     {"all payments to disabled persons",
-                      [&](RQForm4& f) {
-                          f.Chapter2.IS_INV = 1;
-                          charged(120, 120, 120)(f);
-                      },
-                      {},
-                      true},
-                     {"all payments to disabled persons, full rate charged",
-                      [](RQForm4& f) { f.Chapter2.IS_INV = 1; },
-                      {{T2, kError, 2, 1, "T7R5C1", kMonth1},
-                       {T2, kError, 2, 1, "T7R6C1", kMonth2},
-                       {T2, kError, 2, 1, "T7R7C1", kMonth3},
-                       {T2, kError, 2, 3, "SUMR2C3", kCharged}},
-                      false},
-                     {"discount on table 1",
-                      [&](RQForm4& f) {
-                          f.Chapter2.Table6.RATE_DEC = 10;  // 0.18 %: 172.8 a month
-                          charged(172.8, 172.8, 172.8)(f);
-                      },
-                      {},
-                      true},
-                 });
+    RunRuleCases(
+        &RQTarvikDocument::CheckTable7,
+        {
+            {"month 1 a kopeck over",
+             charged(193.01, 191.5, 191.49),
+             {{T2, kError, 2, 1, "T7R5C1", Month(1, "193,01", "192,00"), "", "", 193.01, 192,
+               true}},
+             false},
+            {"month 2 a kopeck under",
+             charged(192.5, 190.99, 192.51),
+             {{T2, kError, 2, 1, "T7R6C1", Month(2, "190,99", "192,00"), "", "", 190.99, 192,
+               true}},
+             false},
+            {"month 3 a kopeck over",
+             charged(191.5, 191.49, 193.01),
+             {{T2, kError, 2, 1, "T7R7C1", Month(3, "193,01", "192,00"), "", "", 193.01, 192,
+               true}},
+             false},
+            {"months one rouble off", charged(193, 191, 192), {}, true},
+            {"total a kopeck over",
+             charged(192.34, 192.34, 192.34),
+             {{T2, kError, 2, 3, "SUMR2C3", Charged("577,02", "576,00"), "", "", 577.02, 576}},
+             false},
+            {"total one rouble under", charged(191.67, 191.67, 191.66), {}, true},
+            {"total below",
+             charged(191.66, 191.66, 191.66),
+             {{T2, kError, 2, 3, "SUMR2C3", Charged("574,98", "576,00"), "", "", 574.98, 576}},
+             false},
+            {"all payments to disabled persons",
+             [&](RQForm4& f) {
+                 f.Chapter2.IS_INV = 1;
+                 charged(120, 120, 120)(f);
+             },
+             {},
+             true},
+            {"all payments to disabled persons, full rate charged",
+             [](RQForm4& f) { f.Chapter2.IS_INV = 1; },
+             {{T2, kError, 2, 1, "T7R5C1", Month(1, "192,00", "120,00"), "", "", 192, 120, true},
+              {T2, kError, 2, 1, "T7R6C1", Month(2, "192,00", "120,00"), "", "", 192, 120, true},
+              {T2, kError, 2, 1, "T7R7C1", Month(3, "192,00", "120,00"), "", "", 192, 120, true},
+              {T2, kError, 2, 3, "SUMR2C3", Charged("576,00", "360,00"), "", "", 576, 360}},
+             false},
+            {"discount on table 1",
+             [&](RQForm4& f) {
+                 f.Chapter2.Table6.RATE_DEC = 10;  // 0.18 %: 172.8 a month
+                 charged(172.8, 172.8, 172.8)(f);
+             },
+             {},
+             true},
+        });
 }
 
 TEST(CheckTable7, ExpectedContributionOfMonthTwoAtTheRoubleEdge) {
@@ -494,10 +563,10 @@ TEST(CheckTable7, ChargedContributionsOfTheSkeRows) {
              true},
             {"discount on the main unit, full rate charged",
              [](RQForm4& f) { f.Chapter2.Table6.RATE_DEC = 10; },
-             {{T2, kError, 2, 1, "T7R5C1", kMonth1},
-              {T2, kError, 2, 1, "T7R6C1", kMonth2},
-              {T2, kError, 2, 1, "T7R7C1", kMonth3},
-              {T2, kError, 2, 3, "SUMR2C3", kCharged}},
+             {{T2, kError, 2, 1, "T7R5C1", Month(1, "272,00", "260,80"), "", "", 272, 260.8, true},
+              {T2, kError, 2, 1, "T7R6C1", Month(2, "272,00", "260,80"), "", "", 272, 260.8, true},
+              {T2, kError, 2, 1, "T7R7C1", Month(3, "272,00", "260,80"), "", "", 272, 260.8, true},
+              {T2, kError, 2, 3, "SUMR2C3", Charged("816,00", "782,40"), "", "", 816, 782.4}},
              false},
             // Other units are charged at their plain rate.
             {"discount on another unit", [](RQForm4& f) { f.SKERows[1].RATE_DEC = 50; }, {}, true},
@@ -532,92 +601,102 @@ TEST(CheckTable7, Balances) {
         f.Chapter2.AllocPayOrder();
         f.Chapter2.Table7.T7R18C1 = 4424;
     };
-    RunRuleCases(&RQTarvikDocument::CheckTable7,
-                 {
-                     {"fund's debt a kopeck over",
-                      [](RQForm4& f) { f.Chapter2.Table7.T7R18C1 = 4808.01; },
-                      {{T2, kError, 8, 3, "SUMR8C3", kBalance, "T7R18C1"},
-                       {T2, kError, 9, 3, "T7R18C1", kFundDebt}},
-                      false},
-                     {"fund's debt below a kopeck over",
-                      [](RQForm4& f) { f.Chapter2.Table7.T7R18C1 = 4808.004; },
-                      {},
-                      true},
-                     {"insurer's debt while the fund owes",
-                      [](RQForm4& f) {
-                          f.Chapter2.Table7.T7R34C1 = 10;
-                          f.Chapter2.Table7.T7R18C1 = 4818;
-                      },
-                      {{T2, kError, 9, 3, "T7R18C1", kFundDebt},
-                       {T2, kError, 19, 3, "T7R34C1", kInsurerDebt}},
-                      false},
-                     {"insurer owes", insurerOwes, {}, true},
-                     {"insurer's debt a kopeck under",
-                      [&](RQForm4& f) {
-                          insurerOwes(f);
-                          f.Chapter2.Table7.T7R34C1 = 191.99;
-                      },
-                      {{T2, kError, 8, 3, "SUMR8C3", kBalance, "T7R18C1"},
-                       {T2, kError, 19, 3, "T7R34C1", kInsurerDebt}},
-                      false},
-                     {"fund's debt while the insurer owes",
-                      [&](RQForm4& f) {
-                          insurerOwes(f);
-                          f.Chapter2.Table7.T7R18C1 = 8;
-                          f.Chapter2.Table7.T7R34C1 = 200;
-                      },
-                      {{T2, kError, 9, 3, "T7R18C1", kFundDebt},
-                       {T2, kError, 10, 3, "SUMR10C3", kExcessDebt},
-                       {T2, kError, 19, 3, "T7R34C1", kInsurerDebt}},
-                      false},
-                     {"excess debt without expenses",
-                      [&](RQForm4& f) {
-                          insurerOwes(f);
-                          f.Chapter2.Table7.T7R39C1 = 5;
-                      },
-                      {{T2, kError, 10, 3, "SUMR10C3", kExcessDebt}},
-                      false},
-                     {"excess debt with line 13",
-                      [&](RQForm4& f) {
-                          insurerOwes(f);
-                          f.Chapter2.Table7.T7R39C1 = 5;
-                          f.Chapter2.Table7.T7R19C1 = 5;
-                          f.Chapter2.Table7.T7R34C1 = 187;
-                      },
-                      {},
-                      true},
-                     {"overpayment debt without payments",
-                      [&](RQForm4& f) {
-                          noPayOrders(f);
-                          f.Chapter2.Table7.T7R39C1 = 5;
-                      },
-                      {{T2, kError, 11, 3, "T7R39C1", kOverpaidDebt}},
-                      false},
-                     {"overpayment debt with line 14",
-                      [&](RQForm4& f) {
-                          noPayOrders(f);
-                          f.Chapter2.Table7.T7R39C1 = 5;
-                          f.Chapter2.Table7.T7R40C1 = 3;
-                      },
-                      {},
-                      true},
-                     {"arrears above the debt",
-                      [](RQForm4& f) { f.Chapter2.Table7.T7R35C1 = 0.01; },
-                      {{T2, kError, 20, 3, "T7R35C1", kArrears}},
-                      false},
-                     {"arrears below a kopeck",
-                      [](RQForm4& f) { f.Chapter2.Table7.T7R35C1 = 0.004; },
-                      {},
-                      true},
-                     {"expenses differ from table 3",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R3C2 = 5000.01; },
-                      {{T2, kError, 15, 3, "SUMR11C3", kExpenses}},
-                      false},
-                     {"expenses agree at the kopeck",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R3C2 = 5000.004; },
-                      {},
-                      true},
-                 });
+    RunRuleCases(
+        &RQTarvikDocument::CheckTable7,
+        {
+            {"fund's debt a kopeck over",
+             [](RQForm4& f) { f.Chapter2.Table7.T7R18C1 = 4808.01; },
+             {{T2, kError, 8, 3, "SUMR8C3", Balance("5 384,01", "5 384,00"), "T7R18C1", "", 5384.01,
+               5384},
+              {T2, kError, 9, 3, "T7R18C1", FundDebt("4 808,01", "4 808,00"), "", "", 4808.01, 4808,
+               true}},
+             false},
+            {"fund's debt below a kopeck over",
+             [](RQForm4& f) { f.Chapter2.Table7.T7R18C1 = 4808.004; },
+             {},
+             true},
+            {"insurer's debt while the fund owes",
+             [](RQForm4& f) {
+                 f.Chapter2.Table7.T7R34C1 = 10;
+                 f.Chapter2.Table7.T7R18C1 = 4818;
+             },
+             {{T2, kError, 9, 3, "T7R18C1", FundDebt("4 818,00", "4 808,00"), "", "", 4818, 4808,
+               true},
+              {T2, kError, 19, 3, "T7R34C1", InsurerDebt("10,00", "0,00"), "", "", 10, 0, true}},
+             false},
+            {"insurer owes", insurerOwes, {}, true},
+            {"insurer's debt a kopeck under",
+             [&](RQForm4& f) {
+                 insurerOwes(f);
+                 f.Chapter2.Table7.T7R34C1 = 191.99;
+             },
+             {{T2, kError, 8, 3, "SUMR8C3", Balance("576,00", "575,99"), "T7R18C1", "", 576,
+               575.99},
+              {T2, kError, 19, 3, "T7R34C1", InsurerDebt("191,99", "192,00"), "", "", 191.99, 192,
+               true}},
+             false},
+            {"fund's debt while the insurer owes",
+             [&](RQForm4& f) {
+                 insurerOwes(f);
+                 f.Chapter2.Table7.T7R18C1 = 8;
+                 f.Chapter2.Table7.T7R34C1 = 200;
+             },
+             {{T2, kError, 9, 3, "T7R18C1", FundDebt("8,00", "0,00"), "", "", 8, 0, true},
+              {T2, kError, 10, 3, "SUMR10C3", Computed(kExcessDebt, "8,00", "0,00"), "", "", 8, 0},
+              {T2, kError, 19, 3, "T7R34C1", InsurerDebt("200,00", "192,00"), "", "", 200, 192,
+               true}},
+             false},
+            {"excess debt without expenses",
+             [&](RQForm4& f) {
+                 insurerOwes(f);
+                 f.Chapter2.Table7.T7R39C1 = 5;
+             },
+             {{T2, kError, 10, 3, "SUMR10C3", Computed(kExcessDebt, "-5,00", "0,00"), "", "", -5,
+               0}},
+             false},
+            {"excess debt with line 13",
+             [&](RQForm4& f) {
+                 insurerOwes(f);
+                 f.Chapter2.Table7.T7R39C1 = 5;
+                 f.Chapter2.Table7.T7R19C1 = 5;
+                 f.Chapter2.Table7.T7R34C1 = 187;
+             },
+             {},
+             true},
+            {"overpayment debt without payments",
+             [&](RQForm4& f) {
+                 noPayOrders(f);
+                 f.Chapter2.Table7.T7R39C1 = 5;
+             },
+             {{T2, kError, 11, 3, "T7R39C1", Computed(kOverpaidDebt, "5,00", "0,00"), "", "", 5, 0,
+               true}},
+             false},
+            {"overpayment debt with line 14",
+             [&](RQForm4& f) {
+                 noPayOrders(f);
+                 f.Chapter2.Table7.T7R39C1 = 5;
+                 f.Chapter2.Table7.T7R40C1 = 3;
+             },
+             {},
+             true},
+            {"arrears above the debt",
+             [](RQForm4& f) { f.Chapter2.Table7.T7R35C1 = 0.01; },
+             {{T2, kError, 20, 3, "T7R35C1", AtMost(kArrears, "0,01", "0,00"), "", "", 0.01, 0}},
+             false},
+            {"arrears below a kopeck",
+             [](RQForm4& f) { f.Chapter2.Table7.T7R35C1 = 0.004; },
+             {},
+             true},
+            {"expenses differ from table 3",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R3C2 = 5000.01; },
+             {{T2, kError, 15, 3, "SUMR11C3", Computed(kExpenses, "5 000,00", "5 000,01"), "", "",
+               5000, 5000.01}},
+             false},
+            {"expenses agree at the kopeck",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R3C2 = 5000.004; },
+             {},
+             true},
+        });
 }
 
 TEST(CheckTable7, PayOrdersLieInTheLastQuarterOfThePeriod) {
@@ -636,7 +715,7 @@ TEST(CheckTable7, PayOrdersLieInTheLastQuarterOfThePeriod) {
             std::vector<Expect> expected;
             if (!inside)
                 expected.push_back(
-                    {T2, kWarning, 16, 1, "DT_DAY_1", kPoMonth, "DT_MONTH_1", "DT_YEAR_1"});
+                    {T2, kWarning, 16, 1, "DT_DAY_1", PoMonth("12"), "DT_MONTH_1", "DT_YEAR_1"});
             ExpectFindings(*doc.GetErrorCells(), expected, name);
         }
     }
@@ -647,20 +726,20 @@ TEST(CheckTable7, PayOrderYearAndOtherPeriods) {
                  {
                      {"December of the year before",
                       [](RQForm4& f) { f.Chapter2.PayOrders[1].DT = Date(2016, 12, 30); },
-                      {{T2, kWarning, 16, 1, "DT_DAY_2", kPoMonth, "DT_MONTH_2", "DT_YEAR_2"},
-                       {T2, kWarning, 16, 1, "DT_DAY_2", kPoYear, "DT_MONTH_2", "DT_YEAR_2"}},
+                      {{T2, kWarning, 16, 1, "DT_DAY_2", PoMonth("31"), "DT_MONTH_2", "DT_YEAR_2"},
+                       {T2, kWarning, 16, 1, "DT_DAY_2", PoYear("31"), "DT_MONTH_2", "DT_YEAR_2"}},
                       true},
                      {"March of the next year",
                       [](RQForm4& f) { f.Chapter2.PayOrders[0].DT = Date(2018, 3, 1); },
-                      {{T2, kWarning, 16, 1, "DT_DAY_1", kPoYear, "DT_MONTH_1", "DT_YEAR_1"}},
+                      {{T2, kWarning, 16, 1, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
                       true},
                      {"no date",
                       [](RQForm4& f) {
                           f.Chapter2.PayOrders[0].DT = 0;
                           f.Chapter2.PayOrders[0].Line = 3;  // counted by its line
                       },
-                      {{T2, kWarning, 16, 1, "DT_DAY_3", kPoMonth, "DT_MONTH_3", "DT_YEAR_3"},
-                       {T2, kWarning, 16, 1, "DT_DAY_3", kPoYear, "DT_MONTH_3", "DT_YEAR_3"}},
+                      {{T2, kWarning, 16, 1, "DT_DAY_3", PoMonth("12"), "DT_MONTH_3", "DT_YEAR_3"},
+                       {T2, kWarning, 16, 1, "DT_DAY_3", PoYear("12"), "DT_MONTH_3", "DT_YEAR_3"}},
                       true},
                      // Not a period code: months are not checked, years are.
                      {"period 5",
@@ -675,7 +754,7 @@ TEST(CheckTable7, PayOrderYearAndOtherPeriods) {
                           f.TitleList.QUART_NUM = 5;
                           f.Chapter2.PayOrders[0].DT = Date(2016, 11, 1);
                       },
-                      {{T2, kWarning, 16, 1, "DT_DAY_1", kPoYear, "DT_MONTH_1", "DT_YEAR_1"}},
+                      {{T2, kWarning, 16, 1, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
                       true},
                  });
 }

@@ -14,135 +14,163 @@ const Finding::FORM4_TABLE_ID T4 = Finding::ID_TABLE9;
 const Finding::FORM4_TABLE_ID T5 = Finding::ID_TABLE10;
 const Finding::FORM4_TABLE_ID SKE = Finding::ID_TABLE_SKE;
 
+// An amount as the form shows it; a space of the literal stands for the
+// no-break space between the thousands.
+std::string A(std::string text) {
+    std::string out;
+    for (char c : text) out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+    return out;
+}
+// The messages of the rules that compare: the sentence, then both numbers.
+std::string AtMost(const std::string& sentence, const std::string& found,
+                   const std::string& bound) {
+    return sentence + ": указано " + A(found) + "; должно быть не больше " + A(bound);
+}
+std::string AtLeast(const std::string& sentence, const std::string& found,
+                    const std::string& bound) {
+    return sentence + ": указано " + A(found) + "; должно быть не меньше " + A(bound);
+}
+
 const std::string kDays1 =
-    "Общее количество дней выплат пособий по временной нетрудоспособности (строка 1 графа 3) "
-    "меньше суммы строк 2 и 3 графы 3";
+    "Количество дней пособия по временной нетрудоспособности в связи с несчастными случаями на "
+    "производстве (строка 1 графы 3) меньше суммы строк 2 и 3 графы 3";
 const std::string kSum1 =
-    "Общая сумма выплат пособий по временной нетрудоспособности (строка 1 графа 4) меньше "
-    "суммы строк 2 и 3 графы 4";
+    "Сумма пособия по временной нетрудоспособности в связи с несчастными случаями на "
+    "производстве (строка 1 графы 4) меньше суммы строк 2 и 3 графы 4";
 const std::string kDays4 =
-    "Общее количество дней выплат пособий по временной нетрудоспособности (строка 4 графа 3) "
-    "меньше суммы строк 5 и 6 графы 3";
+    "Количество дней пособия по временной нетрудоспособности в связи с профессиональными "
+    "заболеваниями (строка 4 графы 3) меньше суммы строк 5 и 6 графы 3";
 const std::string kSum4 =
-    "Общая сумма выплат пособий по временной нетрудоспособности (строка 4 графа 4) меньше "
-    "суммы строк 5 и 6 графы 4";
+    "Сумма пособия по временной нетрудоспособности в связи с профессиональными заболеваниями "
+    "(строка 4 графы 4) меньше суммы строк 5 и 6 графы 4";
 const std::string kLeaveDays =
-    "Общее количество оплачиваемых дней отпуска для санаторно-курортного лечения "
-    "застрахованным превышает количество дней для пострадавших на другом предприятии";
+    "Количество оплаченных дней отпуска на лечение (строка 7 графы 3) меньше, чем в строке 8 "
+    "графы 3 (в том числе пострадавшим в другой организации)";
 const std::string kLeaveSum =
-    "Общая сумма оплаты отпуска для санаторно-курортного лечения застрахованным превышает "
-    "показатель выплаты пострадавшим на другом предприятии";
+    "Сумма оплаты отпуска на лечение (строка 7 графы 4) меньше, чем в строке 8 графы 4 (в том "
+    "числе пострадавшим в другой организации)";
 const std::string kUnpaid =
-    "Показатель строки 11 графы 4 должен быть меньше, либо равен показателю строки 10 графы 4";
-
+    "Строка 11 графы 4 (начисленные, но не выплаченные пособия) больше строки 9 графы 4 "
+    "(финансирование предупредительных мер)";
 const std::string kFatal =
-    "Количество несчатных случаев со смертельным исходом превышает общее количество несчатных "
-    "случаев";
+    "Число пострадавших со смертельным исходом (строка 2) больше числа пострадавших по "
+    "несчастным случаям на производстве (строка 1)";
 const std::string kTemporary =
-    "Количество пострадавших по случаям, закончившимся только временной нетрудоспособностью "
-    "превышает общее количество пострадавших";
-
+    "Число пострадавших по случаям, закончившимся только временной нетрудоспособностью "
+    "(строка 5), больше общего числа пострадавших (строка 4)";
 const std::string kPlaces =
-    "Общее количество рабочих мест страхователя, подлежащих аттестации меньше общего "
-    "количества рабочих мест, на которых проведена аттестация";
+    "Общее количество рабочих мест страхователя (строка 1 графы 3) меньше количества рабочих "
+    "мест, на которых проведена специальная оценка условий труда (графа 4)";
 const std::string kClasses =
-    "Общее количество рабочих мест, на которых проведена аттестация меньше суммы рабочих мест "
-    "3 и 4 класса";
+    "Количество рабочих мест, на которых проведена специальная оценка условий труда (строка 1 "
+    "графы 4), меньше суммы рабочих мест классов 3 и 4 (графы 5 и 6)";
 const std::string kMedical =
-    "Общее число работников подлежащих обязательным предварительным и периодическим "
-    "медицинским осмотрам меньше количества прошедших";
+    "Количество работников, подлежащих обязательным медицинским осмотрам (строка 2 графы 7), "
+    "меньше количества работников, прошедших их (графа 8)";
 
-// The SKE messages with their row number filled in and "%%" shown as "%".
-std::string OtherDiscount(int n) {
-    return "Значение «Скидка (%)» строки " + std::to_string(n) + ", должно быть равным 0";
+// The SKE messages of row n with both values.
+std::string Line(int n) {
+    return "в строке " + std::to_string(n) + " расшифровки по СКЕ";
 }
-std::string OtherSurcharge(int n) {
-    return "Значение «Надбавка к страховому тарифу (в %)» строки " + std::to_string(n) +
-           ", должно быть равным 0";
+const std::string kOther =
+    " должна быть равна 0, так как код по ОКВЭД строки не совпадает с кодом основного вида "
+    "деятельности на титульном листе";
+std::string OtherDiscount(int n, const char* found) {
+    return "«Скидка (%)» " + Line(n) + kOther + ": указано " + found + "; по расчету 0";
 }
-std::string MainRate(int n) {
-    return "Значение «Тариф» строки " + std::to_string(n) +
-           ", должно быть равным значению указанным в таблице 1 строка 5";
+std::string OtherSurcharge(int n, const char* found) {
+    return "«Надбавка (%)» " + Line(n) + kOther + ": указано " + found + "; по расчету 0";
 }
-std::string BudgetRate(int n) {
-    return "Значение «Тариф» строки " + std::to_string(n) +
-           ", должно быть равным 0.20 или значению указанным в таблице 1 строка 5";
+std::string MainRate(int n, const char* found, const char* expected) {
+    return "«Страховой тариф (%)» " + Line(n) +
+           " должен быть равен размеру страхового тарифа в строке 5 таблицы 1: указано " + found +
+           "; по расчету (таблица 1, строка 5) " + expected;
 }
-std::string MainDiscount(int n) {
-    return "Значение «Скидка (в %)» строки " + std::to_string(n) +
-           ", должно быть равным значению указанным в таблице 1 строка 6";
+std::string BudgetRate(int n, const char* found, const char* table1) {
+    return "«Страховой тариф (%)» " + Line(n) +
+           " должен быть равен 0,2 (бюджетная организация) или размеру страхового тарифа в строке "
+           "5 таблицы 1 (" +
+           table1 + "): указано " + found;
 }
-std::string MainSurcharge(int n) {
-    return "Значение «Надбавка к страховому тарифу (в %)» строки " + std::to_string(n) +
-           ", должно быть равным значению указанным в таблице 1 строка 7";
+std::string MainDiscount(int n, const char* found, const char* expected) {
+    return "«Скидка (%)» " + Line(n) + " должна быть равна скидке в строке 6 таблицы 1: указано " +
+           found + "; по расчету (таблица 1, строка 6) " + expected;
+}
+std::string MainSurcharge(int n, const char* found, const char* expected) {
+    return "«Надбавка (%)» " + Line(n) +
+           " должна быть равна надбавке в строке 7 таблицы 1: указано " + found +
+           "; по расчету (таблица 1, строка 7) " + expected;
 }
 
 }  // namespace
 
 TEST(CheckTable8, DaysAndSumsOfTheBenefits) {
-    RunRuleCases(&RQTarvikDocument::CheckTable8,
-                 {
-                     {"days of lines 2 and 3 exceed line 1",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R13C1 = 5; },
-                      {{T3, kError, 1, 3, "T6R3C1", kDays1}},
-                      false},
-                     {"sums of lines 2 and 3 exceed line 1",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R13C2 = 2000.01; },
-                      {{T3, kError, 1, 4, "T6R3C2", kSum1}},
-                      false},
-                     {"sums of lines 2 and 3 equal line 1 at the kopeck",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R13C2 = 2000.004; },
-                      {},
-                      true},
-                     {"days of lines 5 and 6 exceed line 4",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R9C1 = 1; },
-                      {{T3, kError, 4, 3, "T6R8C1", kDays4}},
-                      false},
-                     {"days of lines 5 and 6 equal line 4",
-                      [](RQForm4& f) {
-                          f.Chapter2.Table8.T6R8C1 = 3;
-                          f.Chapter2.Table8.T6R9C1 = 1;
-                          f.Chapter2.Table8.T6R14C1 = 2;
-                      },
-                      {},
-                      true},
-                     {"sums of lines 5 and 6 exceed line 4",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R14C2 = 0.01; },
-                      {{T3, kError, 4, 4, "T6R8C2", kSum4}},
-                      false},
-                     {"leave days for others exceed all",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R6C1 = 1; },
-                      {{T3, kError, 7, 3, "T6R5C1", kLeaveDays}},
-                      false},
-                     {"leave payments for others exceed all",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R6C2 = 0.01; },
-                      {{T3, kError, 7, 4, "T6R5C2", kLeaveSum}},
-                      false},
-                     {"leave payments below a kopeck",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R6C2 = 0.004; },
-                      {},
-                      true},
-                     {"unpaid benefits exceed the financing",
-                      [](RQForm4& f) { f.Chapter2.Table8.T6R11C2 = 0.01; },
-                      {{T3, kError, 11, 4, "T6R11C2", kUnpaid}},
-                      false},
-                     {"unpaid benefits equal the financing",
-                      [](RQForm4& f) {
-                          f.Chapter2.Table8.T6R10C2 = 100;
-                          f.Chapter2.Table8.T6R11C2 = 100;
-                      },
-                      {},
-                      true},
-                     // The two counts are added without wrapping around.
-                     {"counts at the edge of int",
-                      [](RQForm4& f) {
-                          f.Chapter2.Table8.T6R3C1 = INT_MAX;
-                          f.Chapter2.Table8.T6R4C1 = INT_MAX;
-                          f.Chapter2.Table8.T6R13C1 = 1;
-                      },
-                      {{T3, kError, 1, 3, "T6R3C1", kDays1}},
-                      false},
-                 });
+    RunRuleCases(
+        &RQTarvikDocument::CheckTable8,
+        {
+            {"days of lines 2 and 3 exceed line 1",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R13C1 = 5; },
+             {{T3, kError, 1, 3, "T6R3C1", AtLeast(kDays1, "10", "11"), "", "", 10, 11}},
+             false},
+            {"sums of lines 2 and 3 exceed line 1",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R13C2 = 2000.01; },
+             {{T3, kError, 1, 4, "T6R3C2", AtLeast(kSum1, "5 000,00", "5 000,01"), "", "", 5000,
+               5000.01}},
+             false},
+            {"sums of lines 2 and 3 equal line 1 at the kopeck",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R13C2 = 2000.004; },
+             {},
+             true},
+            {"days of lines 5 and 6 exceed line 4",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R9C1 = 1; },
+             {{T3, kError, 4, 3, "T6R8C1", AtLeast(kDays4, "0", "1"), "", "", 0, 1}},
+             false},
+            {"days of lines 5 and 6 equal line 4",
+             [](RQForm4& f) {
+                 f.Chapter2.Table8.T6R8C1 = 3;
+                 f.Chapter2.Table8.T6R9C1 = 1;
+                 f.Chapter2.Table8.T6R14C1 = 2;
+             },
+             {},
+             true},
+            {"sums of lines 5 and 6 exceed line 4",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R14C2 = 0.01; },
+             {{T3, kError, 4, 4, "T6R8C2", AtLeast(kSum4, "0,00", "0,01"), "", "", 0, 0.01}},
+             false},
+            {"leave days for others exceed all",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R6C1 = 1; },
+             {{T3, kError, 7, 3, "T6R5C1", AtLeast(kLeaveDays, "0", "1"), "", "", 0, 1}},
+             false},
+            {"leave payments for others exceed all",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R6C2 = 0.01; },
+             {{T3, kError, 7, 4, "T6R5C2", AtLeast(kLeaveSum, "0,00", "0,01"), "", "", 0, 0.01}},
+             false},
+            {"leave payments below a kopeck",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R6C2 = 0.004; },
+             {},
+             true},
+            {"unpaid benefits exceed the financing",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R11C2 = 0.01; },
+             {{T3, kError, 11, 4, "T6R11C2", AtMost(kUnpaid, "0,01", "0,00"), "", "", 0.01, 0}},
+             false},
+            {"unpaid benefits equal the financing",
+             [](RQForm4& f) {
+                 f.Chapter2.Table8.T6R10C2 = 100;
+                 f.Chapter2.Table8.T6R11C2 = 100;
+             },
+             {},
+             true},
+            // The two counts are added without wrapping around.
+            {"counts at the edge of int",
+             [](RQForm4& f) {
+                 f.Chapter2.Table8.T6R3C1 = INT_MAX;
+                 f.Chapter2.Table8.T6R4C1 = INT_MAX;
+                 f.Chapter2.Table8.T6R13C1 = 1;
+             },
+             {{T3, kError, 1, 3, "T6R3C1", AtLeast(kDays1, "2147483647", "2147483648"), "", "",
+               2147483647.0, 2147483648.0}},
+             false},
+        });
 }
 
 TEST(CheckTable9, Victims) {
@@ -150,12 +178,12 @@ TEST(CheckTable9, Victims) {
                  {
                      {"more fatal than all",
                       [](RQForm4& f) { f.Chapter2.Table9.M2 = 2; },
-                      {{T4, kError, 2, 3, "M2", kFatal}},
+                      {{T4, kError, 2, 3, "M2", AtMost(kFatal, "2", "1"), "", "", 2, 1}},
                       false},
                      {"all fatal", [](RQForm4& f) { f.Chapter2.Table9.M2 = 1; }, {}, true},
                      {"more temporary than all victims",
                       [](RQForm4& f) { f.Chapter2.Table9.M5 = 2; },
-                      {{T4, kError, 5, 3, "M5", kTemporary}},
+                      {{T4, kError, 5, 3, "M5", AtMost(kTemporary, "2", "1"), "", "", 2, 1}},
                       false},
                      {"occupational disease counts among the victims",
                       [](RQForm4& f) {
@@ -173,12 +201,12 @@ TEST(CheckTable10, WarningsThatFail) {
         {
             {"assessed places exceed all",
              [](RQForm4& f) { f.Chapter2.Table10.ATT_C1 = 7; },
-             {{T5, kWarning, 1, 3, "ATT_C1", kPlaces}},
+             {{T5, kWarning, 1, 3, "ATT_C1", AtLeast(kPlaces, "7", "8"), "", "", 7, 8}},
              false},
             {"all places assessed", [](RQForm4& f) { f.Chapter2.Table10.ATT_C1 = 8; }, {}, true},
             {"classes 3 and 4 exceed the assessed places",
              [](RQForm4& f) { f.Chapter2.Table10.ATT_CL3 = 8; },
-             {{T5, kWarning, 1, 3, "ATT_C2", kClasses}},
+             {{T5, kWarning, 1, 4, "ATT_C2", AtLeast(kClasses, "8", "9"), "", "", 8, 9}},
              false},
             {"classes 3 and 4 equal the assessed places",
              [](RQForm4& f) { f.Chapter2.Table10.ATT_CL3 = 7; },
@@ -191,11 +219,12 @@ TEST(CheckTable10, WarningsThatFail) {
                  f.Chapter2.Table10.ATT_CL3 = INT_MAX;
                  f.Chapter2.Table10.ATT_CL4 = 1;
              },
-             {{T5, kWarning, 1, 3, "ATT_C2", kClasses}},
+             {{T5, kWarning, 1, 4, "ATT_C2", AtLeast(kClasses, "2147483647", "2147483648"), "", "",
+               2147483647.0, 2147483648.0}},
              false},
             {"more examined than due",
              [](RQForm4& f) { f.Chapter2.Table10.MED_C2 = 3; },
-             {{T5, kWarning, 1, 3, "MED_C1", kMedical}},
+             {{T5, kWarning, 2, 7, "MED_C1", AtLeast(kMedical, "2", "3"), "", "", 2, 3}},
              false},
         });
 }
@@ -208,93 +237,96 @@ TEST(CheckTable10, KeepsTheHarmfulWorkHeadCount) {
 }
 
 TEST(CheckSKETable, OtherUnitsHaveNoDiscountOrSurcharge) {
-    RunRuleCases(&RQTarvikDocument::CheckSKETable,
-                 {
-                     {"discount",
-                      [](RQForm4& f) { f.SKERows[1].RATE_DEC = 10; },
-                      {{SKE, kError, 2, 4, "RATE_DEC_2", OtherDiscount(2)}},
-                      false},
-                     {"surcharge",
-                      [](RQForm4& f) { f.SKERows[1].RATE_INC = 5; },
-                      {{SKE, kError, 2, 4, "RATE_INC_2", OtherSurcharge(2)}},
-                      false},
-                     {"both",
-                      [](RQForm4& f) {
-                          f.SKERows[1].RATE_DEC = 1;
-                          f.SKERows[1].RATE_INC = -1;
-                      },
-                      {{SKE, kError, 2, 4, "RATE_DEC_2", OtherDiscount(2)},
-                       {SKE, kError, 2, 4, "RATE_INC_2", OtherSurcharge(2)}},
-                      false},
-                     // With the title's code on the second row, the first is the
-                     // other unit and the second must carry table 1's rate.
-                     {"main activity on the second row",
-                      [](RQForm4& f) {
-                          f.TitleList.OKVED = "01.12";
-                          f.SKERows[0].RATE_DEC = 20;
-                      },
-                      {{SKE, kError, 1, 4, "RATE_DEC_1", OtherDiscount(1)},
-                       {SKE, kError, 2, 3, "RATE_MIS_2", MainRate(2)}},
-                      false},
-                 },
-                 true);
+    RunRuleCases(
+        &RQTarvikDocument::CheckSKETable,
+        {
+            {"discount",
+             [](RQForm4& f) { f.SKERows[1].RATE_DEC = 10; },
+             {{SKE, kError, 2, 4, "RATE_DEC_2", OtherDiscount(2, "10"), "", "", 10, 0, true}},
+             false},
+            {"surcharge",
+             [](RQForm4& f) { f.SKERows[1].RATE_INC = 5; },
+             {{SKE, kError, 2, 5, "RATE_INC_2", OtherSurcharge(2, "5"), "", "", 5, 0, true}},
+             false},
+            {"both",
+             [](RQForm4& f) {
+                 f.SKERows[1].RATE_DEC = 1;
+                 f.SKERows[1].RATE_INC = -1;
+             },
+             {{SKE, kError, 2, 4, "RATE_DEC_2", OtherDiscount(2, "1"), "", "", 1, 0, true},
+              {SKE, kError, 2, 5, "RATE_INC_2", OtherSurcharge(2, "-1"), "", "", -1, 0, true}},
+             false},
+            // With the title's code on the second row, the first is the
+            // other unit and the second must carry table 1's rate.
+            {"main activity on the second row",
+             [](RQForm4& f) {
+                 f.TitleList.OKVED = "01.12";
+                 f.SKERows[0].RATE_DEC = 20;
+             },
+             {{SKE, kError, 1, 4, "RATE_DEC_1", OtherDiscount(1, "20"), "", "", 20, 0, true},
+              {SKE, kError, 2, 3, "RATE_MIS_2", MainRate(2, "0,4", "0,2"), "", "", 0.4, 0.2, true}},
+             false},
+        },
+        true);
 }
 
 TEST(CheckSKETable, MainUnitCarriesTheRatesOfTable1) {
-    RunRuleCases(&RQTarvikDocument::CheckSKETable,
-                 {
-                     {"other rate",
-                      [](RQForm4& f) { f.SKERows[0].RATE_MIS = 0.21; },
-                      {{SKE, kError, 1, 3, "RATE_MIS_1", MainRate(1)}},
-                      false},
-                     {"rate equal at the kopeck",
-                      [](RQForm4& f) { f.SKERows[0].RATE_MIS = 0.204; },
-                      {},
-                      true},
-                     {"0.2 for a firm with the rate 0.5",
-                      [](RQForm4& f) { f.Chapter2.Table6.RATE_MIS = 0.5; },
-                      {{SKE, kError, 1, 3, "RATE_MIS_1", MainRate(1)}},
-                      false},
-                     {"0.2 for a budget organisation with the rate 0.5",
-                      [](RQForm4& f) {
-                          f.Chapter2.IS_BUDJET = 1;
-                          f.Chapter2.Table6.RATE_MIS = 0.5;
-                      },
-                      {},
-                      true},
-                     {"0.5 for a budget organisation with the rate 0.5",
-                      [](RQForm4& f) {
-                          f.Chapter2.IS_BUDJET = 1;
-                          f.Chapter2.Table6.RATE_MIS = 0.5;
-                          f.SKERows[0].RATE_MIS = 0.5;
-                      },
-                      {},
-                      true},
-                     {"0.3 for a budget organisation with the rate 0.5",
-                      [](RQForm4& f) {
-                          f.Chapter2.IS_BUDJET = 1;
-                          f.Chapter2.Table6.RATE_MIS = 0.5;
-                          f.SKERows[0].RATE_MIS = 0.3;
-                      },
-                      {{SKE, kError, 1, 3, "RATE_MIS_1", BudgetRate(1)}},
-                      false},
-                     {"discount differs",
-                      [](RQForm4& f) { f.SKERows[0].RATE_DEC = 10; },
-                      {{SKE, kError, 1, 4, "RATE_DEC_1", MainDiscount(1)}},
-                      false},
-                     {"same discount",
-                      [](RQForm4& f) {
-                          f.SKERows[0].RATE_DEC = 10;
-                          f.Chapter2.Table6.RATE_DEC = 10;
-                      },
-                      {},
-                      true},
-                     {"surcharge differs",
-                      [](RQForm4& f) { f.Chapter2.Table6.RATE_INC = 40; },
-                      {{SKE, kError, 1, 4, "RATE_INC_1", MainSurcharge(1)}},
-                      false},
-                 },
-                 true);
+    RunRuleCases(
+        &RQTarvikDocument::CheckSKETable,
+        {
+            {"other rate",
+             [](RQForm4& f) { f.SKERows[0].RATE_MIS = 0.21; },
+             {{SKE, kError, 1, 3, "RATE_MIS_1", MainRate(1, "0,21", "0,2"), "", "", 0.21, 0.2,
+               true}},
+             false},
+            {"rate equal at the kopeck",
+             [](RQForm4& f) { f.SKERows[0].RATE_MIS = 0.204; },
+             {},
+             true},
+            {"0.2 for a firm with the rate 0.5",
+             [](RQForm4& f) { f.Chapter2.Table6.RATE_MIS = 0.5; },
+             {{SKE, kError, 1, 3, "RATE_MIS_1", MainRate(1, "0,2", "0,5"), "", "", 0.2, 0.5, true}},
+             false},
+            {"0.2 for a budget organisation with the rate 0.5",
+             [](RQForm4& f) {
+                 f.Chapter2.IS_BUDJET = 1;
+                 f.Chapter2.Table6.RATE_MIS = 0.5;
+             },
+             {},
+             true},
+            {"0.5 for a budget organisation with the rate 0.5",
+             [](RQForm4& f) {
+                 f.Chapter2.IS_BUDJET = 1;
+                 f.Chapter2.Table6.RATE_MIS = 0.5;
+                 f.SKERows[0].RATE_MIS = 0.5;
+             },
+             {},
+             true},
+            {"0.3 for a budget organisation with the rate 0.5",
+             [](RQForm4& f) {
+                 f.Chapter2.IS_BUDJET = 1;
+                 f.Chapter2.Table6.RATE_MIS = 0.5;
+                 f.SKERows[0].RATE_MIS = 0.3;
+             },
+             {{SKE, kError, 1, 3, "RATE_MIS_1", BudgetRate(1, "0,3", "0,5"), "", "", 0.3, 0.5}},
+             false},
+            {"discount differs",
+             [](RQForm4& f) { f.SKERows[0].RATE_DEC = 10; },
+             {{SKE, kError, 1, 4, "RATE_DEC_1", MainDiscount(1, "10", "0"), "", "", 10, 0, true}},
+             false},
+            {"same discount",
+             [](RQForm4& f) {
+                 f.SKERows[0].RATE_DEC = 10;
+                 f.Chapter2.Table6.RATE_DEC = 10;
+             },
+             {},
+             true},
+            {"surcharge differs",
+             [](RQForm4& f) { f.Chapter2.Table6.RATE_INC = 40; },
+             {{SKE, kError, 1, 5, "RATE_INC_1", MainSurcharge(1, "0", "40"), "", "", 0, 40, true}},
+             false},
+        },
+        true);
 }
 
 TEST(CheckReportCalculate, CleanReportsPass) {
@@ -320,8 +352,10 @@ TEST(CheckReportCalculate, MissingFieldsStopTheControl) {
     EXPECT_FALSE(doc.CheckReportCalculate());
     ExpectFindings(*doc.GetErrorCells(),
                    {{Finding::ID_TITLE, kError, 0, 0, "REG_NUM",
-                     "Не заполнено обязательное поле: Регистрационный номер (код) страхователя"}},
+                     "Не заполнено обязательное поле «Регистрационный номер страхователя»"}},
                    "missing registration number");
+    // The finding says of itself that a mandatory field is empty.
+    EXPECT_TRUE(doc.GetErrorCells()->Get(0)->MissingField);
 }
 
 TEST(CheckReportCalculate, RunsTheChecksInTheirOrder) {

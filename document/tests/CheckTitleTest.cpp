@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 #include "CheckFixture.h"
 #include "TarvikDocument.h"
 
@@ -10,31 +13,60 @@ namespace {
 const Finding::FORM4_TABLE_ID T = Finding::ID_TITLE;
 
 const std::string kOkvedNeeded =
-    "При наличае заполненного раздела СКЕ поле ОКВЕД обязательно к заполнению";
+    "Заполнена расшифровка по самостоятельным классификационным единицам (СКЕ), поэтому поле "
+    "«Код по ОКВЭД» обязательно к заполнению";
 const std::string kOkvedInSke =
-    "При наличае заполненного раздела СКЕ поле ОКВЕД должно содержаться в таблице СКЕ";
+    "«Код по ОКВЭД» титульного листа должен совпадать с кодом одной из строк расшифровки по "
+    "самостоятельным классификационным единицам (СКЕ)";
 const std::string kNumDot =
-    "При заполненном поле «Номер корректировки», номер числа обращений за выделением "
-    "необходимых средств на выплату страхового обеспечения должен быть пустым";
+    "Заполнено поле «Номер корректировки», поэтому номер обращения за выделением средств на "
+    "выплату страхового обеспечения (после кода отчетного периода) должен быть пустым";
 const std::string kNumCorr =
-    "При указанном номере обращения за выделением необходимых средств на выплату страхового "
-    "обеспечения, поле «Номер корректировки» должно быть пустым";
+    "Указан номер обращения за выделением средств на выплату страхового обеспечения (после кода "
+    "отчетного периода), поэтому поле «Номер корректировки» должно быть пустым";
 const std::string kDisabled =
-    "Показатель поля «из них: работающих инвалидов» не может быть нулевым, если поле таблицы 3 "
-    "строка 5 графа 3 заполнено";
+    "Поле «Численность работающих инвалидов» не может быть нулевым, если заполнена строка 4 "
+    "графы 3 таблицы 1 (выплаты в пользу работающих инвалидов)";
 const std::string kHarmful =
-    "Показатель поля «из них: работающих инвалидов» не может быть нулевым, если поле таблицы 6 "
-    "строка 1 графа 4 заполнено";
-const std::string kBudget = "Не допустимое значение поля «Бюджетная организация»";
-const std::string kRegNum = "Поле «Основной рег. номер» заполнено не полностью";
-const std::string kKps = "Поле «Код подчиненности» заполнено не полностью";
-const std::string kInn = "Поле «ИНН» заполнено не полностью";
-const std::string kKpp = "Поле «КПП» заполнено не полностью";
-const std::string kKppIgnored = "Поле «КПП» игноритуется, так как введенный ИНН 12 символов";
+    "Поле «Численность работников, занятых на работах с вредными и (или) опасными "
+    "производственными факторами» не может быть нулевым, если заполнена строка 2 графы 7 "
+    "таблицы 5 (работники, подлежащие медицинским осмотрам)";
+const std::string kBudget =
+    "Недопустимое значение поля «Бюджетная организация»: допустимы коды 1, 2, 3, 4 или пустое "
+    "поле";
+const std::string kRegNum = "Поле «Регистрационный номер страхователя» должно содержать 10 цифр";
+const std::string kKps = "Поле «Код подчиненности» должно содержать 5 цифр";
+const std::string kInn =
+    "Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у индивидуального "
+    "предпринимателя)";
+const std::string kKpp = "Поле «КПП» должно содержать 9 цифр";
+const std::string kKppIgnored =
+    "Поле «КПП» не учитывается и очищено: ИНН из 12 цифр принадлежит индивидуальному "
+    "предпринимателю, у которого нет КПП";
 const std::string kUpolnDoc =
-    "Не заполнено поле «Документ подтверждающий полномочия представителя»";
+    "Не заполнено поле «Наименование документа, подтверждающего полномочия представителя»";
 const std::string kUpoln =
-    "Поле «Тип представителя» заполнено не корректно. Допустимое значение 1, 2 или 3";
+    "Неверно указано, кто подтверждает достоверность сведений: допустимы коды 1 "
+    "(страхователь), 2 (представитель страхователя) или 3 (правопреемник)";
+const std::string kRegNumDigits =
+    "Поле «Регистрационный номер страхователя» должно содержать только цифры: 10 цифр "
+    "регистрационного номера в Фонде";
+const std::string kKpsDigits = "Поле «Код подчиненности» должно содержать только цифры: 5 цифр";
+const std::string kInnDigits = "Поле «ИНН» должно содержать только цифры";
+const std::string kOgrnLength =
+    "Поле «ОГРН (ОГРНИП)» должно содержать 13 цифр (ОГРН организации) или 15 цифр (ОГРНИП "
+    "индивидуального предпринимателя)";
+const std::string kOgrnDigits = "Поле «ОГРН (ОГРНИП)» должно содержать только цифры";
+
+// "Неверный <what> <number>: ..." with the check digits the number needs.
+std::string WrongCheckDigit(const std::string& what, const std::string& number,
+                            const std::string& digits) {
+    return "Неверный " + what + " " + number + ": " +
+           (digits.size() > 1 ? "контрольные цифры (две последние) должны быть "
+                              : "контрольная цифра (последняя) должна быть ") +
+           digits + ", а не " + number.substr(number.size() - digits.size()) +
+           ". Проверьте, не ошибка ли в номере";
+}
 
 void RemoveSke(RQForm4& f) {
     f.SKECount = 0;
@@ -143,7 +175,7 @@ TEST(CheckTitleList, LengthsOfTheCodes) {
             // Ten characters of two bytes each.
             {"registration number of 10 letters",
              [](RQForm4& f) { f.TitleList.REG_NUM = "АБВГДЕЖЗИК"; },
-             {},
+             {{T, kWarning, 0, 0, "REG_NUM", kRegNumDigits}},
              true},
             {"subordination code of 3",
              [](RQForm4& f) { f.TitleList.KPS_NUM = "770"; },
@@ -157,7 +189,8 @@ TEST(CheckTitleList, LengthsOfTheCodes) {
             {"no subordination code", [](RQForm4& f) { f.TitleList.KPS_NUM = ""; }, {}, true},
             {"INN of 8 after its leading zeros",
              [](RQForm4& f) { f.TitleList.INN = "0012345678"; },
-             {{T, kError, 0, 0, "INN", kInn}},
+             {{T, kError, 0, 0, "INN", kInn},
+              {T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "0012345678", "3")}},
              false},
             {"INN of 11",
              [](RQForm4& f) { f.TitleList.INN = "77012345678"; },
@@ -177,14 +210,14 @@ TEST(CheckTitleList, LengthsOfTheCodes) {
              false},
             {"KPP of 12-digit INN",
              [](RQForm4& f) {
-                 f.TitleList.INN = "770123456789";
+                 f.TitleList.INN = "770123456703";
                  f.TitleList.KPP = 123456789;
              },
              {{T, kWarning, 0, 0, "KPP", kKppIgnored}},
              true},
             {"no KPP with 12-digit INN",
              [](RQForm4& f) {
-                 f.TitleList.INN = "770123456789";
+                 f.TitleList.INN = "770123456703";
                  f.TitleList.KPP = 0;
              },
              {},
@@ -238,4 +271,105 @@ TEST(CheckTitleList, NeverSetsTheResultBackToTrue) {
     doc.CheckTitleList(ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(doc.GetErrorCells()->Size(), 0);
+}
+
+// The check digits of the identifiers: real numbers whose digits the
+// published algorithms confirm, and one-digit changes of them.
+TEST(CheckTitleList, IdentifierCheckDigits) {
+    struct Number {
+        const char* text;
+        const char* digits;  // the check digits the number must end with
+    };
+    // ИНН of organisations (10 digits).
+    const Number inn10[] = {{"7707083893", "3"}, {"7701234560", "0"}, {"5003052454", "4"}};
+    // ИНН of individual entrepreneurs (12 digits).
+    const Number inn12[] = {{"500100732259", "59"}, {"770123456703", "03"}};
+    // ОГРН (13 digits) and ОГРНИП (15 digits).
+    const Number ogrn[] = {{"1027700132195", "5"}, {"1027700000008", "8"}};
+    const Number ogrnip[] = {{"304500116000157", "7"}, {"316774600001428", "8"}};
+
+    // Every digit but the last changed by one: the number is wrong and the
+    // warning gives the check digits the changed number needs.
+    auto checkAll = [](const Number* numbers, std::size_t count, bool isInn, const char* what,
+                       const char* cell) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string valid = numbers[k].text;
+            auto set = [isInn](const std::string& text) {
+                return [isInn, text](RQForm4& f) {
+                    (isInn ? f.TitleList.INN : f.TitleList.OGRN) = text;
+                    if (isInn && text.size() == 12) f.TitleList.KPP = 0;
+                };
+            };
+            RunRuleCases(&RQTarvikDocument::CheckTitleList,
+                         {{valid.c_str(), set(valid), {}, true}});
+            EXPECT_EQ(valid.substr(valid.size() - std::strlen(numbers[k].digits)),
+                      numbers[k].digits);
+            // The last digit changed: the check digits stay those of the valid number.
+            std::string changed = valid;
+            changed.back() = changed.back() == '9' ? '0' : static_cast<char>(changed.back() + 1);
+            const std::string digits = numbers[k].digits;
+            RunRuleCases(&RQTarvikDocument::CheckTitleList,
+                         {{changed.c_str(),
+                           set(changed),
+                           {{T, kWarning, 0, 0, cell, WrongCheckDigit(what, changed, digits)}},
+                           true}});
+        }
+    };
+    checkAll(inn10, std::size(inn10), true, "ИНН организации", "INN");
+    checkAll(inn12, std::size(inn12), true, "ИНН индивидуального предпринимателя", "INN");
+    checkAll(ogrn, std::size(ogrn), false, "ОГРН", "OGRN");
+    checkAll(ogrnip, std::size(ogrnip), false, "ОГРНИП", "OGRN");
+
+    // A digit inside changed: the check digits the changed number needs.
+    RunRuleCases(
+        &RQTarvikDocument::CheckTitleList,
+        {
+            {"INN with its third digit changed",
+             [](RQForm4& f) { f.TitleList.INN = "7717083893"; },
+             {{T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "7717083893", "2")}},
+             true},
+            {"12-digit INN with its first digit changed",
+             [](RQForm4& f) {
+                 f.TitleList.INN = "600100732259";
+                 f.TitleList.KPP = 0;
+             },
+             {{T, kWarning, 0, 0, "INN",
+               WrongCheckDigit("ИНН индивидуального предпринимателя", "600100732259", "12")}},
+             true},
+            {"OGRN with its fifth digit changed",
+             [](RQForm4& f) { f.TitleList.OGRN = "1027800132195"; },
+             {{T, kWarning, 0, 0, "OGRN", WrongCheckDigit("ОГРН", "1027800132195", "4")}},
+             true},
+            {"OGRNIP with its second digit changed",
+             [](RQForm4& f) { f.TitleList.OGRN = "314500116000157"; },
+             {{T, kWarning, 0, 0, "OGRN", WrongCheckDigit("ОГРНИП", "314500116000157", "8")}},
+             true},
+        });
+}
+
+TEST(CheckTitleList, IdentifierForms) {
+    RunRuleCases(&RQTarvikDocument::CheckTitleList,
+                 {
+                     {"registration number with a letter",
+                      [](RQForm4& f) { f.TitleList.REG_NUM = "770123456A"; },
+                      {{T, kWarning, 0, 0, "REG_NUM", kRegNumDigits}},
+                      true},
+                     {"subordination code with a letter",
+                      [](RQForm4& f) { f.TitleList.KPS_NUM = "7701A"; },
+                      {{T, kWarning, 0, 0, "KPS_NUM", kKpsDigits}},
+                      true},
+                     {"INN with a letter",
+                      [](RQForm4& f) { f.TitleList.INN = "77012345X0"; },
+                      {{T, kWarning, 0, 0, "INN", kInnDigits}},
+                      true},
+                     {"no OGRN", [](RQForm4& f) { f.TitleList.OGRN = ""; }, {}, true},
+                     {"OGRN of 14",
+                      [](RQForm4& f) { f.TitleList.OGRN = "10277000000080"; },
+                      {{T, kWarning, 0, 0, "OGRN", kOgrnLength}},
+                      true},
+                     {"OGRN with a letter",
+                      [](RQForm4& f) { f.TitleList.OGRN = "10277000000O8"; },
+                      {{T, kWarning, 0, 0, "OGRN", kOgrnDigits}},
+                      true},
+                 });
 }
