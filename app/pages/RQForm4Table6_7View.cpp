@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "RQCellChecks.h"
+#include "RQDateCheck.h"
+#include "RQHandTotalCheck.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -30,10 +32,6 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
     return {table, row, column, id, kind, description};
 }
 
-constexpr const char* Yellow = RQCellChecks::UserColour;
-constexpr const char* Red = RQCellChecks::ErrorColour;
-
-constexpr const char* DateMessage = "Ошибка заполнения даты.";
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
 constexpr const char* MonthWarnings[3] = {
@@ -386,11 +384,6 @@ RQForm4Table6_7View::RQForm4Table6_7View(wxWindow* parent, wxWindowID id)
     : RQPageView(parent, id) {}
 
 RQForm4Table6_7View::~RQForm4Table6_7View() = default;
-
-void RQForm4Table6_7View::OnInitialUpdate() {
-    RQPageView::OnInitialUpdate();
-    LoadPage();
-}
 
 bool RQForm4Table6_7View::LoadPage() {
     return NavigateToLibraryPage(HTML_DOC_TABLE6_7);
@@ -772,92 +765,29 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
 
 bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-
-    struct Checked {
-        RQCellBatch::Handle readOnly = 0, format = 0;
-        std::string text;
-    };
-    RQCellBatch reads;
-    std::vector<Checked> cells(Table6_7Cells.size());
-    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
-        cells[i].format = reads.CheckCellFormat(Table6_7Cells[i].Id, Table6_7Cells[i].Kind);
-        reads.GetValue(Table6_7Cells[i].Id, cells[i].text);
-    }
-    auto incDate = reads.CheckDate("INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR");
-    RQCellBatch::Handle lineDate[PayOrderLineCount];
-    int month[PayOrderLineCount] = {};
-    for (int n = 1; n <= PayOrderLineCount; ++n) {
-        lineDate[n - 1] = reads.CheckDate(Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
-                                          Numbered("DT_YEAR_", n));
-        reads.GetInt(Numbered("DT_MONTH_", n), month[n - 1]);
-    }
-    std::vector<Checked> sums(Table6_7SumCells.size());
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
-        const CellDescription& cell = Table6_7SumCells[i];
-        sums[i].readOnly = reads.IsCellReadOnly(cell.Id);
-        sums[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
-        reads.GetValue(cell.Id, sums[i].text);
-    }
-    if (!RunBatch(reads)) return false;
-
-    bool ok = true;
-    RQCellBatch colours;
-    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
-        const CellDescription& cell = Table6_7Cells[i];
-        if (!reads.Succeeded(cells[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, cells[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else if (cell.Kind != DatePart) {
-            colours.SetCellColor(cell.Id, Yellow);
-        }
-    }
-
-    const char* incIds[] = {"INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR"};
-    bool incOk = reads.Succeeded(incDate);
-    if (!incOk) {
-        RQErrorCellDescription finding;
-        finding.Set(T1, Table::RECORD_ERROR, 0, 8, incIds[0], "%s", DateMessage);
-        finding.CellId2 = incIds[1];
-        finding.CellId3 = incIds[2];
-        document.AppendErrorCell(&finding);
-        ok = false;
-    }
-    for (const char* cellId : incIds) colours.SetCellColor(cellId, incOk ? Yellow : Red);
-
-    for (int n = 1; n <= PayOrderLineCount; ++n) {
-        std::string ids[3] = {Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
-                              Numbered("DT_YEAR_", n)};
-        RQErrorCellDescription finding;
-        if (!reads.Succeeded(lineDate[n - 1])) {
-            finding.Set(T2, Table::RECORD_ERROR, 12, 1, ids[0].c_str(), "%s", DateMessage);
-            finding.CellId2 = ids[1];
-            finding.CellId3 = ids[2];
-            document.AppendErrorCell(&finding);
-            for (const std::string& cellId : ids) colours.SetCellColor(cellId, Red);
-            ok = false;
-            continue;
-        }
-        if (const char* warning = MonthWarning(month[n - 1], n)) {
-            finding.Set(T2, Table::RECORD_WARNING, 12, 1, ids[0].c_str(), warning, (n + 2) / 3);
-            document.AppendErrorCell(&finding);
-        }
-        for (const std::string& cellId : ids) colours.SetCellColor(cellId, Yellow);
-    }
-
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
-        const CellDescription& cell = Table6_7SumCells[i];
-        if (reads.Succeeded(sums[i].readOnly)) continue;
-        if (!reads.Succeeded(sums[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, sums[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else {
-            colours.SetCellColor(cell.Id, Yellow);
-        }
-    }
-    RunBatch(colours);
-    return ok;
+    std::vector<RQCellChecks::Cell> cells;
+    for (const CellDescription& cell : Table6_7Cells) cells.push_back({cell.Id, &cell, cell.Row});
+    // The date cells take their colour from the date they are part of.
+    RQDateCheck incDate({{RQCellText::MakeDateIds("INC_DATE", 0), T1, 0, 8}},
+                        RQDateCheck::Naming::AllCells);
+    std::vector<RQDateCheck::Date> lines;
+    for (int n = 1; n <= PayOrderLineCount; ++n)
+        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 12, 1});
+    // A good date in the block of another month is worth a warning.
+    RQDateCheck lineDates(std::move(lines), RQDateCheck::Naming::AllCells,
+                          [](RQTarvikDocument& checked, std::size_t index, int month) {
+                              const int line = int(index) + 1;
+                              const char* warning = MonthWarning(month, line);
+                              if (!warning) return;
+                              const std::string id = RQCellText::MakeDateIds("DT", line).Day;
+                              RQErrorCellDescription finding;
+                              finding.Set(T2, Table::RECORD_WARNING, 12, 1, id.c_str(), warning,
+                                          (line + 2) / 3);
+                              checked.AppendErrorCell(&finding);
+                          });
+    RQHandTotalCheck totals(Table6_7SumCells);
+    return RQCellChecks::Validate(*this, document, cells, {DatePart},
+                                  {&incDate, &lineDates, &totals});
 }
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {

@@ -43,10 +43,6 @@ public:
     RQHtmlView(const RQHtmlView&) = delete;
     RQHtmlView& operator=(const RQHtmlView&) = delete;
 
-    // Called once by the owner after creation; page views load their page
-    // here. The base does nothing.
-    virtual void OnInitialUpdate() {}
-
     // --- Loading a page
 
     // Starts loading the address; OnNavigateComplete2 follows when it has

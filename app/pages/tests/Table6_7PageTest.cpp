@@ -416,6 +416,47 @@ TEST_F(Table6_7PageTest, ValidationOfDatesAndMonthWarnings) {
     Screenshot("tables12-validated");
 }
 
+// One pass finds them all, in the order of the page's checks: the cells,
+// the date of table 1, the dates of the payment orders, the totals entered
+// by hand.
+TEST_F(Table6_7PageTest, OnePassFindsCellsDatesAndTotalsInOrder) {
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(view->SetCellCalculated("SUMR12C1", false));  // taken over by hand
+    view->SetText("SUMR12C1", "7.7.7");
+    view->SetText("DT_DAY_4", "40");
+    view->SetText("DT_MONTH_4", "05");
+    view->SetText("DT_YEAR_4", "2017");
+    view->SetText("INC_DATE_MONTH", "03");
+    view->SetText("C2", "1.1.1");
+    EXPECT_FALSE(view->ValidateCells(document));
+    const RQErrorCellDescription::FORM4_TABLE_ID table1 = RQErrorCellDescription::ID_TABLE6,
+                                                 table2 = RQErrorCellDescription::ID_TABLE7;
+    struct Expected {
+        const char* cell;
+        RQErrorCellDescription::FORM4_TABLE_ID table;
+        const char* message;
+    } expected[] = {
+        {"C2", table1, "Ошибка заполнения ячейки. \"1.1.1\" - недопустумое значение."},
+        {"INC_DATE_DAY", table1, "Ошибка заполнения даты."},
+        {"DT_DAY_4", table2, "Ошибка заполнения даты."},
+        {"SUMR12C1", table2, "Ошибка заполнения ячейки. \"7.7.7\" - недопустумое значение."},
+    };
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), int(std::size(expected))) << Describe(document);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const RQErrorCellDescription* f = findings.Get(int(i));
+        EXPECT_EQ(f->CellId, expected[i].cell);
+        EXPECT_EQ(f->TableId, expected[i].table) << expected[i].cell;
+        EXPECT_EQ(f->RecordType, RQErrorCellDescription::RECORD_ERROR) << expected[i].cell;
+        EXPECT_EQ(f->Message, expected[i].message);
+    }
+    for (const char* id : {"C2", "INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR", "DT_DAY_4",
+                           "DT_MONTH_4", "DT_YEAR_4", "SUMR12C1"})
+        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
+    for (const char* id : {"C1", "DT_DAY_1", "DT_YEAR_9"})
+        EXPECT_EQ(Colour(view, id), "ffed93") << id;
+}
+
 TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(DoubleClick("SUMR11C3"));

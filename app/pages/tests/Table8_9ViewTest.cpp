@@ -124,3 +124,26 @@ TEST_F(Table8_9Page, MalformedCellsAreFound) {
     EXPECT_EQ(Colour("SUM_R10C4"), "f6c1c1");
     EXPECT_EQ(Colour("SUM_R4C3"), "ffffff");
 }
+
+TEST_F(Table8_9Page, ATotalEnteredByHandIsCheckedAfterTheCells) {
+    auto* view = Show(RQTarvikDocument());
+    ASSERT_TRUE(view->SetCellCalculated("SUM_R10C4", false));
+    ASSERT_TRUE(view->SetCellCalculated("SUM_R4C3", false));
+    ASSERT_TRUE(view->SetText("SUM_R10C4", "1.2.3"));
+    ASSERT_TRUE(view->SetText("SUM_R4C3", "12"));
+    ASSERT_TRUE(view->SetText("M3", "x"));
+    ASSERT_TRUE(view->SetCellColor("SUM_R4C3", "f6c1c1"));  // left from an earlier check
+    RQTarvikDocument document;
+    EXPECT_FALSE(view->ValidateCells(document));
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), 2);
+    EXPECT_EQ(findings.Get(0)->CellId, "M3");
+    const RQErrorCellDescription& total = *findings.Get(1);
+    EXPECT_EQ(total.CellId, "SUM_R10C4");
+    EXPECT_EQ(total.TableId, RQErrorCellDescription::ID_TABLE8);
+    EXPECT_EQ(total.Row, 10);
+    EXPECT_EQ(total.Column, 4);
+    EXPECT_EQ(total.Message, "Ошибка заполнения ячейки. \"1.2.3\" - недопустумое значение.");
+    EXPECT_EQ(Colour("SUM_R10C4"), "f6c1c1");
+    EXPECT_EQ(Colour("SUM_R4C3"), "ffed93");
+}

@@ -74,6 +74,89 @@ TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
     Screenshot("title-filled");
 }
 
+// Each field the page shows holds a value of its own, so that a field
+// written into another's cell, or not read back, shows in the report that
+// comes back from the page.
+TEST_F(TitlePageTest, EveryFieldComesBackFromThePageAsItWentIn) {
+    RQForm4TitleList& t = Title();
+    t.REG_NUM = "7701234567";
+    t.KPS_NUM = "12345";
+    t.INN = "770123456789";
+    t.KPP = 770101001;
+    t.OGRN = "1027700000001";
+    t.OKVED = "01.11.1";
+    t.QUART_NUM = 2;
+    t.YEAR_NUM = 2019;
+    t.NAME = "ООО «Ромашка»";
+    t.CRE_DATE = Date(15, 4, 2017);
+    t.CEO = "Иванов И. И.";
+    t.CFO = "Петров П. П.";
+    t.AUTHOR = "Сидоров С. С.";
+    t.PHONE = "+7 495 123-45-67";
+    t.NumCorr = 5;
+    t.NumDot = 4;
+    t.T1R1C2 = 25;
+    t.T1R4C2 = 6;
+    t.T1R6C2 = 7;
+    t.BO_IF = 1;
+    t.POST_INDEX = "143050";
+    t.ADDRESS_1 = "Московская обл.";
+    t.ADDRESS_2 = "Одинцовский р-н";
+    t.ADDRESS_3 = "г. Одинцово";
+    t.ADDRESS_4 = "д. Малые Вязёмы";
+    t.ADDRESS_5 = "ул. Садовая";
+    t.HOUSE = "12";
+    t.KORPUS = "3";
+    t.OFFICE = "45";
+    t.DopPageCount = 8;
+    t.Upoln = 3;
+    t.UpolnDoc = "Доверенность № 9";
+    ASSERT_TRUE(Load());
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4TitleList& back = saved.GetForm4Struct()->TitleList;
+    const std::pair<std::string, std::string> texts[] = {
+        {back.REG_NUM, t.REG_NUM},
+        {back.KPS_NUM, t.KPS_NUM},
+        {back.INN, t.INN},
+        {back.OGRN, t.OGRN},
+        {back.OKVED, t.OKVED},
+        {back.NAME, t.NAME},
+        {back.CEO, t.CEO},
+        {back.CFO, t.CFO},
+        {back.AUTHOR, t.AUTHOR},
+        {back.PHONE, t.PHONE},
+        {back.POST_INDEX, t.POST_INDEX},
+        {back.ADDRESS_1, t.ADDRESS_1},
+        {back.ADDRESS_2, t.ADDRESS_2},
+        {back.ADDRESS_3, t.ADDRESS_3},
+        {back.ADDRESS_4, t.ADDRESS_4},
+        {back.ADDRESS_5, t.ADDRESS_5},
+        {back.HOUSE, t.HOUSE},
+        {back.KORPUS, t.KORPUS},
+        {back.OFFICE, t.OFFICE},
+        {back.UpolnDoc, t.UpolnDoc},
+    };
+    for (const auto& [read, written] : texts) EXPECT_EQ(read, written);
+    const std::pair<int, int> numbers[] = {
+        {back.KPP, t.KPP},           {back.QUART_NUM, t.QUART_NUM},
+        {back.YEAR_NUM, t.YEAR_NUM}, {back.NumCorr, t.NumCorr},
+        {back.NumDot, t.NumDot},     {back.T1R1C2, t.T1R1C2},
+        {back.T1R4C2, t.T1R4C2},     {back.T1R6C2, t.T1R6C2},
+        {back.BO_IF, t.BO_IF},       {back.DopPageCount, t.DopPageCount},
+        {back.Upoln, t.Upoln},
+    };
+    for (const auto& [read, written] : numbers) EXPECT_EQ(read, written);
+    EXPECT_EQ(back.CRE_DATE, t.CRE_DATE);
+    // The calculated page count is the print form's; the address line is
+    // composed from its parts.
+    EXPECT_EQ(back.PageCount, saved.PrintPageCount());
+    EXPECT_EQ(back.CADDR,
+              "143050, Московская обл., Одинцовский р-н, г. Одинцово, д. Малые Вязёмы, ул. "
+              "Садовая, 12, 3, 45");
+}
+
 TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
     ASSERT_TRUE(Load());
     struct Case {
