@@ -18,9 +18,9 @@ time_t Date(int day, int month, int year) {
     return *RQCellText::LocalMidnight(day, month, year);
 }
 
-class TitlePageTest : public PageViewTest {
+class TitleViewTest : public PageViewTest {
 protected:
-    void SetUp() override { view = Show<RQForm4Title>(); }
+    void SetUp() override { view = NewView<RQForm4Title>(); }
 
     RQForm4TitleList& Title() { return document.GetForm4Struct()->TitleList; }
     bool Load() { return LoadFresh(view, document); }
@@ -30,7 +30,7 @@ protected:
     RQTarvikDocument document;
 };
 
-TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
+TEST_F(TitleViewTest, FillsTheCellsFromTheReport) {
     RQForm4TitleList& t = Title();
     t.REG_NUM = "7701234567";
     t.INN = "7701234567";
@@ -77,7 +77,7 @@ TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
 // Each field the page shows holds a value of its own, so that a field
 // written into another's cell, or not read back, shows in the report that
 // comes back from the page.
-TEST_F(TitlePageTest, EveryFieldComesBackFromThePageAsItWentIn) {
+TEST_F(TitleViewTest, EveryFieldComesBackFromThePageAsItWentIn) {
     RQForm4TitleList& t = Title();
     t.REG_NUM = "7701234567";
     t.KPS_NUM = "12345";
@@ -157,7 +157,7 @@ TEST_F(TitlePageTest, EveryFieldComesBackFromThePageAsItWentIn) {
               "Садовая, 12, 3, 45");
 }
 
-TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
+TEST_F(TitleViewTest, SplitsTheActivityCodeOverThreeCells) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* okved;
@@ -175,7 +175,7 @@ TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
     }
 }
 
-TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
+TEST_F(TitleViewTest, SavesWhatTheUserTyped) {
     Title().INN = "7701234567";
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("INN", "1234567890"));
@@ -192,7 +192,7 @@ TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
     EXPECT_EQ(view->WorkingCopy()->INN, "001234567890");
 }
 
-TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
+TEST_F(TitleViewTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* parts[3];
@@ -214,7 +214,7 @@ TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
     }
 }
 
-TEST_F(TitlePageTest, ComposesTheAddressLineFromItsParts) {
+TEST_F(TitleViewTest, ComposesTheAddressLineFromItsParts) {
     Title().CADDR = "из файла";
     ASSERT_TRUE(Load());
     const char* parts[] = {"POST_INDEX", "ADDRESS_1", "ADDRESS_2", "ADDRESS_3", "ADDRESS_4",
@@ -236,7 +236,7 @@ TEST_F(TitlePageTest, ComposesTheAddressLineFromItsParts) {
     }
 }
 
-TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
+TEST_F(TitleViewTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     Title().PageCount = 7;
     ASSERT_TRUE(Load());
     ASSERT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
@@ -244,7 +244,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
 
     ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_FALSE(view->IsCellReadOnly("SUM_PageCount"));
-    EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffed93");
+    EXPECT_EQ(Colour("SUM_PageCount"), "ffed93");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
     ASSERT_TRUE(TypeInto("SUM_PageCount", "15"));
     ASSERT_TRUE(view->SaveToDocument(document));
@@ -253,7 +253,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
 
     ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
-    EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffffff");
+    EXPECT_EQ(Colour("SUM_PageCount"), "ffffff");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
     ASSERT_TRUE(view->SaveToDocument(document));
     // Calculated, it is the number of pages of the report's print form.
@@ -269,7 +269,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     EXPECT_EQ(Title().PageCount, 6);
 }
 
-TEST_F(TitlePageTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
+TEST_F(TitleViewTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
     ASSERT_TRUE(Load());
     view->SetText("KPP", "12a");  // as pasted: the key filter is bypassed
     view->SetText("OKVED_2", "11");
@@ -297,13 +297,13 @@ TEST_F(TitlePageTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
     }
     for (const char* id : {"KPP", "CRE_DATE_DAY", "CRE_DATE_MONTH", "CRE_DATE_YEAR", "OKVED_1",
                            "OKVED_2", "OKVED_3"})
-        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
-    EXPECT_EQ(Colour(view, "NAME"), "ffed93");
-    EXPECT_EQ(Colour(view, "QUART_NUM"), "ffffff");
+        EXPECT_EQ(Colour(id), "f6c1c1") << id;
+    EXPECT_EQ(Colour("NAME"), "ffed93");
+    EXPECT_EQ(Colour("QUART_NUM"), "ffffff");
     Screenshot("title-validated");
 }
 
-TEST_F(TitlePageTest, ValidationAcceptsWellFormedPages) {
+TEST_F(TitleViewTest, ValidationAcceptsWellFormedPages) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* day;
@@ -328,7 +328,7 @@ TEST_F(TitlePageTest, ValidationAcceptsWellFormedPages) {
     }
 }
 
-TEST_F(TitlePageTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
+TEST_F(TitleViewTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(view->SetCellCalculated("QUART_NUM", false));
     view->SetText("QUART_NUM", "1x");
@@ -339,10 +339,10 @@ TEST_F(TitlePageTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
         EXPECT_EQ(findings.Get(i)->CellId, "QUART_NUM");
         EXPECT_EQ(findings.Get(i)->Message, CellFinding("1x"));
     }
-    EXPECT_EQ(Colour(view, "QUART_NUM"), "f6c1c1");
+    EXPECT_EQ(Colour("QUART_NUM"), "f6c1c1");
 }
 
-TEST_F(TitlePageTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
+TEST_F(TitleViewTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
     ASSERT_TRUE(Load());
     view->SetCellColor("REG_NUM", "f6c1c1");  // left from an earlier check
     RQErrorCellDescription finding;
@@ -356,14 +356,14 @@ TEST_F(TitlePageTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
                 "KPP", "другая таблица");
     document.AppendErrorCell(&finding);
     view->MarkFindings(document);
-    EXPECT_EQ(Colour(view, "NAME"), "f6c1c1");
-    EXPECT_EQ(Colour(view, "INN"), "ffed93");
-    EXPECT_EQ(Colour(view, "KPP"), "ffed93");
-    EXPECT_EQ(Colour(view, "REG_NUM"), "ffed93");
-    EXPECT_EQ(Colour(view, "YEAR_NUM"), "ffffff");
+    EXPECT_EQ(Colour("NAME"), "f6c1c1");
+    EXPECT_EQ(Colour("INN"), "ffed93");
+    EXPECT_EQ(Colour("KPP"), "ffed93");
+    EXPECT_EQ(Colour("REG_NUM"), "ffed93");
+    EXPECT_EQ(Colour("YEAR_NUM"), "ffffff");
 }
 
-TEST_F(TitlePageTest, ReloadShowsWhatWasTypedAndLeavesTheDocumentAlone) {
+TEST_F(TitleViewTest, ReloadShowsWhatWasTypedAndLeavesTheDocumentAlone) {
     Title().NAME = "Загруженная";
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("NAME", "Typed"));
