@@ -34,11 +34,11 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
 
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
-constexpr const char* MonthWarnings[3] = {
+constexpr auto MonthWarnings = std::to_array<const char*>({
     "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за %d месяц",
     "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за %d месяц",
     "Предупреждение: Платежное поручение за 3 месяц, находится в списке поручений за %d месяц",
-};
+});
 
 constexpr int PayOrderLineCount = 9;
 
@@ -47,7 +47,7 @@ struct Table6Amount {
     const char* id;
     double RQForm4Table6::*field;
 };
-constexpr Table6Amount Table6Amounts[] = {
+constexpr auto Table6Amounts = std::to_array<Table6Amount>({
     {"T1R3C2", &RQForm4Table6::T1R3C2},
     {"T1R5C2", &RQForm4Table6::T1R5C2},
     {"NC", &RQForm4Table6::NC},
@@ -61,14 +61,14 @@ constexpr Table6Amount Table6Amounts[] = {
     {"I3", &RQForm4Table6::I3},
     {"NC3", &RQForm4Table6::NC3},
     {"RATE_MIS", &RQForm4Table6::RATE_MIS},
-};
+});
 
 // Cells of table 2 with their fields, in the order the page is filled.
 struct Table7Amount {
     const char* id;
     double RQForm4Table7::*field;
 };
-constexpr Table7Amount Table7Amounts[] = {
+constexpr auto Table7Amounts = std::to_array<Table7Amount>({
     {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R3C1", &RQForm4Table7::T7R3C1},
     {"T7R5C1", &RQForm4Table7::T7R5C1},   {"T7R6C1", &RQForm4Table7::T7R6C1},
     {"T7R7C1", &RQForm4Table7::T7R7C1},   {"T7R9C1", &RQForm4Table7::T7R9C1},
@@ -81,7 +81,7 @@ constexpr Table7Amount Table7Amounts[] = {
     {"T7R27C1", &RQForm4Table7::T7R27C1}, {"T7R38C1", &RQForm4Table7::T7R38C1},
     {"T7R34C1", &RQForm4Table7::T7R34C1}, {"T7R35C1", &RQForm4Table7::T7R35C1},
     {"T7R41C1", &RQForm4Table7::T7R41C1}, {"T7R42C1", &RQForm4Table7::T7R42C1},
-};
+});
 
 const Table7Amount* FindTable7Amount(std::string_view id) {
     for (const Table7Amount& cell : Table7Amounts)
@@ -98,7 +98,7 @@ struct TotalCell {
     double RQForm4Table7::*table7;
     unsigned short row, column;
 };
-constexpr TotalCell TotalCells[] = {
+constexpr auto TotalCells = std::to_array<TotalCell>({
     {"SUM_C6", &RQForm4Table6::T6_SUM_C6, nullptr, 0, 0},
     {"SUM_R1C3", &RQForm4Table6::T6_SUM_R1C3, nullptr, 0, 0},
     {"SUM_R1C4", &RQForm4Table6::T6_SUM_R1C4, nullptr, 0, 0},
@@ -117,19 +117,19 @@ constexpr TotalCell TotalCells[] = {
     {"SUMR13C3", nullptr, &RQForm4Table7::T7_SUMR13C3, 13, 3},
     {"SUMR8C3", nullptr, &RQForm4Table7::T7_SUMR8C3, 0, 0},
     {"SUMR18C3", nullptr, &RQForm4Table7::T7_SUMR18C3, 0, 0},
-};
-constexpr std::size_t TotalCellCount = sizeof TotalCells / sizeof TotalCells[0];
+});
+constexpr std::size_t TotalCellCount = TotalCells.size();
 
 // The month totals that stay editable when a report has no payment orders.
 struct MonthTotal {
     const char* id;
     double RQForm4Table7::*field;
 };
-constexpr MonthTotal MonthTotals[] = {
+constexpr auto MonthTotals = std::to_array<MonthTotal>({
     {"SUM_T7R29C1", &RQForm4Table7::T7R29C1},
     {"SUM_T7R30C1", &RQForm4Table7::T7R30C1},
     {"SUM_T7R31C1", &RQForm4Table7::T7R31C1},
-};
+});
 
 // The cell of printed table 1 at (row, column), as the live recalculation
 // reads it.
@@ -376,8 +376,8 @@ struct RQForm4Table6_7View::PayOrderLines {
 // The total cells as one batch reads them: whether each is calculated and
 // what it shows.
 struct RQForm4Table6_7View::TotalsState {
-    RQCellBatch::Handle readOnly[TotalCellCount] = {};
-    double value[TotalCellCount] = {};
+    std::array<RQCellBatch::Handle, TotalCellCount> readOnly{};
+    std::array<double, TotalCellCount> value{};
 };
 
 RQForm4Table6_7View::RQForm4Table6_7View(wxWindow* parent, wxWindowID id)
@@ -543,14 +543,14 @@ bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrde
 std::string RQForm4Table6_7View::OpeningNotice() const {
     // One clause per month block with hidden orders, named by the date of
     // its first hidden order: how many of the block's orders are shown.
-    int hidden[3] = {};
-    time_t named[3] = {};
+    std::array<int, 3> hidden{};
+    std::array<time_t, 3> named{};
     for (const RQForm4PayOrder& order : hiddenPayOrders_) {
         const int block = (FirstLineOfBlock(order.DT) - 1) / 3;
         if (hidden[block]++ == 0) named[block] = order.DT;
     }
     std::string clauses;
-    for (int block = 0; block < 3; ++block) {
+    for (int block = 0; block < int(hidden.size()); ++block) {
         if (hidden[block] == 0) continue;
         const int count = std::max(blockOrders_[block], hidden[block]);
         clauses += clauses.empty() ? "за " + MonthName(named[block], block) + " показаны "
@@ -738,8 +738,8 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     AddPayOrderReads(batch, lines);
     // A month total that the user fills in (a report without payment
     // orders) is an input like the others: the report changes with it.
-    RQCellBatch::Handle monthReadOnly[std::size(MonthTotals)], monthRead[std::size(MonthTotals)];
-    for (std::size_t i = 0; i < std::size(MonthTotals); ++i) {
+    std::array<RQCellBatch::Handle, MonthTotals.size()> monthReadOnly{}, monthRead{};
+    for (std::size_t i = 0; i < MonthTotals.size(); ++i) {
         monthReadOnly[i] = batch.IsCellReadOnly(MonthTotals[i].id);
         monthRead[i] = batch.GetFloat(MonthTotals[i].id, read.Table7.*MonthTotals[i].field);
     }
@@ -756,7 +756,7 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     block.Table6.RATE_INC = read.Table6.RATE_INC;
     for (const Table7Amount& cell : Table7Amounts)
         block.Table7.*cell.field = read.Table7.*cell.field;
-    for (std::size_t i = 0; i < std::size(MonthTotals); ++i)
+    for (std::size_t i = 0; i < MonthTotals.size(); ++i)
         if (batch.Succeeded(monthRead[i]) && !batch.Succeeded(monthReadOnly[i]))
             block.Table7.*MonthTotals[i].field = read.Table7.*MonthTotals[i].field;
     ApplyPayOrders(batch, lines, block);
