@@ -229,9 +229,9 @@ void RQCellBatch::HighlightErrorCells(const RQForm4ErrorCells& findings,
         if (finding->RecordType != RQErrorCellDescription::RECORD_ERROR ||
             finding->TableId != table)
             continue;
-        SetCellColor(finding->CellId, "f6c1c1");
-        if (!finding->CellId2.empty()) SetCellColor(finding->CellId2, "f6c1c1");
-        if (!finding->CellId3.empty()) SetCellColor(finding->CellId3, "f6c1c1");
+        SetCellColor(finding->CellId, ErrorColour);
+        if (!finding->CellId2.empty()) SetCellColor(finding->CellId2, ErrorColour);
+        if (!finding->CellId3.empty()) SetCellColor(finding->CellId3, ErrorColour);
     }
 }
 

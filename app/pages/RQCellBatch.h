@@ -27,6 +27,12 @@ public:
     using Handle = std::size_t;
     static constexpr int ExchangeFromPage = 212;
 
+    // Background colours of the cells, six hexadecimal digits: a cell the
+    // user fills in, a total the page calculates, a cell with an error.
+    static constexpr const char* UserColour = "ffed93";
+    static constexpr const char* CalculatedColour = "ffffff";
+    static constexpr const char* ErrorColour = "f6c1c1";
+
     // Reading the page.
     Handle GetValue(const std::string& id, std::string& text);
     Handle GetInt(const std::string& id, int& value);
@@ -55,7 +61,7 @@ public:
     Handle CheckDate(const std::string& dayId, const std::string& monthId,
                      const std::string& yearId);
     Handle IsPayOrderEmpty(const std::string& sumId, int n);
-    // Colours "f6c1c1" the cells of the errors of the given table.
+    // Colours ErrorColour the cells of the errors of the given table.
     void HighlightErrorCells(const RQForm4ErrorCells& findings,
                              RQErrorCellDescription::FORM4_TABLE_ID table);
 

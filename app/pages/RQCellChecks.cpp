@@ -33,22 +33,38 @@ bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
 }
 
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
-              std::vector<int> skipColourKinds) {
+              std::vector<int> skipColourKinds, std::initializer_list<RQCellCheckStep*> steps) {
     // The colours are read with the values: a cell that shows its colour
     // already is left alone, so a page of good cells is not restyled.
     std::vector<std::string> texts(cells.size()), colours(cells.size());
     std::vector<char> found(cells.size(), 0);
     std::vector<RQCellBatch::Handle> handles(cells.size());
+    auto read = [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            handles[i] = batch.GetValue(cells[i].Id, texts[i]);
+            batch.GetCellColor(cells[i].Id, colours[i]);
+        }
+    };
+    auto take = [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) found[i] = batch.Succeeded(handles[i]);
+    };
+    // The first cells and the steps' reads in one batch, which the steps
+    // take their answers from; a large table's other cells after it.
+    const std::size_t firstEnd = std::min(cells.size(), CellsPerBatch);
+    RQCellBatch first;
+    read(first, 0, firstEnd);
+    for (RQCellCheckStep* step : steps) step->AddReads(first);
+    if (!first.Empty()) {
+        if (!view.RunBatch(first)) return false;
+        take(first, 0, firstEnd);
+    }
     const bool answered = RunInChunks(
-        view, cells.size(),
-        [&](RQCellBatch& read, std::size_t first, std::size_t end) {
-            for (std::size_t i = first; i < end; ++i) {
-                handles[i] = read.GetValue(cells[i].Id, texts[i]);
-                read.GetCellColor(cells[i].Id, colours[i]);
-            }
+        view, cells.size() - firstEnd,
+        [&](RQCellBatch& batch, std::size_t begin, std::size_t end) {
+            read(batch, firstEnd + begin, firstEnd + end);
         },
-        [&](RQCellBatch& read, std::size_t first, std::size_t end) {
-            for (std::size_t i = first; i < end; ++i) found[i] = read.Succeeded(handles[i]);
+        [&](RQCellBatch& batch, std::size_t begin, std::size_t end) {
+            take(batch, firstEnd + begin, firstEnd + end);
         });
     if (!answered) return false;
 
@@ -62,18 +78,28 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
         if (RQCellText::CheckCellFormat(value, d.Kind)) {
             if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
                     skipColourKinds.end() &&
-                colours[i] != UserColour)
-                recolour.emplace_back(i, UserColour);
+                colours[i] != cell.GoodColour)
+                recolour.emplace_back(i, cell.GoodColour);
             continue;
         }
         AddCellFinding(document, d, cell.Row, cell.Id, texts[i]);
         recolour.emplace_back(i, ErrorColour);
         valid = false;
     }
-    RunInChunks(view, recolour.size(),
-                [&](RQCellBatch& colour, std::size_t first, std::size_t end) {
-                    for (std::size_t k = first; k < end; ++k)
-                        colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second);
+    RQCellCheckStep::Marks marks;
+    for (RQCellCheckStep* step : steps)
+        if (!step->Apply(first, document, marks)) valid = false;
+
+    // The cells' colours, then the steps' in their order.
+    RunInChunks(view, recolour.size() + marks.size(),
+                [&](RQCellBatch& colour, std::size_t begin, std::size_t end) {
+                    for (std::size_t k = begin; k < end; ++k) {
+                        if (k < recolour.size())
+                            colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second);
+                        else
+                            colour.SetCellColor(marks[k - recolour.size()].first,
+                                                marks[k - recolour.size()].second);
+                    }
                 });
     return valid;
 }

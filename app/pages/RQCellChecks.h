@@ -1,5 +1,8 @@
 // The format check and the colours of a page's cells as page-wide passes:
-// every cell is read in one batch and coloured in a second one.
+// every cell is read in one batch and coloured in a second one. Every page
+// view checks its page with Validate; what a page has beyond the format of
+// its cells (dates in three cells, totals entered by hand, ...) it adds as
+// steps of the same pass.
 #pragma once
 
 #include <functional>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RQCellCheckStep.h"
 #include "RQCellDescription.h"
 #include "RQHtmlView.h"
 
@@ -25,16 +29,18 @@ using ChunkStep = std::function<void(RQCellBatch&, std::size_t first, std::size_
 bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
                  const ChunkStep& done = {});
 
-// Background colours of the cells.
-inline constexpr const char* UserColour = "ffed93";
-inline constexpr const char* CalculatedColour = "ffffff";
-inline constexpr const char* ErrorColour = "f6c1c1";
+// Background colours of the cells (those of the cell batch).
+inline constexpr const char* UserColour = RQCellBatch::UserColour;
+inline constexpr const char* CalculatedColour = RQCellBatch::CalculatedColour;
+inline constexpr const char* ErrorColour = RQCellBatch::ErrorColour;
 
 // One cell to check: its element id and the description it comes from.
 struct Cell {
     std::string Id;
     const CellDescription* Description;
     int Row;  // the row the finding names
+    // The colour of the cell when it is well formed.
+    const char* GoodColour = UserColour;
 };
 
 // "<prefix>_<row>".
@@ -51,11 +57,15 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
 // kinds, empty and missing cells pass). A malformed cell gets the finding
 // "Ошибка заполнения ячейки. "<text>" - недопустумое значение." (an error of
 // the description's table, with the cell's row and the description's
-// column) and the error colour; a good one the colour of a user cell unless
-// its kind is one of skipColourKinds. True when every cell passed; false
-// also when the page did not answer (then no finding is added).
+// column) and the error colour; a good one its good colour unless its kind
+// is one of skipColourKinds. Then the steps run in order, each with its own
+// findings and colours (a step's colour of a cell wins over the cells'
+// pass). The steps read in the round trip of the first cells. True when
+// every cell and every step passed; false also when the page did not
+// answer (then no finding is added).
 bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Cell>& cells,
-              std::vector<int> skipColourKinds = {});
+              std::vector<int> skipColourKinds = {},
+              std::initializer_list<RQCellCheckStep*> steps = {});
 
 // Resets the colours of a page in one batch: the cells the user fills in
 // yellow, each total white while it is calculated (read-only) and yellow

@@ -9,28 +9,33 @@
 
 namespace {
 
-constexpr auto T5 = RQErrorCellDescription::ID_TABLE10;
-constexpr auto D = RQTarvikDocument::CELL_TYPE_DWORD;
+constexpr auto Table5 = RQErrorCellDescription::ID_TABLE10;  // printed table 5
+constexpr auto Integer = RQTarvikDocument::CELL_TYPE_DWORD;
+
+constexpr CellDescription Cell(int row, int column, const char* id) {
+    return {Table5, row, column, id, Integer, ""};
+}
 
 // The field of each cell of Table10Cells, in the same order.
-int RQForm4Table10::*const kFields[6] = {
+constexpr std::array<int RQForm4Table10::*, 6> kFields = {
     &RQForm4Table10::ATT_C1,  &RQForm4Table10::ATT_C2, &RQForm4Table10::ATT_CL3,
     &RQForm4Table10::ATT_CL4, &RQForm4Table10::MED_C1, &RQForm4Table10::MED_C2,
 };
 
 }  // namespace
 
-const CellDescription RQForm4Table10View::Table10Cells[6] = {
-    {T5, 1, 3, "ATT_C1", D, ""},  {T5, 1, 4, "ATT_C2", D, ""}, {T5, 1, 5, "ATT_CL3", D, ""},
-    {T5, 1, 6, "ATT_CL4", D, ""}, {T5, 2, 7, "MED_C1", D, ""}, {T5, 2, 8, "MED_C2", D, ""},
-};
+const std::array<CellDescription, 6> RQForm4Table10View::Table10Cells = {{
+    Cell(1, 3, "ATT_C1"),
+    Cell(1, 4, "ATT_C2"),
+    Cell(1, 5, "ATT_CL3"),
+    Cell(1, 6, "ATT_CL4"),
+    Cell(2, 7, "MED_C1"),
+    Cell(2, 8, "MED_C2"),
+}};
+
+static_assert(kFields.size() == RQForm4Table10View::Table10Cells.size());
 
 RQForm4Table10View::~RQForm4Table10View() = default;
-
-void RQForm4Table10View::OnInitialUpdate() {
-    RQPageView::OnInitialUpdate();
-    LoadPage();
-}
 
 bool RQForm4Table10View::LoadPage() {
     return NavigateToLibraryPage(HTML_DOC_TABLE10);
@@ -52,7 +57,7 @@ void RQForm4Table10View::OnNavigateComplete2(const std::string&) {
 bool RQForm4Table10View::FillPage() {
     if (!HasPageDocument() || !workingCopy_) return false;
     RQCellBatch batch;
-    for (int i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < Table10Cells.size(); ++i)
         batch.ExchangeInt(Table10Cells[i].Id, workingCopy_->Table10.*kFields[i], false, false);
     RunBatch(batch);
     return true;
@@ -62,7 +67,8 @@ bool RQForm4Table10View::SaveToDocument(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
     RQForm4Table10 read;
     RQCellBatch batch;
-    for (int i = 0; i < 6; ++i) batch.GetInt(Table10Cells[i].Id, read.*kFields[i]);
+    for (std::size_t i = 0; i < Table10Cells.size(); ++i)
+        batch.GetInt(Table10Cells[i].Id, read.*kFields[i]);
     if (!RunBatch(batch)) return false;
     document.GetForm4Struct()->Chapter2.Table10 = read;
     return true;
@@ -75,15 +81,15 @@ void RQForm4Table10View::OnCellLeft(const std::string&) {
 bool RQForm4Table10View::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
     std::vector<RQCellChecks::Cell> cells;
-    for (const CellDescription& d : Table10Cells) cells.push_back({d.Id, &d, d.Row});
+    for (const CellDescription& cell : Table10Cells) cells.push_back({cell.Id, &cell, cell.Row});
     return RQCellChecks::Validate(*this, document, cells);
 }
 
 void RQForm4Table10View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
     RQCellBatch batch;
-    for (const CellDescription& d : Table10Cells)
-        batch.SetCellColor(d.Id, RQCellChecks::UserColour);
-    batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE10);
+    for (const CellDescription& cell : Table10Cells)
+        batch.SetCellColor(cell.Id, RQCellBatch::UserColour);
+    batch.HighlightErrorCells(*document.GetErrorCells(), Table5);
     RunBatch(batch);
 }

@@ -3,6 +3,7 @@
 // No totals on this page.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -11,12 +12,11 @@
 
 class RQForm4Table10View : public RQPageView {
 public:
-    static const CellDescription Table10Cells[6];
+    static const std::array<CellDescription, 6> Table10Cells;
 
     using RQPageView::RQPageView;
     ~RQForm4Table10View() override;
 
-    void OnInitialUpdate() override;
     bool LoadPage() override;
     bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
     bool FillPage() override;

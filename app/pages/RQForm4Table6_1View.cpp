@@ -99,12 +99,15 @@ std::string RQForm4Table6_1View::BuildAddRowScript(int r) {
     script += "\t\t\t\t\tvar Row = table.insertRow(rowCount);";
     script += kLineEnd;
     script += kLineEnd;
-    for (int i = 0; i < 15; ++i) script += BuildInsertCellScript("Row", "xl11615473", i + 1, i);
-    for (int j = 1; j <= 14; ++j)
+    // The row number's cell, then one for each input.
+    const int inputs = int(std::size(Table6_1NewRowCells));
+    for (int i = 0; i <= inputs; ++i)
+        script += BuildInsertCellScript("Row", "xl11615473", i + 1, i);
+    for (int j = 1; j <= inputs; ++j)
         script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, r);
     script += "cell1.innerHTML = \"" + std::to_string(r) + "\"";
     script += kLineEnd;
-    for (int k = 1; k <= 14; ++k)
+    for (int k = 1; k <= inputs; ++k)
         script += BuildAppendChildScript(Table6_1NewRowCells[k - 1].Column + 1, k);
     return script;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "RQCellChecks.h"
+#include "RQDateCheck.h"
+#include "RQHandTotalCheck.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -30,17 +32,13 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
     return {table, row, column, id, kind, description};
 }
 
-constexpr const char* Yellow = RQCellChecks::UserColour;
-constexpr const char* Red = RQCellChecks::ErrorColour;
-
-constexpr const char* DateMessage = "Ошибка заполнения даты.";
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
-constexpr const char* MonthWarnings[3] = {
+constexpr auto MonthWarnings = std::to_array<const char*>({
     "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за %d месяц",
     "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за %d месяц",
     "Предупреждение: Платежное поручение за 3 месяц, находится в списке поручений за %d месяц",
-};
+});
 
 constexpr int PayOrderLineCount = 9;
 
@@ -49,7 +47,7 @@ struct Table6Amount {
     const char* id;
     double RQForm4Table6::*field;
 };
-constexpr Table6Amount Table6Amounts[] = {
+constexpr auto Table6Amounts = std::to_array<Table6Amount>({
     {"T1R3C2", &RQForm4Table6::T1R3C2},
     {"T1R5C2", &RQForm4Table6::T1R5C2},
     {"NC", &RQForm4Table6::NC},
@@ -63,14 +61,14 @@ constexpr Table6Amount Table6Amounts[] = {
     {"I3", &RQForm4Table6::I3},
     {"NC3", &RQForm4Table6::NC3},
     {"RATE_MIS", &RQForm4Table6::RATE_MIS},
-};
+});
 
 // Cells of table 2 with their fields, in the order the page is filled.
 struct Table7Amount {
     const char* id;
     double RQForm4Table7::*field;
 };
-constexpr Table7Amount Table7Amounts[] = {
+constexpr auto Table7Amounts = std::to_array<Table7Amount>({
     {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R3C1", &RQForm4Table7::T7R3C1},
     {"T7R5C1", &RQForm4Table7::T7R5C1},   {"T7R6C1", &RQForm4Table7::T7R6C1},
     {"T7R7C1", &RQForm4Table7::T7R7C1},   {"T7R9C1", &RQForm4Table7::T7R9C1},
@@ -83,7 +81,7 @@ constexpr Table7Amount Table7Amounts[] = {
     {"T7R27C1", &RQForm4Table7::T7R27C1}, {"T7R38C1", &RQForm4Table7::T7R38C1},
     {"T7R34C1", &RQForm4Table7::T7R34C1}, {"T7R35C1", &RQForm4Table7::T7R35C1},
     {"T7R41C1", &RQForm4Table7::T7R41C1}, {"T7R42C1", &RQForm4Table7::T7R42C1},
-};
+});
 
 const Table7Amount* FindTable7Amount(std::string_view id) {
     for (const Table7Amount& cell : Table7Amounts)
@@ -100,7 +98,7 @@ struct TotalCell {
     double RQForm4Table7::*table7;
     unsigned short row, column;
 };
-constexpr TotalCell TotalCells[] = {
+constexpr auto TotalCells = std::to_array<TotalCell>({
     {"SUM_C6", &RQForm4Table6::T6_SUM_C6, nullptr, 0, 0},
     {"SUM_R1C3", &RQForm4Table6::T6_SUM_R1C3, nullptr, 0, 0},
     {"SUM_R1C4", &RQForm4Table6::T6_SUM_R1C4, nullptr, 0, 0},
@@ -119,19 +117,19 @@ constexpr TotalCell TotalCells[] = {
     {"SUMR13C3", nullptr, &RQForm4Table7::T7_SUMR13C3, 13, 3},
     {"SUMR8C3", nullptr, &RQForm4Table7::T7_SUMR8C3, 0, 0},
     {"SUMR18C3", nullptr, &RQForm4Table7::T7_SUMR18C3, 0, 0},
-};
-constexpr std::size_t TotalCellCount = sizeof TotalCells / sizeof TotalCells[0];
+});
+constexpr std::size_t TotalCellCount = TotalCells.size();
 
 // The month totals that stay editable when a report has no payment orders.
 struct MonthTotal {
     const char* id;
     double RQForm4Table7::*field;
 };
-constexpr MonthTotal MonthTotals[] = {
+constexpr auto MonthTotals = std::to_array<MonthTotal>({
     {"SUM_T7R29C1", &RQForm4Table7::T7R29C1},
     {"SUM_T7R30C1", &RQForm4Table7::T7R30C1},
     {"SUM_T7R31C1", &RQForm4Table7::T7R31C1},
-};
+});
 
 // The cell of printed table 1 at (row, column), as the live recalculation
 // reads it.
@@ -378,19 +376,14 @@ struct RQForm4Table6_7View::PayOrderLines {
 // The total cells as one batch reads them: whether each is calculated and
 // what it shows.
 struct RQForm4Table6_7View::TotalsState {
-    RQCellBatch::Handle readOnly[TotalCellCount] = {};
-    double value[TotalCellCount] = {};
+    std::array<RQCellBatch::Handle, TotalCellCount> readOnly{};
+    std::array<double, TotalCellCount> value{};
 };
 
 RQForm4Table6_7View::RQForm4Table6_7View(wxWindow* parent, wxWindowID id)
     : RQPageView(parent, id) {}
 
 RQForm4Table6_7View::~RQForm4Table6_7View() = default;
-
-void RQForm4Table6_7View::OnInitialUpdate() {
-    RQPageView::OnInitialUpdate();
-    LoadPage();
-}
 
 bool RQForm4Table6_7View::LoadPage() {
     return NavigateToLibraryPage(HTML_DOC_TABLE6_7);
@@ -550,14 +543,14 @@ bool RQForm4Table6_7View::ApplyPayOrders(const RQCellBatch& batch, const PayOrde
 std::string RQForm4Table6_7View::OpeningNotice() const {
     // One clause per month block with hidden orders, named by the date of
     // its first hidden order: how many of the block's orders are shown.
-    int hidden[3] = {};
-    time_t named[3] = {};
+    std::array<int, 3> hidden{};
+    std::array<time_t, 3> named{};
     for (const RQForm4PayOrder& order : hiddenPayOrders_) {
         const int block = (FirstLineOfBlock(order.DT) - 1) / 3;
         if (hidden[block]++ == 0) named[block] = order.DT;
     }
     std::string clauses;
-    for (int block = 0; block < 3; ++block) {
+    for (int block = 0; block < int(hidden.size()); ++block) {
         if (hidden[block] == 0) continue;
         const int count = std::max(blockOrders_[block], hidden[block]);
         clauses += clauses.empty() ? "за " + MonthName(named[block], block) + " показаны "
@@ -745,8 +738,8 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     AddPayOrderReads(batch, lines);
     // A month total that the user fills in (a report without payment
     // orders) is an input like the others: the report changes with it.
-    RQCellBatch::Handle monthReadOnly[std::size(MonthTotals)], monthRead[std::size(MonthTotals)];
-    for (std::size_t i = 0; i < std::size(MonthTotals); ++i) {
+    std::array<RQCellBatch::Handle, MonthTotals.size()> monthReadOnly{}, monthRead{};
+    for (std::size_t i = 0; i < MonthTotals.size(); ++i) {
         monthReadOnly[i] = batch.IsCellReadOnly(MonthTotals[i].id);
         monthRead[i] = batch.GetFloat(MonthTotals[i].id, read.Table7.*MonthTotals[i].field);
     }
@@ -763,7 +756,7 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
     block.Table6.RATE_INC = read.Table6.RATE_INC;
     for (const Table7Amount& cell : Table7Amounts)
         block.Table7.*cell.field = read.Table7.*cell.field;
-    for (std::size_t i = 0; i < std::size(MonthTotals); ++i)
+    for (std::size_t i = 0; i < MonthTotals.size(); ++i)
         if (batch.Succeeded(monthRead[i]) && !batch.Succeeded(monthReadOnly[i]))
             block.Table7.*MonthTotals[i].field = read.Table7.*MonthTotals[i].field;
     ApplyPayOrders(batch, lines, block);
@@ -772,92 +765,29 @@ bool RQForm4Table6_7View::SaveToDocument(RQTarvikDocument& document) {
 
 bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-
-    struct Checked {
-        RQCellBatch::Handle readOnly = 0, format = 0;
-        std::string text;
-    };
-    RQCellBatch reads;
-    std::vector<Checked> cells(Table6_7Cells.size());
-    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
-        cells[i].format = reads.CheckCellFormat(Table6_7Cells[i].Id, Table6_7Cells[i].Kind);
-        reads.GetValue(Table6_7Cells[i].Id, cells[i].text);
-    }
-    auto incDate = reads.CheckDate("INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR");
-    RQCellBatch::Handle lineDate[PayOrderLineCount];
-    int month[PayOrderLineCount] = {};
-    for (int n = 1; n <= PayOrderLineCount; ++n) {
-        lineDate[n - 1] = reads.CheckDate(Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
-                                          Numbered("DT_YEAR_", n));
-        reads.GetInt(Numbered("DT_MONTH_", n), month[n - 1]);
-    }
-    std::vector<Checked> sums(Table6_7SumCells.size());
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
-        const CellDescription& cell = Table6_7SumCells[i];
-        sums[i].readOnly = reads.IsCellReadOnly(cell.Id);
-        sums[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
-        reads.GetValue(cell.Id, sums[i].text);
-    }
-    if (!RunBatch(reads)) return false;
-
-    bool ok = true;
-    RQCellBatch colours;
-    for (std::size_t i = 0; i < Table6_7Cells.size(); ++i) {
-        const CellDescription& cell = Table6_7Cells[i];
-        if (!reads.Succeeded(cells[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, cells[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else if (cell.Kind != DatePart) {
-            colours.SetCellColor(cell.Id, Yellow);
-        }
-    }
-
-    const char* incIds[] = {"INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR"};
-    bool incOk = reads.Succeeded(incDate);
-    if (!incOk) {
-        RQErrorCellDescription finding;
-        finding.Set(T1, Table::RECORD_ERROR, 0, 8, incIds[0], "%s", DateMessage);
-        finding.CellId2 = incIds[1];
-        finding.CellId3 = incIds[2];
-        document.AppendErrorCell(&finding);
-        ok = false;
-    }
-    for (const char* cellId : incIds) colours.SetCellColor(cellId, incOk ? Yellow : Red);
-
-    for (int n = 1; n <= PayOrderLineCount; ++n) {
-        std::string ids[3] = {Numbered("DT_DAY_", n), Numbered("DT_MONTH_", n),
-                              Numbered("DT_YEAR_", n)};
-        RQErrorCellDescription finding;
-        if (!reads.Succeeded(lineDate[n - 1])) {
-            finding.Set(T2, Table::RECORD_ERROR, 12, 1, ids[0].c_str(), "%s", DateMessage);
-            finding.CellId2 = ids[1];
-            finding.CellId3 = ids[2];
-            document.AppendErrorCell(&finding);
-            for (const std::string& cellId : ids) colours.SetCellColor(cellId, Red);
-            ok = false;
-            continue;
-        }
-        if (const char* warning = MonthWarning(month[n - 1], n)) {
-            finding.Set(T2, Table::RECORD_WARNING, 12, 1, ids[0].c_str(), warning, (n + 2) / 3);
-            document.AppendErrorCell(&finding);
-        }
-        for (const std::string& cellId : ids) colours.SetCellColor(cellId, Yellow);
-    }
-
-    for (std::size_t i = 0; i < Table6_7SumCells.size(); ++i) {
-        const CellDescription& cell = Table6_7SumCells[i];
-        if (reads.Succeeded(sums[i].readOnly)) continue;
-        if (!reads.Succeeded(sums[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, sums[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else {
-            colours.SetCellColor(cell.Id, Yellow);
-        }
-    }
-    RunBatch(colours);
-    return ok;
+    std::vector<RQCellChecks::Cell> cells;
+    for (const CellDescription& cell : Table6_7Cells) cells.push_back({cell.Id, &cell, cell.Row});
+    // The date cells take their colour from the date they are part of.
+    RQDateCheck incDate({{RQCellText::MakeDateIds("INC_DATE", 0), T1, 0, 8}},
+                        RQDateCheck::Naming::AllCells);
+    std::vector<RQDateCheck::Date> lines;
+    for (int n = 1; n <= PayOrderLineCount; ++n)
+        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 12, 1});
+    // A good date in the block of another month is worth a warning.
+    RQDateCheck lineDates(std::move(lines), RQDateCheck::Naming::AllCells,
+                          [](RQTarvikDocument& checked, std::size_t index, int month) {
+                              const int line = int(index) + 1;
+                              const char* warning = MonthWarning(month, line);
+                              if (!warning) return;
+                              const std::string id = RQCellText::MakeDateIds("DT", line).Day;
+                              RQErrorCellDescription finding;
+                              finding.Set(T2, Table::RECORD_WARNING, 12, 1, id.c_str(), warning,
+                                          (line + 2) / 3);
+                              checked.AppendErrorCell(&finding);
+                          });
+    RQHandTotalCheck totals(Table6_7SumCells);
+    return RQCellChecks::Validate(*this, document, cells, {DatePart},
+                                  {&incDate, &lineDates, &totals});
 }
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {

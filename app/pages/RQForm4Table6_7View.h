@@ -28,8 +28,6 @@ public:
     explicit RQForm4Table6_7View(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~RQForm4Table6_7View() override;
 
-    void OnInitialUpdate() override;
-
     bool LoadPage() override;
     bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
     bool FillPage() override;

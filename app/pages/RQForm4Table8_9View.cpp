@@ -8,13 +8,20 @@
 #include <vector>
 
 #include "RQCellChecks.h"
+#include "RQHandTotalCheck.h"
 
 namespace {
 
-constexpr auto T3 = RQErrorCellDescription::ID_TABLE8;
-constexpr auto T4 = RQErrorCellDescription::ID_TABLE9;
-constexpr auto D = RQTarvikDocument::CELL_TYPE_DWORD;
-constexpr auto F = RQTarvikDocument::CELL_TYPE_FLOAT;
+constexpr auto Table3 = RQErrorCellDescription::ID_TABLE8;  // printed table 3
+constexpr auto Table4 = RQErrorCellDescription::ID_TABLE9;  // printed table 4
+constexpr auto Integer = RQTarvikDocument::CELL_TYPE_DWORD;
+constexpr auto Decimal = RQTarvikDocument::CELL_TYPE_FLOAT;
+
+constexpr CellDescription Cell(RQErrorCellDescription::FORM4_TABLE_ID table, int row, int column,
+                               const char* id, RQTarvikDocument::CELL_DATA_TYPE kind,
+                               const char* description = "") {
+    return {table, row, column, id, kind, description};
+}
 
 // The record field of each cell of Table8_9Cells, in the same order: a
 // count or an amount of table 3, or a count of table 4.
@@ -23,7 +30,7 @@ struct Field {
     double RQForm4Table8::*Amount3;
     int RQForm4Table9::*Count4;
 };
-const Field kFields[22] = {
+const std::array<Field, 22> kFields = {{
     {&RQForm4Table8::T6R3C1, nullptr, nullptr},  {nullptr, &RQForm4Table8::T6R3C2, nullptr},
     {&RQForm4Table8::T6R13C1, nullptr, nullptr}, {nullptr, &RQForm4Table8::T6R13C2, nullptr},
     {&RQForm4Table8::T6R4C1, nullptr, nullptr},  {nullptr, &RQForm4Table8::T6R4C2, nullptr},
@@ -35,10 +42,10 @@ const Field kFields[22] = {
     {nullptr, &RQForm4Table8::T6R10C2, nullptr}, {nullptr, &RQForm4Table8::T6R11C2, nullptr},
     {nullptr, nullptr, &RQForm4Table9::M1},      {nullptr, nullptr, &RQForm4Table9::M2},
     {nullptr, nullptr, &RQForm4Table9::M3},      {nullptr, nullptr, &RQForm4Table9::M5},
-};
+}};
 
 // Records in the batch the exchange of cell i with its field of the block.
-void Exchange(RQCellBatch& batch, RQForm4Chapter2& block, int i, bool fromPage) {
+void Exchange(RQCellBatch& batch, RQForm4Chapter2& block, std::size_t i, bool fromPage) {
     const char* id = RQForm4Table8_9View::Table8_9Cells[i].Id;
     const Field& f = kFields[i];
     if (f.Count3) batch.ExchangeInt(id, block.Table8.*f.Count3, false, fromPage);
@@ -46,7 +53,7 @@ void Exchange(RQCellBatch& batch, RQForm4Chapter2& block, int i, bool fromPage) 
     if (f.Count4) batch.ExchangeInt(id, block.Table9.*f.Count4, false, fromPage);
 }
 
-void Read(RQCellBatch& batch, RQForm4Chapter2& block, int i) {
+void Read(RQCellBatch& batch, RQForm4Chapter2& block, std::size_t i) {
     const char* id = RQForm4Table8_9View::Table8_9Cells[i].Id;
     const Field& f = kFields[i];
     if (f.Count3) batch.GetInt(id, block.Table8.*f.Count3);
@@ -60,28 +67,28 @@ bool StartsWith(const std::string& text, const char* head) {
 
 }  // namespace
 
-const CellDescription RQForm4Table8_9View::Table8_9Cells[22] = {
-    {T3, 1, 3, "T6R3C1", D, ""},  {T3, 1, 4, "T6R3C2", F, ""},  {T3, 2, 3, "T6R13C1", D, ""},
-    {T3, 2, 4, "T6R13C2", F, ""}, {T3, 3, 3, "T6R4C1", D, ""},  {T3, 3, 4, "T6R4C2", F, ""},
-    {T3, 4, 3, "T6R8C1", D, ""},  {T3, 4, 4, "T6R8C2", F, ""},  {T3, 5, 3, "T6R14C1", D, ""},
-    {T3, 5, 4, "T6R14C2", F, ""}, {T3, 6, 3, "T6R9C1", D, ""},  {T3, 6, 4, "T6R9C2", F, ""},
-    {T3, 7, 3, "T6R5C1", D, ""},  {T3, 7, 4, "T6R5C2", F, ""},  {T3, 8, 3, "T6R6C1", D, ""},
-    {T3, 8, 4, "T6R6C2", F, ""},  {T3, 9, 4, "T6R10C2", F, ""}, {T3, 11, 4, "T6R11C2", F, ""},
-    {T4, 1, 3, "M1", D, ""},      {T4, 2, 3, "M2", D, ""},      {T4, 3, 3, "M3", D, ""},
-    {T4, 5, 3, "M5", D, ""},
-};
+const std::array<CellDescription, 22> RQForm4Table8_9View::Table8_9Cells = {{
+    Cell(Table3, 1, 3, "T6R3C1", Integer),  Cell(Table3, 1, 4, "T6R3C2", Decimal),
+    Cell(Table3, 2, 3, "T6R13C1", Integer), Cell(Table3, 2, 4, "T6R13C2", Decimal),
+    Cell(Table3, 3, 3, "T6R4C1", Integer),  Cell(Table3, 3, 4, "T6R4C2", Decimal),
+    Cell(Table3, 4, 3, "T6R8C1", Integer),  Cell(Table3, 4, 4, "T6R8C2", Decimal),
+    Cell(Table3, 5, 3, "T6R14C1", Integer), Cell(Table3, 5, 4, "T6R14C2", Decimal),
+    Cell(Table3, 6, 3, "T6R9C1", Integer),  Cell(Table3, 6, 4, "T6R9C2", Decimal),
+    Cell(Table3, 7, 3, "T6R5C1", Integer),  Cell(Table3, 7, 4, "T6R5C2", Decimal),
+    Cell(Table3, 8, 3, "T6R6C1", Integer),  Cell(Table3, 8, 4, "T6R6C2", Decimal),
+    Cell(Table3, 9, 4, "T6R10C2", Decimal), Cell(Table3, 11, 4, "T6R11C2", Decimal),
+    Cell(Table4, 1, 3, "M1", Integer),      Cell(Table4, 2, 3, "M2", Integer),
+    Cell(Table4, 3, 3, "M3", Integer),      Cell(Table4, 5, 3, "M5", Integer),
+}};
 
-const CellDescription RQForm4Table8_9View::Table8_9SumCells[2] = {
-    {T3, 10, 4, "SUM_R10C4", F, "Всего расходов"},
-    {T4, 4, 3, "SUM_R4C3", D, "ВСЕГО пострадавших"},
-};
+const std::array<CellDescription, 2> RQForm4Table8_9View::Table8_9SumCells = {{
+    Cell(Table3, 10, 4, "SUM_R10C4", Decimal, "Всего расходов"),
+    Cell(Table4, 4, 3, "SUM_R4C3", Integer, "ВСЕГО пострадавших"),
+}};
+
+static_assert(kFields.size() == RQForm4Table8_9View::Table8_9Cells.size());
 
 RQForm4Table8_9View::~RQForm4Table8_9View() = default;
-
-void RQForm4Table8_9View::OnInitialUpdate() {
-    RQPageView::OnInitialUpdate();
-    LoadPage();
-}
 
 bool RQForm4Table8_9View::LoadPage() {
     return NavigateToLibraryPage(HTML_DOC_TABLE8_9);
@@ -104,7 +111,7 @@ void RQForm4Table8_9View::OnNavigateComplete2(const std::string&) {
 bool RQForm4Table8_9View::FillPage() {
     if (!HasPageDocument() || !workingCopy_) return false;
     RQCellBatch batch;
-    for (int i = 0; i < 22; ++i) Exchange(batch, *workingCopy_, i, false);
+    for (std::size_t i = 0; i < Table8_9Cells.size(); ++i) Exchange(batch, *workingCopy_, i, false);
     RunBatch(batch);
     return true;
 }
@@ -132,11 +139,10 @@ bool RQForm4Table8_9View::SaveToDocument(RQTarvikDocument& document) {
     // page answered.
     RQForm4Chapter2 read;
     RQCellBatch batch;
-    for (int i = 0; i < 22; ++i) Read(batch, read, i);
+    for (std::size_t i = 0; i < Table8_9Cells.size(); ++i) Read(batch, read, i);
     if (!RunBatch(batch)) return false;
     RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
-    for (int i = 0; i < 22; ++i) {
-        const Field& f = kFields[i];
+    for (const Field& f : kFields) {
         if (f.Count3) target.Table8.*f.Count3 = read.Table8.*f.Count3;
         if (f.Amount3) target.Table8.*f.Amount3 = read.Table8.*f.Amount3;
         if (f.Count4) target.Table9.*f.Count4 = read.Table9.*f.Count4;
@@ -151,17 +157,17 @@ void RQForm4Table8_9View::OnCellLeft(const std::string& id) {
         RefreshTotals(nullptr);
         return;
     }
-    int found = -1;
-    for (int i = 0; i < 22; ++i)
+    std::size_t found = Table8_9Cells.size();
+    for (std::size_t i = 0; i < Table8_9Cells.size(); ++i)
         if (id == Table8_9Cells[i].Id) found = i;
-    if (found < 0) return;
+    if (found == Table8_9Cells.size()) return;
     if (!workingCopy_) {
         workingCopy_.reset(new (std::nothrow) RQForm4Chapter2);
         if (!workingCopy_) return;
     }
     const CellDescription& cell = Table8_9Cells[found];
     const Field& field = kFields[found];
-    if (cell.TableId == RQErrorCellDescription::ID_TABLE8) {
+    if (cell.TableId == Table3) {
         if (cell.Column == 4) {
             // Only the amounts of the rows that enter the total are read.
             const int row = cell.Row;
@@ -202,11 +208,12 @@ void RQForm4Table8_9View::OnCellDoubleClick(const std::string& id, bool isInput)
 void RQForm4Table8_9View::ResetPage() {
     if (HasPageDocument()) {
         RQCellBatch read;
-        RQCellBatch::Handle readOnly[2];
-        for (int i = 0; i < 2; ++i) readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
+        std::array<RQCellBatch::Handle, Table8_9SumCells.size()> readOnly{};
+        for (std::size_t i = 0; i < Table8_9SumCells.size(); ++i)
+            readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
         RunBatch(read);
         RQCellBatch batch;
-        for (int i = 0; i < 2; ++i)
+        for (std::size_t i = 0; i < Table8_9SumCells.size(); ++i)
             if (!read.Succeeded(readOnly[i])) batch.SetCellCalculated(Table8_9SumCells[i].Id, true);
         if (!batch.Empty()) RunBatch(batch);
     }
@@ -215,22 +222,13 @@ void RQForm4Table8_9View::ResetPage() {
 
 bool RQForm4Table8_9View::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-    RQCellBatch read;
-    RQCellBatch::Handle readOnly[2];
-    for (int i = 0; i < 2; ++i) readOnly[i] = read.IsCellReadOnly(Table8_9SumCells[i].Id);
-    if (!RunBatch(read)) return false;
     std::vector<RQCellChecks::Cell> cells;
-    for (const CellDescription& d : Table8_9Cells) cells.push_back({d.Id, &d, d.Row});
-    for (int i = 0; i < 2; ++i)
-        if (!read.Succeeded(readOnly[i]))
-            cells.push_back(
-                {Table8_9SumCells[i].Id, &Table8_9SumCells[i], Table8_9SumCells[i].Row});
-    return RQCellChecks::Validate(*this, document, cells);
+    for (const CellDescription& cell : Table8_9Cells) cells.push_back({cell.Id, &cell, cell.Row});
+    RQHandTotalCheck totals(Table8_9SumCells);
+    return RQCellChecks::Validate(*this, document, cells, {}, {&totals});
 }
 
 void RQForm4Table8_9View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
-    RQCellChecks::MarkFindings(
-        *this, document, Table8_9Cells, Table8_9SumCells,
-        {RQErrorCellDescription::ID_TABLE8, RQErrorCellDescription::ID_TABLE9});
+    RQCellChecks::MarkFindings(*this, document, Table8_9Cells, Table8_9SumCells, {Table3, Table4});
 }

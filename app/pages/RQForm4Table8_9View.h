@@ -3,6 +3,7 @@
 // leaves a cell, or that the user takes over by hand with a double-click.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -11,13 +12,14 @@
 
 class RQForm4Table8_9View : public RQPageView {
 public:
-    static const CellDescription Table8_9Cells[22];
-    static const CellDescription Table8_9SumCells[2];
+    // The input cells of both tables, in the page's order.
+    static const std::array<CellDescription, 22> Table8_9Cells;
+    // The two totals, which the user may take over by hand.
+    static const std::array<CellDescription, 2> Table8_9SumCells;
 
     using RQPageView::RQPageView;
     ~RQForm4Table8_9View() override;
 
-    void OnInitialUpdate() override;
     bool LoadPage() override;
     bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
     bool FillPage() override;

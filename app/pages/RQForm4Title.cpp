@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "RQCellChecks.h"
+#include "RQCellText.h"
+#include "RQDateCheck.h"
+#include "RQHandTotalCheck.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -19,23 +22,33 @@ constexpr CellDescription Title(const char* id, Doc::CELL_DATA_TYPE kind) {
 constexpr auto Text = Doc::CELL_TYPE_STRONG_STRING;
 constexpr auto Integer = Doc::CELL_TYPE_DWORD;
 
-constexpr const char* Yellow = RQCellChecks::UserColour;
-constexpr const char* White = RQCellChecks::CalculatedColour;
-constexpr const char* Red = RQCellChecks::ErrorColour;
+constexpr std::array<const char*, 3> OkvedIds = {"OKVED_1", "OKVED_2", "OKVED_3"};
 
-constexpr const char* DateMessage = "Ошибка заполнения даты.";
-constexpr const char* OkvedMessage = "Ошибка заполнения поля ОКВЭД.";
+// The activity code's three cells: the first may be left empty only with
+// the other two.
+class ActivityCodeCheck final : public RQCellCheckStep {
+public:
+    void AddReads(RQCellBatch& reads) override {
+        for (std::size_t n = 0; n < OkvedIds.size(); ++n)
+            empty_[n] = reads.IsCellEmpty(OkvedIds[n]);
+    }
+    bool Apply(const RQCellBatch& reads, RQTarvikDocument& document, Marks& marks) override {
+        const bool wrong = reads.Succeeded(empty_[0]) &&
+                           (!reads.Succeeded(empty_[1]) || !reads.Succeeded(empty_[2]));
+        if (wrong) {
+            RQErrorCellDescription finding;
+            finding.Set(Table::ID_TITLE, Table::RECORD_ERROR, 0, 0, OkvedIds[0], "%s",
+                        "Ошибка заполнения поля ОКВЭД.");
+            document.AppendErrorCell(&finding);
+        }
+        for (const char* id : OkvedIds)
+            marks.emplace_back(id, wrong ? RQCellBatch::ErrorColour : RQCellBatch::UserColour);
+        return !wrong;
+    }
 
-const char* const OkvedIds[3] = {"OKVED_1", "OKVED_2", "OKVED_3"};
-const char* const DateIds[3] = {"CRE_DATE_DAY", "CRE_DATE_MONTH", "CRE_DATE_YEAR"};
-
-// Cells that the first pass paints white when they are well formed.
-bool IsWhiteWhenValid(const char* id) {
-    for (const char* white : {"CEO", "TaxType", "TaxType2", "TaxType3", "QUART_NUM", "YEAR_NUM",
-                              "T1R1C2", "T1R2C2", "T1R4C2", "T1R6C2"})
-        if (std::string_view(id) == white) return true;
-    return false;
-}
+private:
+    std::array<RQCellBatch::Handle, 3> empty_{};
+};
 
 bool StartsWithSumNoCase(const std::string& id) {
     return id.size() >= 3 && strncasecmp(id.c_str(), "SUM", 3) == 0;
@@ -111,6 +124,115 @@ const std::array<CellDescription, 11> TitleRequisiteCells = {{
     Title("PageCount", Integer),
 }};
 
+namespace {
+
+bool IsRequisiteCell(std::string_view id) {
+    for (const CellDescription& cell : TitleRequisiteCells)
+        if (id == cell.Id) return true;
+    return false;
+}
+
+// The cells that show one field of the title block as it is, in the order
+// the page is filled: the page and the block are exchanged through this
+// table in both directions. The special cells (activity code, quarter,
+// page counts, liquidation flag) are handled by hand.
+enum class FieldKind { Text, Int, Date };
+struct TitleField {
+    const char* Id;
+    FieldKind Kind;
+    std::string RQForm4TitleList::*Text;
+    int RQForm4TitleList::*Int;
+    time_t RQForm4TitleList::*Date;
+};
+constexpr TitleField TextField(const char* id, std::string RQForm4TitleList::*field) {
+    return {id, FieldKind::Text, field, nullptr, nullptr};
+}
+constexpr TitleField IntField(const char* id, int RQForm4TitleList::*field) {
+    return {id, FieldKind::Int, nullptr, field, nullptr};
+}
+using TitleList = RQForm4TitleList;
+constexpr std::array<TitleField, 29> TitleFields = {{
+    TextField("REG_NUM", &TitleList::REG_NUM),
+    TextField("KPS_NUM", &TitleList::KPS_NUM),
+    TextField("INN", &TitleList::INN),
+    IntField("KPP", &TitleList::KPP),
+    TextField("OGRN", &TitleList::OGRN),
+    IntField("YEAR_NUM", &TitleList::YEAR_NUM),
+    TextField("NAME", &TitleList::NAME),
+    {"CRE_DATE", FieldKind::Date, nullptr, nullptr, &TitleList::CRE_DATE},
+    TextField("CEO", &TitleList::CEO),
+    TextField("CFO", &TitleList::CFO),
+    TextField("AUTHOR", &TitleList::AUTHOR),
+    TextField("PHONE", &TitleList::PHONE),
+    IntField("NumCorr", &TitleList::NumCorr),
+    IntField("NumDot", &TitleList::NumDot),
+    IntField("T1R1C2", &TitleList::T1R1C2),
+    IntField("T1R4C2", &TitleList::T1R4C2),
+    IntField("T1R6C2", &TitleList::T1R6C2),
+    IntField("BO_IF", &TitleList::BO_IF),
+    TextField("POST_INDEX", &TitleList::POST_INDEX),
+    TextField("ADDRESS_1", &TitleList::ADDRESS_1),
+    TextField("ADDRESS_2", &TitleList::ADDRESS_2),
+    TextField("ADDRESS_3", &TitleList::ADDRESS_3),
+    TextField("ADDRESS_4", &TitleList::ADDRESS_4),
+    TextField("ADDRESS_5", &TitleList::ADDRESS_5),
+    TextField("HOUSE", &TitleList::HOUSE),
+    TextField("KORPUS", &TitleList::KORPUS),
+    TextField("OFFICE", &TitleList::OFFICE),
+    IntField("EmployeeType", &TitleList::Upoln),
+    TextField("DocumentName", &TitleList::UpolnDoc),
+}};
+
+// Records the write of the field into its cell. A number shows as an
+// exchange towards the page writes it: a zero as an empty cell.
+void AddWrite(RQCellBatch& batch, const TitleField& field, const RQForm4TitleList& title) {
+    switch (field.Kind) {
+        case FieldKind::Text:
+            batch.SetText(field.Id, title.*field.Text);
+            break;
+        case FieldKind::Int: {
+            const int value = title.*field.Int;
+            batch.SetText(field.Id, value == 0 ? std::string() : RQCellText::FormatInt(value));
+            break;
+        }
+        case FieldKind::Date:
+            batch.SetDate(field.Id, title.*field.Date);
+            break;
+    }
+}
+
+// Records the read of the cell into the field; a missing cell leaves an
+// empty text, a zero or no date.
+void AddRead(RQCellBatch& batch, const TitleField& field, RQForm4TitleList& title) {
+    switch (field.Kind) {
+        case FieldKind::Text:
+            batch.GetValue(field.Id, title.*field.Text);
+            break;
+        case FieldKind::Int:
+            batch.GetInt(field.Id, title.*field.Int);
+            break;
+        case FieldKind::Date:
+            batch.GetDate(field.Id, title.*field.Date);
+            break;
+    }
+}
+
+void CopyField(const TitleField& field, const RQForm4TitleList& from, RQForm4TitleList& to) {
+    switch (field.Kind) {
+        case FieldKind::Text:
+            to.*field.Text = from.*field.Text;
+            break;
+        case FieldKind::Int:
+            to.*field.Int = from.*field.Int;
+            break;
+        case FieldKind::Date:
+            to.*field.Date = from.*field.Date;
+            break;
+    }
+}
+
+}  // namespace
+
 RQForm4Title::RQForm4Title(wxWindow* parent, wxWindowID id) : RQPageView(parent, id) {
     fillTimer_.SetOwner(this);
     Bind(wxEVT_TIMER, &RQForm4Title::OnFillTimer, this, fillTimer_.GetId());
@@ -118,11 +240,6 @@ RQForm4Title::RQForm4Title(wxWindow* parent, wxWindowID id) : RQPageView(parent,
 
 RQForm4Title::~RQForm4Title() {
     fillTimer_.Stop();
-}
-
-void RQForm4Title::OnInitialUpdate() {
-    RQPageView::OnInitialUpdate();
-    LoadPage();
 }
 
 bool RQForm4Title::LoadPage() {
@@ -218,42 +335,10 @@ bool RQForm4Title::FillPage() {
     RQCellBatch batch;
     auto okved = SplitOkved(t.OKVED);
     for (const char* id : OkvedIds) batch.SetText(id, "");
-    for (int n = 0; n < 3 && !okved[n].empty(); ++n) batch.SetText(OkvedIds[n], okved[n]);
-
-    // Exchanges go to the page only (both flags clear); their copies keep
-    // the working copy untouched.
-    std::vector<int> ints = {t.KPP,    t.YEAR_NUM, t.NumCorr, t.NumDot, t.T1R1C2,
-                             t.T1R4C2, t.T1R6C2,   t.BO_IF,   t.Upoln};
-    batch.SetText("REG_NUM", t.REG_NUM);
-    batch.SetText("KPS_NUM", t.KPS_NUM);
-    batch.SetText("INN", t.INN);
-    batch.ExchangeInt("KPP", ints[0], false, false);
-    batch.SetText("OGRN", t.OGRN);
-    batch.ExchangeInt("YEAR_NUM", ints[1], false, false);
-    batch.SetText("NAME", t.NAME);
-    batch.SetDate("CRE_DATE", t.CRE_DATE);
-    batch.SetText("CEO", t.CEO);
-    batch.SetText("CFO", t.CFO);
-    batch.SetText("AUTHOR", t.AUTHOR);
-    batch.SetText("PHONE", t.PHONE);
-    batch.ExchangeInt("NumCorr", ints[2], false, false);
-    batch.ExchangeInt("NumDot", ints[3], false, false);
-    batch.ExchangeInt("T1R1C2", ints[4], false, false);
-    batch.ExchangeInt("T1R4C2", ints[5], false, false);
-    batch.ExchangeInt("T1R6C2", ints[6], false, false);
-    batch.ExchangeInt("BO_IF", ints[7], false, false);
+    for (std::size_t n = 0; n < OkvedIds.size() && !okved[n].empty(); ++n)
+        batch.SetText(OkvedIds[n], okved[n]);
+    for (const TitleField& field : TitleFields) AddWrite(batch, field, t);
     batch.SetText("QUART_NUM", Format("%02d", t.QUART_NUM));
-    batch.SetText("POST_INDEX", t.POST_INDEX);
-    batch.SetText("ADDRESS_1", t.ADDRESS_1);
-    batch.SetText("ADDRESS_2", t.ADDRESS_2);
-    batch.SetText("ADDRESS_3", t.ADDRESS_3);
-    batch.SetText("ADDRESS_4", t.ADDRESS_4);
-    batch.SetText("ADDRESS_5", t.ADDRESS_5);
-    batch.SetText("HOUSE", t.HOUSE);
-    batch.SetText("KORPUS", t.KORPUS);
-    batch.SetText("OFFICE", t.OFFICE);
-    batch.ExchangeInt("EmployeeType", ints[8], false, false);
-    batch.SetText("DocumentName", t.UpolnDoc);
     if (probe.Succeeded(pageCountCalculated))
         batch.SetText("SUM_PageCount", Format("%03d", t.PageCount));
     batch.SetText("DopPageCount", Format("%03d", t.DopPageCount));
@@ -267,160 +352,42 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
     RQForm4TitleList& t = document.GetForm4Struct()->TitleList;
 
     RQCellBatch batch;
-    std::string okved[3];
-    for (int n = 0; n < 3; ++n) batch.GetValue(OkvedIds[n], okved[n]);
-    // Missing cells leave empty texts and zeros.
+    std::array<std::string, 3> okved;
+    for (std::size_t n = 0; n < OkvedIds.size(); ++n) batch.GetValue(OkvedIds[n], okved[n]);
     RQForm4TitleList read;
-    batch.GetValue("REG_NUM", read.REG_NUM);
-    batch.GetValue("KPS_NUM", read.KPS_NUM);
-    batch.GetValue("INN", read.INN);
-    batch.GetInt("KPP", read.KPP);
-    batch.GetValue("OGRN", read.OGRN);
+    for (const TitleField& field : TitleFields) AddRead(batch, field, read);
     batch.GetInt("QUART_NUM", read.QUART_NUM);
-    batch.GetInt("YEAR_NUM", read.YEAR_NUM);
-    batch.GetValue("NAME", read.NAME);
-    batch.GetDate("CRE_DATE", read.CRE_DATE);
-    batch.GetValue("CEO", read.CEO);
-    batch.GetValue("CFO", read.CFO);
-    batch.GetValue("AUTHOR", read.AUTHOR);
-    batch.GetValue("PHONE", read.PHONE);
-    batch.GetInt("NumCorr", read.NumCorr);
-    batch.GetInt("NumDot", read.NumDot);
-    batch.GetInt("T1R1C2", read.T1R1C2);
-    batch.GetInt("T1R4C2", read.T1R4C2);
-    batch.GetInt("T1R6C2", read.T1R6C2);
-    batch.GetInt("BO_IF", read.BO_IF);
-    batch.GetValue("POST_INDEX", read.POST_INDEX);
-    batch.GetValue("ADDRESS_1", read.ADDRESS_1);
-    batch.GetValue("ADDRESS_2", read.ADDRESS_2);
-    batch.GetValue("ADDRESS_3", read.ADDRESS_3);
-    batch.GetValue("ADDRESS_4", read.ADDRESS_4);
-    batch.GetValue("ADDRESS_5", read.ADDRESS_5);
-    batch.GetValue("HOUSE", read.HOUSE);
-    batch.GetValue("KORPUS", read.KORPUS);
-    batch.GetValue("OFFICE", read.OFFICE);
-    batch.GetInt("EmployeeType", read.Upoln);
-    batch.GetValue("DocumentName", read.UpolnDoc);
     batch.GetInt("DopPageCount", read.DopPageCount);
     auto pageCountCalculated = batch.IsCellReadOnly("SUM_PageCount");
-    int pageCount = 0;
-    batch.GetInt("SUM_PageCount", pageCount);
+    batch.GetInt("SUM_PageCount", read.PageCount);
     // A page that does not answer leaves the document as it was.
     if (!RunBatch(batch)) return false;
 
-    t.REG_NUM = read.REG_NUM;
-    t.KPS_NUM = read.KPS_NUM;
+    for (const TitleField& field : TitleFields) CopyField(field, read, t);
     t.INN = PadInn(read.INN);
-    t.KPP = read.KPP;
-    t.OGRN = read.OGRN;
-    t.QUART_NUM = read.QUART_NUM;
-    t.YEAR_NUM = read.YEAR_NUM;
-    t.NAME = read.NAME;
-    t.CRE_DATE = read.CRE_DATE;
-    t.CEO = read.CEO;
-    t.CFO = read.CFO;
-    t.AUTHOR = read.AUTHOR;
-    t.PHONE = read.PHONE;
-    t.NumCorr = read.NumCorr;
-    t.NumDot = read.NumDot;
-    t.T1R1C2 = read.T1R1C2;
-    t.T1R4C2 = read.T1R4C2;
-    t.T1R6C2 = read.T1R6C2;
-    t.BO_IF = read.BO_IF;
     t.OKVED = JoinOkved(okved[0], okved[1], okved[2]);
-    t.POST_INDEX = read.POST_INDEX;
-    t.ADDRESS_1 = read.ADDRESS_1;
-    t.ADDRESS_2 = read.ADDRESS_2;
-    t.ADDRESS_3 = read.ADDRESS_3;
-    t.ADDRESS_4 = read.ADDRESS_4;
-    t.ADDRESS_5 = read.ADDRESS_5;
-    t.HOUSE = read.HOUSE;
-    t.KORPUS = read.KORPUS;
-    t.OFFICE = read.OFFICE;
-    t.Upoln = read.Upoln;
-    t.UpolnDoc = read.UpolnDoc;
+    t.QUART_NUM = read.QUART_NUM;
     t.DopPageCount = read.DopPageCount;
     // A calculated count is the print form's.
-    t.PageCount = batch.Succeeded(pageCountCalculated) ? document.PrintPageCount() : pageCount;
+    t.PageCount = batch.Succeeded(pageCountCalculated) ? document.PrintPageCount() : read.PageCount;
     if (auto address = ComposeAddress(t)) t.CADDR = *address;
     return true;
 }
 
 bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
-
-    struct Read {
-        RQCellBatch::Handle format;
-        std::string text;
-    };
-    RQCellBatch reads;
-    std::vector<Read> cells(TitleCells.size());
-    for (std::size_t i = 0; i < TitleCells.size(); ++i) {
-        cells[i].format = reads.CheckCellFormat(TitleCells[i].Id, TitleCells[i].Kind);
-        reads.GetValue(TitleCells[i].Id, cells[i].text);
-    }
-    auto date = reads.CheckDate(DateIds[0], DateIds[1], DateIds[2]);
-    auto okved1Empty = reads.IsCellEmpty(OkvedIds[0]);
-    auto okved2Empty = reads.IsCellEmpty(OkvedIds[1]);
-    auto okved3Empty = reads.IsCellEmpty(OkvedIds[2]);
-    struct Requisite {
-        RQCellBatch::Handle readOnly, format;
-        std::string text;
-    };
-    std::vector<Requisite> requisites(TitleRequisiteCells.size());
-    for (std::size_t i = 0; i < TitleRequisiteCells.size(); ++i) {
-        const CellDescription& cell = TitleRequisiteCells[i];
-        requisites[i].readOnly = reads.IsCellReadOnly(cell.Id);
-        requisites[i].format = reads.CheckCellFormat(cell.Id, cell.Kind);
-        reads.GetValue(cell.Id, requisites[i].text);
-    }
-    if (!RunBatch(reads)) return false;
-
-    bool ok = true;
-    RQCellBatch colours;
-    for (std::size_t i = 0; i < TitleCells.size(); ++i) {
-        const CellDescription& cell = TitleCells[i];
-        if (!reads.Succeeded(cells[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, cells[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else {
-            colours.SetCellColor(cell.Id, IsWhiteWhenValid(cell.Id) ? White : Yellow);
-        }
-    }
-
-    bool dateOk = reads.Succeeded(date);
-    if (!dateOk) {
-        RQErrorCellDescription finding;
-        finding.Set(Table::ID_TITLE, Table::RECORD_ERROR, 0, 0, DateIds[0], "%s", DateMessage);
-        document.AppendErrorCell(&finding);
-        ok = false;
-    }
-    for (const char* id : DateIds) colours.SetCellColor(id, dateOk ? Yellow : Red);
-
-    bool okvedWrong = reads.Succeeded(okved1Empty) &&
-                      (!reads.Succeeded(okved2Empty) || !reads.Succeeded(okved3Empty));
-    if (okvedWrong) {
-        RQErrorCellDescription finding;
-        finding.Set(Table::ID_TITLE, Table::RECORD_ERROR, 0, 0, OkvedIds[0], "%s", OkvedMessage);
-        document.AppendErrorCell(&finding);
-        ok = false;
-    }
-    for (const char* id : OkvedIds) colours.SetCellColor(id, okvedWrong ? Red : Yellow);
-
-    for (std::size_t i = 0; i < TitleRequisiteCells.size(); ++i) {
-        const CellDescription& cell = TitleRequisiteCells[i];
-        if (reads.Succeeded(requisites[i].readOnly)) continue;
-        if (!reads.Succeeded(requisites[i].format)) {
-            RQCellChecks::AddCellFinding(document, cell, cell.Row, cell.Id, requisites[i].text);
-            colours.SetCellColor(cell.Id, Red);
-            ok = false;
-        } else {
-            colours.SetCellColor(cell.Id, Yellow);
-        }
-    }
-    RunBatch(colours);
-    return ok;
+    // A cell the page may present as calculated shows it when well formed;
+    // the totals' step paints it as a user cell when it was entered by hand.
+    std::vector<RQCellChecks::Cell> cells;
+    for (const CellDescription& cell : TitleCells)
+        cells.push_back(
+            {cell.Id, &cell, cell.Row,
+             IsRequisiteCell(cell.Id) ? RQCellBatch::CalculatedColour : RQCellBatch::UserColour});
+    RQDateCheck date({{RQCellText::MakeDateIds("CRE_DATE", 0), Table::ID_TITLE, 0, 0}},
+                     RQDateCheck::Naming::DayCell);
+    ActivityCodeCheck activityCode;
+    RQHandTotalCheck requisites(TitleRequisiteCells);
+    return RQCellChecks::Validate(*this, document, cells, {}, {&date, &activityCode, &requisites});
 }
 
 void RQForm4Title::MarkFindings(const RQTarvikDocument& document) {

@@ -26,8 +26,6 @@ public:
     explicit RQForm4Title(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~RQForm4Title() override;
 
-    void OnInitialUpdate() override;
-
     bool LoadPage() override;
     bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
     bool FillPage() override;

@@ -43,11 +43,6 @@ public:
     RQHtmlView(const RQHtmlView&) = delete;
     RQHtmlView& operator=(const RQHtmlView&) = delete;
 
-    // Not called by the program: the shell starts a page view's page with
-    // RQPageView::LoadPage where it makes the view (CTarvikView::AddPage,
-    // PreloadPages). The base does nothing.
-    virtual void OnInitialUpdate() {}
-
     // --- Loading a page
 
     // Starts loading the address; OnNavigateComplete2 follows when it has

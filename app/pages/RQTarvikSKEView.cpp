@@ -133,7 +133,7 @@ RQTarvikSKEView::~RQTarvikSKEView() = default;
 std::string RQTarvikSKEView::BuildSKERowHtml(int r, const RQForm4TableSKE* row) {
     const std::string number = std::to_string(r);
     std::string html = kRowStart;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < int(std::size(SKECells)); ++i) {
         const Column& column = kColumns[i];
         html += column.CellStart;
         html += "<input type=\"text\" id=\"";
@@ -303,7 +303,7 @@ void RQTarvikSKEView::OnCellLeft(const std::string& id) {
     const std::string prefix = id.substr(0, separator);
     const int r = std::atoi(id.c_str() + separator + 1);
     if (r < 1 || std::size_t(r) > rows_.size()) return;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < int(std::size(SKECells)); ++i) {
         if (prefix != SKECells[i].Id) continue;
         RQForm4TableSKE row = rows_[r - 1];
         RQCellBatch batch;

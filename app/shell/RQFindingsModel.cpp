@@ -1,9 +1,10 @@
 #include "RQFindingsModel.h"
 
+#include "RQCellBatch.h"
 #include "RQShellText.h"
 #include "TarvikDocument.h"
 
-const wxColour RQFindingsModel::ErrorColour(246, 193, 193);
+const wxColour RQFindingsModel::ErrorColour(wxString("#") + RQCellBatch::ErrorColour);
 const wxColour RQFindingsModel::WarningColour(247, 236, 178);
 
 RQFindingsModel::RQFindingsModel() : wxDataViewVirtualListModel(0) {}

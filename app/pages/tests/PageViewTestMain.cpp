@@ -4,7 +4,6 @@
 
 #include "PageViewFixture.h"
 #include "RQGuiHarness.h"
-#include "TablePageFixture.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     return RQGuiHarness::RunInEventLoop(argc, argv, [] {
         int result = RUN_ALL_TESTS();
         PageViewTest::CloseWindow();
-        TablePageTest::CloseWindow();
         return result;
     });
 }

@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(PageWidths, TitlePage) {
-    auto* view = Show<RQForm4Title>();
+    auto* view = NewView<RQForm4Title>();
     // The name of the organisation (255 characters, about 1800px at 9pt)
     // wraps over the lines of its cell.
     EXPECT_EQ(CutCells(view, 30), "none");
@@ -86,31 +86,31 @@ TEST_F(PageWidths, TitlePage) {
 }
 
 TEST_F(PageWidths, Tables1And2) {
-    auto* view = Show<RQForm4Table6_7View>();
+    auto* view = NewView<RQForm4Table6_7View>();
     EXPECT_EQ(CutCells(view, 80), "none");
     Screenshot("widths-tables1_2");
 }
 
 TEST_F(PageWidths, Table1_1) {
-    auto* view = Show<RQForm4Table6_1View>();
+    auto* view = NewView<RQForm4Table6_1View>();
     EXPECT_EQ(CutCells(view, 3 * 14), "none");
     Screenshot("widths-table1_1");
 }
 
 TEST_F(PageWidths, Tables3And4) {
-    auto* view = Show<RQForm4Table8_9View>();
+    auto* view = NewView<RQForm4Table8_9View>();
     EXPECT_EQ(CutCells(view, 20), "none");
     Screenshot("widths-tables3_4");
 }
 
 TEST_F(PageWidths, Table5) {
-    auto* view = Show<RQForm4Table10View>();
+    auto* view = NewView<RQForm4Table10View>();
     EXPECT_EQ(CutCells(view, 6), "none");
     Screenshot("widths-table5");
 }
 
 TEST_F(PageWidths, SkeTable) {
-    auto* view = Show<RQTarvikSKEView>();
+    auto* view = NewView<RQTarvikSKEView>();
     // The SKE page is made from the report's rows.
     ASSERT_EQ(view->BuildSKEPage(3, WidestReport()), 1);
     ASSERT_TRUE(WaitReady(view));

@@ -3,11 +3,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "PageViewFixture.h"
 #include "RQForm4Table10View.h"
 #include "RQForm4Table6_1View.h"
 #include "RQForm4Table8_9View.h"
 #include "RQTarvikSKEView.h"
-#include "TablePageFixture.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ std::string ExchangeText(RQTarvikDocument& document) {
 
 }  // namespace
 
-class ReportRoundTrip : public TablePageTest {
+class ReportRoundTrip : public PageViewTest {
 protected:
     // Shows the report on a page of the kind, checks it and saves it into
     // the target.

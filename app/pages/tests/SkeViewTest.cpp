@@ -1,8 +1,8 @@
 // The generated SKE page in the real web view: rows made from the report,
 // edits read back, the key filter and the format check of its cells, and
 // texts that hold markup characters.
+#include "PageViewFixture.h"
 #include "RQTarvikSKEView.h"
-#include "TablePageFixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ RQTarvikDocument ReportWithSkeRows() {
 
 }  // namespace
 
-class SkePage : public TablePageTest {
+class SkeViewTest : public PageViewTest {
 protected:
     RQTarvikSKEView* Build(int count, const RQTarvikDocument& document) {
         auto* view = NewView<RQTarvikSKEView>();
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(SkePage, RowsShowTheReportsValuesAndComeBackAsEdited) {
+TEST_F(SkeViewTest, RowsShowTheReportsValuesAndComeBackAsEdited) {
     auto* view = Build(2, ReportWithSkeRows());
     EXPECT_EQ(view->RowCount(), 2);
     EXPECT_EQ(User().Value("OKVED_1"), "01.11");
@@ -76,7 +76,7 @@ TEST_F(SkePage, RowsShowTheReportsValuesAndComeBackAsEdited) {
     EXPECT_DOUBLE_EQ(report.SKERows[1].C2, 100.5);
 }
 
-TEST_F(SkePage, APastedMalformedNumberIsFoundInItsRowAndColumn) {
+TEST_F(SkeViewTest, APastedMalformedNumberIsFoundInItsRowAndColumn) {
     auto* view = Build(2, ReportWithSkeRows());
     ASSERT_TRUE(view->SetText("ID_RISC_2", "1x"));
     RQTarvikDocument document;
@@ -96,7 +96,7 @@ TEST_F(SkePage, APastedMalformedNumberIsFoundInItsRowAndColumn) {
     EXPECT_EQ(Colour("ID_RISC_2"), "ffed93");
 }
 
-TEST_F(SkePage, RowsBeyondTheReportAreEmptyAndAMissingCellEndsTheRead) {
+TEST_F(SkeViewTest, RowsBeyondTheReportAreEmptyAndAMissingCellEndsTheRead) {
     auto* view = Build(3, ReportWithSkeRows());
     EXPECT_EQ(view->RowCount(), 3);
     EXPECT_TRUE(HasCell("RECKON_3"));

@@ -1,8 +1,10 @@
 // The page of table 5 in the real web view.
+#include "PageViewFixture.h"
 #include "RQForm4Table10View.h"
-#include "TablePageFixture.h"
 
-TEST_F(TablePageTest, Table5FillsSavesAndChecksItsSixWholeNumbers) {
+class Table10ViewTest : public PageViewTest {};
+
+TEST_F(Table10ViewTest, Table5FillsSavesAndChecksItsSixWholeNumbers) {
     RQTarvikDocument document;
     document.GetForm4Struct()->Chapter2.Table10.ATT_C2 = 12;
     document.GetForm4Struct()->Chapter2.Table10.MED_C1 = 7;

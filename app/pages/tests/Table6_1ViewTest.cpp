@@ -1,8 +1,8 @@
 // The page of table 1.1 in the real web view: rows follow the report and
 // the user's links, the cells go back into the report, and malformed cells
 // are found in the row the user sees.
+#include "PageViewFixture.h"
 #include "RQForm4Table6_1View.h"
-#include "TablePageFixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ RQTarvikDocument ReportWithRows(int n) {
 
 }  // namespace
 
-class Table6_1Page : public TablePageTest {
+class Table6_1ViewTest : public PageViewTest {
 protected:
     RQForm4Table6_1View* Show(const RQTarvikDocument& document) {
         auto* view = NewView<RQForm4Table6_1View>();
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(Table6_1Page, ThreeRowsOnAFreshPageAreAddedAndFilled) {
+TEST_F(Table6_1ViewTest, ThreeRowsOnAFreshPageAreAddedAndFilled) {
     auto* view = Show(ReportWithRows(3));
     EXPECT_EQ(view->RowCount(), 3);
     for (int r = 1; r <= 3; ++r) {
@@ -66,7 +66,7 @@ TEST_F(Table6_1Page, ThreeRowsOnAFreshPageAreAddedAndFilled) {
     EXPECT_DOUBLE_EQ(block.Table6_1Rows[2].FOT_P, 3001.5);
 }
 
-TEST_F(Table6_1Page, AReportWithoutRowsAfterOneWithFiveLeavesOneEmptyRow) {
+TEST_F(Table6_1ViewTest, AReportWithoutRowsAfterOneWithFiveLeavesOneEmptyRow) {
     auto* view = Show(ReportWithRows(5));
     ASSERT_EQ(view->RowCount(), 5);
     ASSERT_TRUE(view->LoadFromDocument(RQTarvikDocument(), false));
@@ -81,7 +81,7 @@ TEST_F(Table6_1Page, AReportWithoutRowsAfterOneWithFiveLeavesOneEmptyRow) {
     EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Rows, nullptr);
 }
 
-TEST_F(Table6_1Page, TheLinksAddAndRemoveRowsAtTheEnd) {
+TEST_F(Table6_1ViewTest, TheLinksAddAndRemoveRowsAtTheEnd) {
     auto* view = Show(RQTarvikDocument());
     ASSERT_TRUE(ClickLink("#del_row"));
     EXPECT_EQ(view->RowCount(), 1);
@@ -105,7 +105,7 @@ TEST_F(Table6_1Page, TheLinksAddAndRemoveRowsAtTheEnd) {
 
 // WRK_P and C2 are no part of what makes a row empty: a single row with
 // only one of them is dropped.
-TEST_F(Table6_1Page, ASingleRowWithOnlyTheWorkersOrC2IsDroppedOnSaving) {
+TEST_F(Table6_1ViewTest, ASingleRowWithOnlyTheWorkersOrC2IsDroppedOnSaving) {
     struct Case {
         const char* cell;
         const char* typed;
@@ -130,7 +130,7 @@ TEST_F(Table6_1Page, ASingleRowWithOnlyTheWorkersOrC2IsDroppedOnSaving) {
     EXPECT_DOUBLE_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Rows[0].I1, 7.0);
 }
 
-TEST_F(Table6_1Page, TheCellsOfAnAddedRowFilterKeysByTheirType) {
+TEST_F(Table6_1ViewTest, TheCellsOfAnAddedRowFilterKeysByTheirType) {
     Show(RQTarvikDocument());
     ASSERT_TRUE(ClickLink("#add_row"));
     struct Case {
@@ -155,7 +155,7 @@ TEST_F(Table6_1Page, TheCellsOfAnAddedRowFilterKeysByTheirType) {
     Screenshot("table1_1-typed-row2");
 }
 
-TEST_F(Table6_1Page, AMalformedCellIsFoundInTheRowTheUserSees) {
+TEST_F(Table6_1ViewTest, AMalformedCellIsFoundInTheRowTheUserSees) {
     auto* view = Show(ReportWithRows(2));
     // Pasted text passes the key filter.
     ASSERT_TRUE(view->SetText("INN_P_2", "1a"));

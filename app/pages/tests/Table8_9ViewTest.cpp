@@ -1,10 +1,10 @@
 // The page of tables 3 and 4 in the real web view: the totals follow the
 // cells the user leaves, a total taken over by hand reaches the report, and
 // malformed cells are found.
+#include "PageViewFixture.h"
 #include "RQForm4Table8_9View.h"
-#include "TablePageFixture.h"
 
-class Table8_9Page : public TablePageTest {
+class Table8_9ViewTest : public PageViewTest {
 protected:
     RQForm4Table8_9View* Show(const RQTarvikDocument& document) {
         auto* view = NewView<RQForm4Table8_9View>();
@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(Table8_9Page, TheCellsAndZeroTotalsShowTheReport) {
+TEST_F(Table8_9ViewTest, TheCellsAndZeroTotalsShowTheReport) {
     RQTarvikDocument document;
     RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
     block.Table8.T6R4C1 = 3;
@@ -37,7 +37,7 @@ TEST_F(Table8_9Page, TheCellsAndZeroTotalsShowTheReport) {
     EXPECT_EQ(Colour("SUM_R10C4"), "ffffff");
 }
 
-TEST_F(Table8_9Page, LeavingACellThatEntersATotalUpdatesIt) {
+TEST_F(Table8_9ViewTest, LeavingACellThatEntersATotalUpdatesIt) {
     RQTarvikDocument document;
     document.GetForm4Struct()->Chapter2.Table8.T6R3C2 = 100;
     document.GetForm4Struct()->Chapter2.Table8.T8_SUM_R10C4 = 100;
@@ -60,7 +60,7 @@ TEST_F(Table8_9Page, LeavingACellThatEntersATotalUpdatesIt) {
     EXPECT_DOUBLE_EQ(view->WorkingCopy()->Table8.T8_SUM_R10C4, 600.0);
 }
 
-TEST_F(Table8_9Page, AHandEnteredTotalReachesTheReportAndGoesBackToCalculated) {
+TEST_F(Table8_9ViewTest, AHandEnteredTotalReachesTheReportAndGoesBackToCalculated) {
     auto* view = Show(RQTarvikDocument());
     Enter("T6R3C2", "10");
     ASSERT_TRUE(User().DoubleClick("SUM_R10C4"));
@@ -97,7 +97,7 @@ TEST_F(Table8_9Page, AHandEnteredTotalReachesTheReportAndGoesBackToCalculated) {
     EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return User().ActiveId() == "T6R3C1"; }));
 }
 
-TEST_F(Table8_9Page, MalformedCellsAreFound) {
+TEST_F(Table8_9ViewTest, MalformedCellsAreFound) {
     auto* view = Show(RQTarvikDocument());
     ASSERT_TRUE(view->SetText("M1", "5.5"));
     ASSERT_TRUE(view->SetText("T6R10C2", "1,25"));
@@ -123,4 +123,27 @@ TEST_F(Table8_9Page, MalformedCellsAreFound) {
     EXPECT_EQ(Colour("M1"), "ffed93");
     EXPECT_EQ(Colour("SUM_R10C4"), "f6c1c1");
     EXPECT_EQ(Colour("SUM_R4C3"), "ffffff");
+}
+
+TEST_F(Table8_9ViewTest, ATotalEnteredByHandIsCheckedAfterTheCells) {
+    auto* view = Show(RQTarvikDocument());
+    ASSERT_TRUE(view->SetCellCalculated("SUM_R10C4", false));
+    ASSERT_TRUE(view->SetCellCalculated("SUM_R4C3", false));
+    ASSERT_TRUE(view->SetText("SUM_R10C4", "1.2.3"));
+    ASSERT_TRUE(view->SetText("SUM_R4C3", "12"));
+    ASSERT_TRUE(view->SetText("M3", "x"));
+    ASSERT_TRUE(view->SetCellColor("SUM_R4C3", "f6c1c1"));  // left from an earlier check
+    RQTarvikDocument document;
+    EXPECT_FALSE(view->ValidateCells(document));
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), 2);
+    EXPECT_EQ(findings.Get(0)->CellId, "M3");
+    const RQErrorCellDescription& total = *findings.Get(1);
+    EXPECT_EQ(total.CellId, "SUM_R10C4");
+    EXPECT_EQ(total.TableId, RQErrorCellDescription::ID_TABLE8);
+    EXPECT_EQ(total.Row, 10);
+    EXPECT_EQ(total.Column, 4);
+    EXPECT_EQ(total.Message, "Ошибка заполнения ячейки. \"1.2.3\" - недопустумое значение.");
+    EXPECT_EQ(Colour("SUM_R10C4"), "f6c1c1");
+    EXPECT_EQ(Colour("SUM_R4C3"), "ffed93");
 }

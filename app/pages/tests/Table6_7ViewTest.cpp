@@ -21,9 +21,9 @@ struct Order {
     time_t date;
 };
 
-class Table6_7PageTest : public PageViewTest {
+class Table6_7ViewTest : public PageViewTest {
 protected:
-    void SetUp() override { view = Show<RQForm4Table6_7View>(); }
+    void SetUp() override { view = NewView<RQForm4Table6_7View>(); }
 
     RQForm4Chapter2& Block() { return document.GetForm4Struct()->Chapter2; }
     void SetOrders(const std::vector<Order>& orders) {
@@ -51,7 +51,7 @@ protected:
     RQTarvikDocument document;
 };
 
-TEST_F(Table6_7PageTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
+TEST_F(Table6_7ViewTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
     SetOrders({{"1", 100, Date(10, 1, 2017)},
                {"2", 200, Date(20, 1, 2017)},
                {"3", 300, Date(5, 2, 2017)},
@@ -81,14 +81,14 @@ TEST_F(Table6_7PageTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
     Screenshot("tables12-payorders");
 }
 
-TEST_F(Table6_7PageTest, AnOrderWithSumZeroLeavesItsLineToTheNext) {
+TEST_F(Table6_7ViewTest, AnOrderWithSumZeroLeavesItsLineToTheNext) {
     SetOrders({{"7", 0, Date(10, 4, 2017)}, {"8", 50, Date(11, 4, 2017)}});
     ASSERT_TRUE(Load());
     EXPECT_EQ(Line(1), "11.04.2017 №8 50.00");
     EXPECT_EQ(Line(2), ".. № ");
 }
 
-TEST_F(Table6_7PageTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
+TEST_F(Table6_7ViewTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
     SetOrders({{"1", 100, Date(10, 1, 2017)},
                {"2", 200, Date(11, 1, 2017)},
                {"3", 300, Date(12, 1, 2017)},
@@ -156,11 +156,11 @@ TEST_F(Table6_7PageTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
     EXPECT_EQ(nums(Block()), settled);
 }
 
-TEST_F(Table6_7PageTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
+TEST_F(Table6_7ViewTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
     Block().Table7.T7R30C1 = 500;
     ASSERT_TRUE(Load());
     EXPECT_FALSE(view->IsCellReadOnly("SUM_T7R30C1"));
-    EXPECT_EQ(Colour(view, "SUM_T7R30C1"), "ffed93");
+    EXPECT_EQ(Colour("SUM_T7R30C1"), "ffed93");
     EXPECT_EQ(Value("SUM_T7R30C1"), "500.00");
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
     EXPECT_EQ(Value("SUMR12C1"), "500.00");
@@ -178,7 +178,7 @@ TEST_F(Table6_7PageTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
     EXPECT_EQ(Value("SUM_T7R29C1"), "10.00");
 }
 
-TEST_F(Table6_7PageTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
+TEST_F(Table6_7ViewTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
     RQForm4Table7& t = Block().Table7;
     t.T7R30C1 = 500;
     t.T7R24C1 = 1000;           // expenses
@@ -218,7 +218,7 @@ TEST_F(Table6_7PageTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
         EXPECT_NE(text.find(field), std::string::npos) << field;
 }
 
-TEST_F(Table6_7PageTest, ATable1TotalSwitchedBackStaysCalculated) {
+TEST_F(Table6_7ViewTest, ATable1TotalSwitchedBackStaysCalculated) {
     Block().Table6.RATE_MIS = 2;
     Block().Table6.RATE_DEC = 10;
     ASSERT_TRUE(Load());
@@ -247,7 +247,7 @@ TEST_F(Table6_7PageTest, ATable1TotalSwitchedBackStaysCalculated) {
     EXPECT_EQ(Value("SUM_C6"), "1.80");
 }
 
-TEST_F(Table6_7PageTest, LeavingACellOfTable1RecalculatesItsTotals) {
+TEST_F(Table6_7ViewTest, LeavingACellOfTable1RecalculatesItsTotals) {
     Block().Table6.NC2 = 20.5;
     ASSERT_TRUE(Load());
     EXPECT_EQ(Value("SUM_R1C5"), "20.50");
@@ -263,7 +263,7 @@ TEST_F(Table6_7PageTest, LeavingACellOfTable1RecalculatesItsTotals) {
     Screenshot("tables12-live-totals");
 }
 
-TEST_F(Table6_7PageTest, CellsWhoseLeavingRecalculatesNothing) {
+TEST_F(Table6_7ViewTest, CellsWhoseLeavingRecalculatesNothing) {
     Block().Table7.T7R42C1 = 1;
     ASSERT_TRUE(Load());
     ASSERT_EQ(Value("SUMR18C3"), "1.00");
@@ -295,7 +295,7 @@ TEST_F(Table6_7PageTest, CellsWhoseLeavingRecalculatesNothing) {
     EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 2);
 }
 
-TEST_F(Table6_7PageTest, TabOutOfTheLastCellRecalculatesTable2) {
+TEST_F(Table6_7ViewTest, TabOutOfTheLastCellRecalculatesTable2) {
     ASSERT_TRUE(Load());
     view->SetText("T7R42C1", "4");  // changed without being left
     ASSERT_TRUE(TypeInto("T7R35C1", "33"));
@@ -303,7 +303,7 @@ TEST_F(Table6_7PageTest, TabOutOfTheLastCellRecalculatesTable2) {
     EXPECT_EQ(Value("SUMR18C3"), "4.00");
 }
 
-TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
+TEST_F(Table6_7ViewTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     RQForm4Table7& t = Block().Table7;
     t.T7R3C1 = 10;
     t.T7R5C1 = 1;
@@ -314,7 +314,7 @@ TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
 
     ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_FALSE(view->IsCellReadOnly("SUMR2C3"));
-    EXPECT_EQ(Colour(view, "SUMR2C3"), "ffed93");
+    EXPECT_EQ(Colour("SUMR2C3"), "ffed93");
     ASSERT_TRUE(TypeInto("SUMR2C3", "999"));
     EXPECT_EQ(Value("SUMR8C3"), "999.00");
     // Another cell left keeps the total typed by hand.
@@ -327,12 +327,12 @@ TEST_F(Table6_7PageTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     view->SetText("T7R3C1", "20");  // changed without being left
     ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_TRUE(view->IsCellReadOnly("SUMR2C3"));
-    EXPECT_EQ(Colour(view, "SUMR2C3"), "ffffff");
+    EXPECT_EQ(Colour("SUMR2C3"), "ffffff");
     EXPECT_EQ(Value("SUMR2C3"), "30.00");
     EXPECT_EQ(Value("SUMR8C3"), "30.00");
 }
 
-TEST_F(Table6_7PageTest, ValidationOfCellFormats) {
+TEST_F(Table6_7ViewTest, ValidationOfCellFormats) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* id;
@@ -363,7 +363,7 @@ TEST_F(Table6_7PageTest, ValidationOfCellFormats) {
     }
 }
 
-TEST_F(Table6_7PageTest, ValidationOfDatesAndMonthWarnings) {
+TEST_F(Table6_7ViewTest, ValidationOfDatesAndMonthWarnings) {
     ASSERT_TRUE(Load());
     auto setLine = [this](int n, const char* d, const char* m, const char* y) {
         std::string r = std::to_string(n);
@@ -411,12 +411,52 @@ TEST_F(Table6_7PageTest, ValidationOfDatesAndMonthWarnings) {
     EXPECT_EQ(line->Row, 12);
     EXPECT_EQ(line->RecordType, RQErrorCellDescription::RECORD_ERROR);
     for (const char* id : {"INC_DATE_DAY", "INC_DATE_YEAR", "DT_DAY_3", "DT_MONTH_3"})
-        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
-    EXPECT_EQ(Colour(view, "DT_DAY_2"), "ffed93");
+        EXPECT_EQ(Colour(id), "f6c1c1") << id;
+    EXPECT_EQ(Colour("DT_DAY_2"), "ffed93");
     Screenshot("tables12-validated");
 }
 
-TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
+// One pass finds them all, in the order of the page's checks: the cells,
+// the date of table 1, the dates of the payment orders, the totals entered
+// by hand.
+TEST_F(Table6_7ViewTest, OnePassFindsCellsDatesAndTotalsInOrder) {
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(view->SetCellCalculated("SUMR12C1", false));  // taken over by hand
+    view->SetText("SUMR12C1", "7.7.7");
+    view->SetText("DT_DAY_4", "40");
+    view->SetText("DT_MONTH_4", "05");
+    view->SetText("DT_YEAR_4", "2017");
+    view->SetText("INC_DATE_MONTH", "03");
+    view->SetText("C2", "1.1.1");
+    EXPECT_FALSE(view->ValidateCells(document));
+    const RQErrorCellDescription::FORM4_TABLE_ID table1 = RQErrorCellDescription::ID_TABLE6,
+                                                 table2 = RQErrorCellDescription::ID_TABLE7;
+    struct Expected {
+        const char* cell;
+        RQErrorCellDescription::FORM4_TABLE_ID table;
+        const char* message;
+    } expected[] = {
+        {"C2", table1, "Ошибка заполнения ячейки. \"1.1.1\" - недопустумое значение."},
+        {"INC_DATE_DAY", table1, "Ошибка заполнения даты."},
+        {"DT_DAY_4", table2, "Ошибка заполнения даты."},
+        {"SUMR12C1", table2, "Ошибка заполнения ячейки. \"7.7.7\" - недопустумое значение."},
+    };
+    const RQForm4ErrorCells& findings = *document.GetErrorCells();
+    ASSERT_EQ(findings.Size(), int(std::size(expected))) << Describe(document);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const RQErrorCellDescription* f = findings.Get(int(i));
+        EXPECT_EQ(f->CellId, expected[i].cell);
+        EXPECT_EQ(f->TableId, expected[i].table) << expected[i].cell;
+        EXPECT_EQ(f->RecordType, RQErrorCellDescription::RECORD_ERROR) << expected[i].cell;
+        EXPECT_EQ(f->Message, expected[i].message);
+    }
+    for (const char* id : {"C2", "INC_DATE_DAY", "INC_DATE_MONTH", "INC_DATE_YEAR", "DT_DAY_4",
+                           "DT_MONTH_4", "DT_YEAR_4", "SUMR12C1"})
+        EXPECT_EQ(Colour(id), "f6c1c1") << id;
+    for (const char* id : {"C1", "DT_DAY_1", "DT_YEAR_9"}) EXPECT_EQ(Colour(id), "ffed93") << id;
+}
+
+TEST_F(Table6_7ViewTest, AMalformedTotalEnteredByHand) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(DoubleClick("SUMR11C3"));
     view->SetText("SUMR11C3", "abc");
@@ -428,7 +468,7 @@ TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
     EXPECT_EQ(f->CellId, "SUMR11C3");
     EXPECT_EQ(f->Row, 15);
     EXPECT_EQ(f->Column, 3);
-    EXPECT_EQ(Colour(view, "SUMR11C3"), "f6c1c1");
+    EXPECT_EQ(Colour("SUMR11C3"), "f6c1c1");
 
     ASSERT_TRUE(DoubleClick("SUM_R1C3"));  // shown but never checked
     view->ResetPage();
@@ -439,7 +479,7 @@ TEST_F(Table6_7PageTest, AMalformedTotalEnteredByHand) {
     EXPECT_EQ(Value("SUMR11C3"), "0.00");
 }
 
-TEST_F(Table6_7PageTest, SavesThePageAndRunsACheckAsTheShellDoes) {
+TEST_F(Table6_7ViewTest, SavesThePageAndRunsACheckAsTheShellDoes) {
     RQForm4Chapter2& b = Block();
     b.IS_INV = 1;
     b.Table6.C1 = 12.5;
@@ -478,7 +518,7 @@ TEST_F(Table6_7PageTest, SavesThePageAndRunsACheckAsTheShellDoes) {
     EXPECT_EQ(Value("SUMR12C1"), "30.00");
 }
 
-TEST_F(Table6_7PageTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
+TEST_F(Table6_7ViewTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
     Block().Table6.C1 = 1;
     Block().Table7.T7R41C1 = 2;
     ASSERT_TRUE(Load());
@@ -493,7 +533,7 @@ TEST_F(Table6_7PageTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
     EXPECT_EQ(Block().Table7.T7R41C1, 2);
 }
 
-TEST_F(Table6_7PageTest, MarkFindingsPaintsTheErrorsOfBothTables) {
+TEST_F(Table6_7ViewTest, MarkFindingsPaintsTheErrorsOfBothTables) {
     ASSERT_TRUE(Load());
     view->SetCellColor("C3", "f6c1c1");  // left from an earlier check
     RQErrorCellDescription finding;
@@ -510,10 +550,10 @@ TEST_F(Table6_7PageTest, MarkFindingsPaintsTheErrorsOfBothTables) {
     document.AppendErrorCell(&finding);
     view->MarkFindings(document);
     for (const char* id : {"C1", "DT_DAY_1", "DT_MONTH_1", "DT_YEAR_1"})
-        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
-    EXPECT_EQ(Colour(view, "C3"), "ffed93");
-    EXPECT_EQ(Colour(view, "PO_SUM1"), "ffed93");
-    EXPECT_EQ(Colour(view, "SUMR8C3"), "ffffff");
+        EXPECT_EQ(Colour(id), "f6c1c1") << id;
+    EXPECT_EQ(Colour("C3"), "ffed93");
+    EXPECT_EQ(Colour("PO_SUM1"), "ffed93");
+    EXPECT_EQ(Colour("SUMR8C3"), "ffffff");
 }
 
 }  // namespace
@@ -521,7 +561,7 @@ TEST_F(Table6_7PageTest, MarkFindingsPaintsTheErrorsOfBothTables) {
 namespace {
 
 // A page that lacks most cells: nothing fails loudly, every pass goes on.
-TEST_F(Table6_7PageTest, APageWithoutMostCellsIsHandledSilently) {
+TEST_F(Table6_7ViewTest, APageWithoutMostCellsIsHandledSilently) {
     Block().Table6.C1 = 5;
     SetOrders({{"1", 10, Date(10, 1, 2017)}, {"2", 20, Date(11, 1, 2017)}});
     document.CalculateReport();

@@ -18,9 +18,9 @@ time_t Date(int day, int month, int year) {
     return *RQCellText::LocalMidnight(day, month, year);
 }
 
-class TitlePageTest : public PageViewTest {
+class TitleViewTest : public PageViewTest {
 protected:
-    void SetUp() override { view = Show<RQForm4Title>(); }
+    void SetUp() override { view = NewView<RQForm4Title>(); }
 
     RQForm4TitleList& Title() { return document.GetForm4Struct()->TitleList; }
     bool Load() { return LoadFresh(view, document); }
@@ -30,7 +30,7 @@ protected:
     RQTarvikDocument document;
 };
 
-TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
+TEST_F(TitleViewTest, FillsTheCellsFromTheReport) {
     RQForm4TitleList& t = Title();
     t.REG_NUM = "7701234567";
     t.INN = "7701234567";
@@ -74,7 +74,90 @@ TEST_F(TitlePageTest, FillsTheCellsFromTheReport) {
     Screenshot("title-filled");
 }
 
-TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
+// Each field the page shows holds a value of its own, so that a field
+// written into another's cell, or not read back, shows in the report that
+// comes back from the page.
+TEST_F(TitleViewTest, EveryFieldComesBackFromThePageAsItWentIn) {
+    RQForm4TitleList& t = Title();
+    t.REG_NUM = "7701234567";
+    t.KPS_NUM = "12345";
+    t.INN = "770123456789";
+    t.KPP = 770101001;
+    t.OGRN = "1027700000001";
+    t.OKVED = "01.11.1";
+    t.QUART_NUM = 2;
+    t.YEAR_NUM = 2019;
+    t.NAME = "ООО «Ромашка»";
+    t.CRE_DATE = Date(15, 4, 2017);
+    t.CEO = "Иванов И. И.";
+    t.CFO = "Петров П. П.";
+    t.AUTHOR = "Сидоров С. С.";
+    t.PHONE = "+7 495 123-45-67";
+    t.NumCorr = 5;
+    t.NumDot = 4;
+    t.T1R1C2 = 25;
+    t.T1R4C2 = 6;
+    t.T1R6C2 = 7;
+    t.BO_IF = 1;
+    t.POST_INDEX = "143050";
+    t.ADDRESS_1 = "Московская обл.";
+    t.ADDRESS_2 = "Одинцовский р-н";
+    t.ADDRESS_3 = "г. Одинцово";
+    t.ADDRESS_4 = "д. Малые Вязёмы";
+    t.ADDRESS_5 = "ул. Садовая";
+    t.HOUSE = "12";
+    t.KORPUS = "3";
+    t.OFFICE = "45";
+    t.DopPageCount = 8;
+    t.Upoln = 3;
+    t.UpolnDoc = "Доверенность № 9";
+    ASSERT_TRUE(Load());
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4TitleList& back = saved.GetForm4Struct()->TitleList;
+    const std::pair<std::string, std::string> texts[] = {
+        {back.REG_NUM, t.REG_NUM},
+        {back.KPS_NUM, t.KPS_NUM},
+        {back.INN, t.INN},
+        {back.OGRN, t.OGRN},
+        {back.OKVED, t.OKVED},
+        {back.NAME, t.NAME},
+        {back.CEO, t.CEO},
+        {back.CFO, t.CFO},
+        {back.AUTHOR, t.AUTHOR},
+        {back.PHONE, t.PHONE},
+        {back.POST_INDEX, t.POST_INDEX},
+        {back.ADDRESS_1, t.ADDRESS_1},
+        {back.ADDRESS_2, t.ADDRESS_2},
+        {back.ADDRESS_3, t.ADDRESS_3},
+        {back.ADDRESS_4, t.ADDRESS_4},
+        {back.ADDRESS_5, t.ADDRESS_5},
+        {back.HOUSE, t.HOUSE},
+        {back.KORPUS, t.KORPUS},
+        {back.OFFICE, t.OFFICE},
+        {back.UpolnDoc, t.UpolnDoc},
+    };
+    for (const auto& [read, written] : texts) EXPECT_EQ(read, written);
+    const std::pair<int, int> numbers[] = {
+        {back.KPP, t.KPP},           {back.QUART_NUM, t.QUART_NUM},
+        {back.YEAR_NUM, t.YEAR_NUM}, {back.NumCorr, t.NumCorr},
+        {back.NumDot, t.NumDot},     {back.T1R1C2, t.T1R1C2},
+        {back.T1R4C2, t.T1R4C2},     {back.T1R6C2, t.T1R6C2},
+        {back.BO_IF, t.BO_IF},       {back.DopPageCount, t.DopPageCount},
+        {back.Upoln, t.Upoln},
+    };
+    for (const auto& [read, written] : numbers) EXPECT_EQ(read, written);
+    EXPECT_EQ(back.CRE_DATE, t.CRE_DATE);
+    // The calculated page count is the print form's; the address line is
+    // composed from its parts.
+    EXPECT_EQ(back.PageCount, saved.PrintPageCount());
+    EXPECT_EQ(back.CADDR,
+              "143050, Московская обл., Одинцовский р-н, г. Одинцово, д. Малые Вязёмы, ул. "
+              "Садовая, 12, 3, 45");
+}
+
+TEST_F(TitleViewTest, SplitsTheActivityCodeOverThreeCells) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* okved;
@@ -92,7 +175,7 @@ TEST_F(TitlePageTest, SplitsTheActivityCodeOverThreeCells) {
     }
 }
 
-TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
+TEST_F(TitleViewTest, SavesWhatTheUserTyped) {
     Title().INN = "7701234567";
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("INN", "1234567890"));
@@ -111,7 +194,7 @@ TEST_F(TitlePageTest, SavesWhatTheUserTyped) {
 
 // The name wraps over the lines of its cell, but stays one line of text:
 // Enter adds nothing, and a pasted text with line breaks is joined.
-TEST_F(TitlePageTest, TheNameHoldsNoLineBreaks) {
+TEST_F(TitleViewTest, TheNameHoldsNoLineBreaks) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(User().Click("NAME"));
     User().Type("OOO");
@@ -127,7 +210,7 @@ TEST_F(TitlePageTest, TheNameHoldsNoLineBreaks) {
     EXPECT_EQ(saved.GetForm4Struct()->TitleList.NAME, "OOO Romashka and Sons");
 }
 
-TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
+TEST_F(TitleViewTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* parts[3];
@@ -149,7 +232,7 @@ TEST_F(TitlePageTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
     }
 }
 
-TEST_F(TitlePageTest, ComposesTheAddressLineFromItsParts) {
+TEST_F(TitleViewTest, ComposesTheAddressLineFromItsParts) {
     Title().CADDR = "из файла";
     ASSERT_TRUE(Load());
     const char* parts[] = {"POST_INDEX", "ADDRESS_1", "ADDRESS_2", "ADDRESS_3", "ADDRESS_4",
@@ -171,7 +254,7 @@ TEST_F(TitlePageTest, ComposesTheAddressLineFromItsParts) {
     }
 }
 
-TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
+TEST_F(TitleViewTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     Title().PageCount = 7;
     ASSERT_TRUE(Load());
     ASSERT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
@@ -179,7 +262,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
 
     ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_FALSE(view->IsCellReadOnly("SUM_PageCount"));
-    EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffed93");
+    EXPECT_EQ(Colour("SUM_PageCount"), "ffed93");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
     ASSERT_TRUE(TypeInto("SUM_PageCount", "15"));
     ASSERT_TRUE(view->SaveToDocument(document));
@@ -188,7 +271,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
 
     ASSERT_TRUE(DoubleClick("SUM_PageCount"));
     EXPECT_TRUE(view->IsCellReadOnly("SUM_PageCount"));
-    EXPECT_EQ(Colour(view, "SUM_PageCount"), "ffffff");
+    EXPECT_EQ(Colour("SUM_PageCount"), "ffffff");
     EXPECT_EQ(Value("SUM_PageCount"), "007");
     ASSERT_TRUE(view->SaveToDocument(document));
     // Calculated, it is the number of pages of the report's print form.
@@ -204,7 +287,7 @@ TEST_F(TitlePageTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
     EXPECT_EQ(Title().PageCount, 6);
 }
 
-TEST_F(TitlePageTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
+TEST_F(TitleViewTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
     ASSERT_TRUE(Load());
     view->SetText("KPP", "12a");  // as pasted: the key filter is bypassed
     view->SetText("OKVED_2", "11");
@@ -232,13 +315,13 @@ TEST_F(TitlePageTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
     }
     for (const char* id : {"KPP", "CRE_DATE_DAY", "CRE_DATE_MONTH", "CRE_DATE_YEAR", "OKVED_1",
                            "OKVED_2", "OKVED_3"})
-        EXPECT_EQ(Colour(view, id), "f6c1c1") << id;
-    EXPECT_EQ(Colour(view, "NAME"), "ffed93");
-    EXPECT_EQ(Colour(view, "QUART_NUM"), "ffffff");
+        EXPECT_EQ(Colour(id), "f6c1c1") << id;
+    EXPECT_EQ(Colour("NAME"), "ffed93");
+    EXPECT_EQ(Colour("QUART_NUM"), "ffffff");
     Screenshot("title-validated");
 }
 
-TEST_F(TitlePageTest, ValidationAcceptsWellFormedPages) {
+TEST_F(TitleViewTest, ValidationAcceptsWellFormedPages) {
     ASSERT_TRUE(Load());
     struct Case {
         const char* day;
@@ -263,7 +346,7 @@ TEST_F(TitlePageTest, ValidationAcceptsWellFormedPages) {
     }
 }
 
-TEST_F(TitlePageTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
+TEST_F(TitleViewTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(view->SetCellCalculated("QUART_NUM", false));
     view->SetText("QUART_NUM", "1x");
@@ -274,10 +357,10 @@ TEST_F(TitlePageTest, RequisiteCellEnteredByHandIsReportedByBothPasses) {
         EXPECT_EQ(findings.Get(i)->CellId, "QUART_NUM");
         EXPECT_EQ(findings.Get(i)->Message, CellFinding("1x"));
     }
-    EXPECT_EQ(Colour(view, "QUART_NUM"), "f6c1c1");
+    EXPECT_EQ(Colour("QUART_NUM"), "f6c1c1");
 }
 
-TEST_F(TitlePageTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
+TEST_F(TitleViewTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
     ASSERT_TRUE(Load());
     view->SetCellColor("REG_NUM", "f6c1c1");  // left from an earlier check
     RQErrorCellDescription finding;
@@ -291,14 +374,14 @@ TEST_F(TitlePageTest, MarkFindingsPaintsTheErrorsOfTheTitlePageOnly) {
                 "KPP", "другая таблица");
     document.AppendErrorCell(&finding);
     view->MarkFindings(document);
-    EXPECT_EQ(Colour(view, "NAME"), "f6c1c1");
-    EXPECT_EQ(Colour(view, "INN"), "ffed93");
-    EXPECT_EQ(Colour(view, "KPP"), "ffed93");
-    EXPECT_EQ(Colour(view, "REG_NUM"), "ffed93");
-    EXPECT_EQ(Colour(view, "YEAR_NUM"), "ffffff");
+    EXPECT_EQ(Colour("NAME"), "f6c1c1");
+    EXPECT_EQ(Colour("INN"), "ffed93");
+    EXPECT_EQ(Colour("KPP"), "ffed93");
+    EXPECT_EQ(Colour("REG_NUM"), "ffed93");
+    EXPECT_EQ(Colour("YEAR_NUM"), "ffffff");
 }
 
-TEST_F(TitlePageTest, ReloadShowsWhatWasTypedAndLeavesTheDocumentAlone) {
+TEST_F(TitleViewTest, ReloadShowsWhatWasTypedAndLeavesTheDocumentAlone) {
     Title().NAME = "Загруженная";
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("NAME", "Typed"));
