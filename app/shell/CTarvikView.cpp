@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,12 +100,16 @@ CTarvikView::~CTarvikView() = default;
 void CTarvikView::PreloadPages() {
     // One page at a time from the event loop, so that windows shown
     // meanwhile (the start dialog) draw at once.
-    for (RQPageSlot slot : {SlotTitle, SlotTable6_7, SlotTable6_1, SlotTable8_9, SlotTable10}) {
+    for (RQPageSlot slot :
+         {SlotTitle, SlotTable6_7, SlotTable6_1, SlotTable8_9, SlotTable10, SlotSKE}) {
         if (pages_[slot] || preloaded_[slot]) continue;
         RQPageView* page = RQPageFactory::CreatePage(slot, notebook_);
         if (!page) return;
         page->Hide();
-        page->LoadPage();
+        // The SKE page is generated from a report, not loaded: its web view
+        // starts its web process on an empty page, which takes longer than
+        // building the page.
+        if (!page->LoadPage()) page->GetWebView()->LoadURL("about:blank");
         preloaded_[slot] = page;
         CallAfter(&CTarvikView::PreloadPages);
         return;

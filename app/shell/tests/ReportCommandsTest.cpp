@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "CTarvikApp.h"
@@ -85,6 +86,30 @@ protected:
         return value;
     }
 };
+
+// The pages made while the start dialog is read, the generated SKE page
+// among them, become the tabs of the first report: no web view is made as
+// it opens, and the SKE page shows the report's rows.
+TEST_F(ReportCommandsTest, TheFirstReportTakesEveryTabFromThePagesMadeBeforeIt) {
+    auto madePages = [this] {
+        std::set<wxWindow*> pages;
+        for (wxWindow* child : view_->Notebook()->GetChildren())
+            if (dynamic_cast<RQPageView*>(child)) pages.insert(child);
+        return pages;
+    };
+    view_->PreloadPages();
+    ASSERT_TRUE(PumpUntil([&] { return madePages().size() == SlotCount; }, 20000));
+    const std::set<wxWindow*> preloaded = madePages();
+
+    ASSERT_TRUE(Open(Example("7701234567_2017_03.xml")));
+    EXPECT_EQ(view_->Notebook()->GetPageCount(), std::size_t(SlotCount));
+    for (int slot = 0; slot < SlotCount; ++slot)
+        EXPECT_EQ(preloaded.count(view_->Page(RQPageSlot(slot))), 1u) << slot;
+    EXPECT_EQ(madePages(), preloaded);
+    EXPECT_EQ(Cell(SlotSKE, "OKVED_2"), "01.12");
+    EXPECT_EQ(Cell(SlotSKE, "FOT_1"), "180000.00");
+    EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
+}
 
 TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
     ASSERT_TRUE(Open(ReportWithoutSke("7701234567_2017_03.xml")));

@@ -1,0 +1,230 @@
+// Big reports opened in the program as the user opens them: a file with
+// many rows of table 1.1 or of the SKE table, from the open command to every
+// tab filled. Each figure comes with the memory it took (the program and its
+// web processes) and the longest time the window did not answer.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "../PeakMemory.h"
+#include "CMainFrame.h"
+#include "CTarvikView.h"
+#include "RQGuiHarness.h"
+#include "RQSettings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Answers every message box with OK (the notice of a table too large).
+class AnswerOk : public wxModalDialogHook {
+public:
+    AnswerOk() { Register(); }
+    ~AnswerOk() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog*) override { return wxID_OK; }
+    void Exit(wxDialog*) override {}
+};
+
+// The longest time between two ticks of a timer of the event loop: how long
+// the window did not answer the user.
+class StallMeter : public wxTimer {
+public:
+    StallMeter() {
+        last_ = Clock::now();
+        Start(20);
+    }
+    ~StallMeter() override { Stop(); }
+    void Notify() override { Tick(); }
+    double LongestMs() {
+        Tick();
+        return longest_;
+    }
+
+private:
+    void Tick() {
+        const auto now = Clock::now();
+        longest_ =
+            std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
+long StatusKb(const std::string& path, const char* field) {
+    std::ifstream status(path);
+    std::string key;
+    long kb = 0;
+    while (status >> key) {
+        if (key == field) {
+            status >> kb;
+            break;
+        }
+        status.ignore(4096, '\n');
+    }
+    return kb;
+}
+
+// The parent of a process, from /proc/<pid>/stat.
+int ParentOf(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    char state = 0;
+    int parent = 0;
+    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
+    return parent;
+}
+
+// Resident memory of the web processes that descend from this process, in
+// MB.
+double WebProcessesMegabytes() {
+    const int self = ::getpid();
+    long kb = 0;
+    std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
+    if (!proc) return 0;
+    while (dirent* entry = ::readdir(proc.get())) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0 || pid == self) continue;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("WebKitWebProces", 0) != 0) continue;
+        int ancestor = pid;
+        for (int depth = 0; depth < 8 && ancestor > 1 && ancestor != self; ++depth)
+            ancestor = ParentOf(ancestor);
+        if (ancestor == self) kb += StatusKb("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
+    }
+    return kb / 1024.0;
+}
+
+std::unique_ptr<wxFileConfig> config;
+std::unique_ptr<RQSettings> settings;
+
+std::string Table6_1File(int rows) {
+    RQTarvikDocument document;
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    block.Table6_1Count = rows;
+    block.AllocTable6_1();
+    for (int r = 0; r < rows; ++r) {
+        RQForm4Table6_1& row = block.Table6_1Rows[r];
+        row.REG_NUM_P = std::to_string(1000000000 + r);
+        row.INN_P = "7701234567";
+        row.OKVED_P = "01.11";
+        row.WRK_P = r % 50 + 1;
+        row.FOT_P = 1000.5 * (r % 100);
+        row.C1 = row.C2 = row.C3 = 100.25;
+        row.I1 = row.I2 = row.I3 = 10.5;
+        row.RATE_MIS_P = 1.2;
+        row.MIS_ALL_P = 1.3;
+    }
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("tarvik-bench-t61-" + std::to_string(rows) + ".xml");
+    document.SaveXML(RQTarvikDocument::XML_EXTENDED, path.c_str());
+    return path;
+}
+
+std::string SkeFile(int rows) {
+    RQTarvikDocument document;
+    RQForm4& report = *document.GetForm4Struct();
+    report.SKECount = rows;
+    report.AllocTableSKE();
+    for (int r = 0; r < rows; ++r) {
+        RQForm4TableSKE& row = report.SKERows[r];
+        row.OKVED = "01.11";
+        row.ID_RISC = r % 32 + 1;
+        row.RATE_MIS = 1.5;
+        row.FOT = row.C1 = row.C2 = row.C3 = 12345.67;
+        row.FOTINV = row.I1 = row.I2 = row.I3 = 123.45;
+        row.NC = 5.5;
+        row.RECKON = 99.99;
+    }
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("tarvik-bench-ske-" + std::to_string(rows) + ".xml");
+    document.SaveXML(RQTarvikDocument::XML_EXTENDED, path.c_str());
+    return path;
+}
+
+// Opens the file in a new main window whose pages were preloaded, as the
+// program does after its start dialog. Counters: peak memory of the program
+// during the open, web processes' memory after it, the longest stall.
+void OpenBigReport(benchmark::State& state, const std::string& path) {
+    AnswerOk answer;
+    for (auto _ : state) {
+        auto* window = new CMainFrame(*settings);
+        window->Show();
+        window->View()->PreloadPages();
+        RQGuiHarness::PumpUntil([] { return false; }, 2000);
+        const double websBefore = WebProcessesMegabytes();
+        ResetPeak();
+        StallMeter stalls;
+        const auto start = Clock::now();
+        const bool opened = window->View()->OpenReportFile(wxString::FromUTF8(path)) &&
+                            window->View()->WaitForPages(600000);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.counters["stall_ms"] = stalls.LongestMs();
+        state.counters["main_peak_MB"] = PeakMegabytes();
+        state.counters["web_MB"] = WebProcessesMegabytes();
+        state.counters["web_before_MB"] = websBefore;
+        state.counters["total_MB"] = PeakMegabytes("VmRSS:") + WebProcessesMegabytes();
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+        if (!opened) {
+            state.SkipWithError("the report did not open");
+            break;
+        }
+    }
+}
+
+int RunAll() {
+    std::string state = std::filesystem::temp_directory_path() / "tarvik-bench-state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    std::string folder = std::filesystem::temp_directory_path() / "tarvik-bench-settings.ini";
+    config = std::make_unique<wxFileConfig>("tarvik", "Tarvik", wxString::FromUTF8(folder));
+    settings = std::make_unique<RQSettings>(config.get());
+    const std::string table6_1 = Table6_1File(2000);
+    const std::string ske10k = SkeFile(10000);
+    const std::string ske100k = SkeFile(100000);
+    benchmark::RegisterBenchmark("BigReport/Table6_1Rows2000", OpenBigReport, table6_1)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BigReport/SkeRows10000", OpenBigReport, ske10k)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BigReport/SkeRows100000", OpenBigReport, ske100k)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    settings.reset();
+    config.reset();
+    for (const std::string& path : {table6_1, ske10k, ske100k}) std::filesystem::remove(path);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    return RQGuiHarness::RunInEventLoop(argc, argv, RunAll);
+}
