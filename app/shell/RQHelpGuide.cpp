@@ -2,7 +2,9 @@
 
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -105,7 +107,8 @@ std::string_view Inner(std::string_view page, std::size_t from, std::string_view
 std::vector<std::string_view> Elements(std::string_view page, std::string_view tag,
                                        std::string_view cls) {
     std::vector<std::string_view> found;
-    const std::string start = "<" + std::string(tag);
+    std::string start(1, '<');
+    start += tag;
     for (std::size_t at = page.find(start); at != std::string_view::npos;
          at = page.find(start, at + 1)) {
         const std::size_t end = page.find('>', at);
@@ -149,11 +152,10 @@ std::vector<PageTable> Tables(std::string_view page) {
             next = page.find("</div>", next);
         }
         if (next == std::string_view::npos) break;
-        const std::size_t following =
-            std::min(page.find("class=\"table-no\"", next), page.find("class=\"table-title\"", next));
-        table.markup = page.substr(next, following == std::string_view::npos
-                                             ? std::string_view::npos
-                                             : following - next);
+        const std::size_t following = std::min(page.find("class=\"table-no\"", next),
+                                               page.find("class=\"table-title\"", next));
+        table.markup = page.substr(
+            next, following == std::string_view::npos ? std::string_view::npos : following - next);
         tables.push_back(std::move(table));
         at = next;
     }
@@ -187,11 +189,49 @@ std::vector<std::string> Headings(std::string_view markup) {
     return headings;
 }
 
-// The section of one page: its tables with their rows (or columns) and the
-// rules of the control on them.
+// The number of the printed table whose cells a rule's table id names, as
+// the pages head it ("Таблица 3"); empty for the title page and the SKE
+// rows, which have none.
+std::string PrintedTable(int tableId) {
+    switch (tableId) {
+        case RQErrorCellDescription::ID_TABLE6:
+            return "Таблица 1";
+        case RQErrorCellDescription::ID_TABLE6_1:
+            return "Таблица 1.1";
+        case RQErrorCellDescription::ID_TABLE7:
+            return "Таблица 2";
+        case RQErrorCellDescription::ID_TABLE8:
+            return "Таблица 3";
+        case RQErrorCellDescription::ID_TABLE9:
+            return "Таблица 4";
+        case RQErrorCellDescription::ID_TABLE10:
+            return "Таблица 5";
+        default:
+            return {};
+    }
+}
+
+// The rules of the control on the page's slot whose printed table the
+// filter takes, as a list under heading.
+std::string RulesList(RQPageSlot slot, const std::function<bool(const std::string&)>& take,
+                      const std::string& heading) {
+    std::string items;
+    for (const RQCheckRule& rule : CheckRuleList()) {
+        if (RQPageFactory::SlotOfTable(rule.Table) != slot || !take(PrintedTable(rule.Table)))
+            continue;
+        const bool warning = rule.Type == RQErrorCellDescription::RECORD_WARNING;
+        items += std::string("<li class=\"rule") + (warning ? " warning" : "") + "\">" +
+                 Escape(rule.Text) + (warning ? " <i>(предупреждение)</i>" : "") + "</li>\n";
+    }
+    if (items.empty()) return {};
+    return "<h4>" + Escape(heading) + "</h4>\n<ul class=\"rules\">\n" + items + "</ul>\n";
+}
+
+// The section of one page: its tables with their rows (or columns), each
+// with the rules of the control on it.
 void AppendPageSection(std::string& html, RQPageSlot slot) {
-    html += "<h2 id=\"" + std::string(kAnchors[slot]) + "\">" +
-            Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "</h2>\n";
+    html += "<h2 id=\"" + std::string(kAnchors[slot]) + "\">Вкладка «" +
+            Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "»</h2>\n";
     const std::string page = PageText(kPages[slot]);
     if (slot == SlotTitle) {
         html +=
@@ -201,32 +241,40 @@ void AppendPageSection(std::string& html, RQPageSlot slot) {
             "достоверность сведений. Основные реквизиты удобнее менять командой «Сервис → "
             "Изменить реквизиты формы».</p>\n";
     }
+    // Each table's rules under it, the rest (of the title page, of the SKE
+    // rows) at the end.
+    std::vector<std::string> shown;
     for (const PageTable& table : Tables(page)) {
         html += "<h3>" + Escape(table.number) + (table.number.empty() ? "" : ". ") +
                 Escape(table.title) + "</h3>\n";
         const auto rows = Rows(table.markup);
         if (!rows.empty()) {
-            html += "<table class=\"rows\"><tr><th>Строка</th><th>Что в ней указывается</th></tr>\n";
+            html +=
+                "<table class=\"rows\"><tr><th>Строка</th><th>Что в ней указывается</th></tr>\n";
             for (const auto& [code, caption] : rows)
                 html += "<tr><td class=\"code\">" + Escape(code) + "</td><td>" + Escape(caption) +
                         "</td></tr>\n";
             html += "</table>\n";
         } else if (const auto headings = Headings(table.markup); !headings.empty()) {
             html += "<p>Каждая строка таблицы заполняется по графам:</p><ul class=\"columns\">\n";
-            for (const std::string& heading : headings) html += "<li>" + Escape(heading) + "</li>\n";
+            for (const std::string& heading : headings)
+                html += "<li>" + Escape(heading) + "</li>\n";
             html += "</ul>\n";
         }
+        if (!table.number.empty()) {
+            const std::string& number = table.number;
+            html += RulesList(
+                slot, [&number](const std::string& of) { return of == number; },
+                "Что проверяет программа в таблице " + number.substr(number.rfind(' ') + 1));
+            shown.push_back(number);
+        }
     }
-
-    std::string rules;
-    for (const RQCheckRule& rule : CheckRuleList()) {
-        if (RQPageFactory::SlotOfTable(rule.Table) != slot) continue;
-        const bool warning = rule.Type == RQErrorCellDescription::RECORD_WARNING;
-        rules += std::string("<li class=\"rule") + (warning ? " warning" : "") + "\">" +
-                 Escape(rule.Text) + (warning ? " <i>(предупреждение)</i>" : "") + "</li>\n";
-    }
-    if (!rules.empty())
-        html += "<h3>Что проверяет программа</h3>\n<ul class=\"rules\">\n" + rules + "</ul>\n";
+    html += RulesList(
+        slot,
+        [&shown](const std::string& of) {
+            return std::find(shown.begin(), shown.end(), of) == shown.end();
+        },
+        shown.empty() ? "Что проверяет программа" : "Что еще проверяет программа");
 }
 
 // The shortcuts of the menu bar: every item with a key, as the menu shows
@@ -257,7 +305,8 @@ const char* const kStyle =
     "<style>\n"
     "body { font-family: sans-serif; font-size: 15px; line-height: 1.45; margin: 16px 28px;"
     " color: #202020; max-width: 60em; }\n"
-    "h1 { font-size: 22px; } h2 { font-size: 19px; border-bottom: 1px solid #b0b0b0;"
+    "h1 { font-size: 22px; } h4 { font-size: 15px; margin: 14px 0 4px 0; }\n"
+    "h2 { font-size: 19px; border-bottom: 1px solid #b0b0b0;"
     " margin-top: 28px; } h3 { font-size: 16px; }\n"
     "table { border-collapse: collapse; } td, th { border: 1px solid #c8c8c8;"
     " padding: 3px 8px; vertical-align: top; text-align: left; }\n"
@@ -278,7 +327,7 @@ const char* const kStart =
     "<ol>\n"
     "<li><b>Создать отчет</b>: «ФСС Отчет → Создать» или «Создать» в окне, которое "
     "открывается при запуске. В окне «Содержание формы» укажите реквизиты страхователя, "
-    "отчетный период и год, какие таблицы нужны, и нажмите «ОК».</li>\n"
+    "отчетный период и год, какие таблицы нужны, и нажмите «Продолжить».</li>\n"
     "<li><b>Открыть отчет</b>: «ФСС Отчет → Открыть» и файл отчета (XML). Недавние "
     "отчеты есть в меню «ФСС Отчет».</li>\n"
     "<li><b>Заполнить</b>: каждая таблица формы — отдельная вкладка. Вводите суммы в "
@@ -359,11 +408,12 @@ RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
     const std::string anchor = Anchor(slot);
     // The section's heading at the top, the address naming it.
     const std::string script =
-        anchor.empty() ? std::string("window.scrollTo(0, 0); history.replaceState(null, '', "
-                                     "location.pathname); true")
+        anchor.empty() ? std::string(
+                             "window.scrollTo(0, 0); history.replaceState(null, '', "
+                             "location.pathname); true")
                        : "document.getElementById('" + anchor +
-                             "').scrollIntoView(true); history.replaceState(null, '', '#" +
-                             anchor + "'); true";
+                             "').scrollIntoView(true); history.replaceState(null, '', '#" + anchor +
+                             "'); true";
     window->RunScript(script, nullptr);
     return window;
 }

@@ -53,9 +53,9 @@ protected:
     }
     bool StartWithExample() {
         RQDialogScript script;
-        return CTarvikApp::StartUp(
-                   frame_, wxString::FromUTF8(std::string(TARVIK_SOURCE_DIR) +
-                                              "/examples/7701234567_2017_03.xml")) &&
+        return CTarvikApp::StartUp(frame_,
+                                   wxString::FromUTF8(std::string(TARVIK_SOURCE_DIR) +
+                                                      "/examples/7701234567_2017_03.xml")) &&
                view_->WaitForPages() && script.Done();
     }
     // The guide after F1, loaded.
@@ -113,8 +113,9 @@ TEST_F(ProgramHelpTest, F1ShowsTheGuideWithEveryRuleAndEveryShortcut) {
           "Регистрационный номер принимающей организации", "Создать отчет", "Проверить",
           "Напечатать", "Сохранить"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
-    EXPECT_EQ(Eval(*guide, "String(document.querySelectorAll('#tables3_4 ~ table.rows')[0]"
-                           ".querySelectorAll('td.code').length)"),
+    EXPECT_EQ(Eval(*guide,
+                   "String(document.querySelectorAll('#tables3_4 ~ table.rows')[0]"
+                   ".querySelectorAll('td.code').length)"),
               "11");
 }
 
@@ -130,15 +131,18 @@ TEST_F(ProgramHelpTest, F1OnTheTablesThreeAndFourTabOpensTheGuideThere) {
     tarvik::RunLoopUntil([this] { return RQHelpGuide::Find(frame_) != nullptr; }, 10000);
     RQDocumentWindow* guide = Guide();
     ASSERT_NE(guide, nullptr) << "F1 did not open the guide";
-    tarvik::RunLoopUntil([guide] {
-        std::string hash;
-        return guide->RunScript("location.hash", &hash) && hash == "#tables3_4";
-    }, 5000);
+    tarvik::RunLoopUntil(
+        [guide] {
+            std::string hash;
+            return guide->RunScript("location.hash", &hash) && hash == "#tables3_4";
+        },
+        5000);
     EXPECT_EQ(Eval(*guide, "location.hash"), "#tables3_4");
     EXPECT_NE(Eval(*guide, "String(window.scrollY)"), "0");
-    const int top = std::stoi(Eval(
-        *guide, "String(Math.round(document.getElementById('tables3_4').getBoundingClientRect()"
-                ".top))"));
+    const int top = std::stoi(
+        Eval(*guide,
+             "String(Math.round(document.getElementById('tables3_4').getBoundingClientRect()"
+             ".top))"));
     EXPECT_GE(top, -2);
     EXPECT_LE(top, 40);
 
