@@ -20,6 +20,8 @@
 #include "RQDocumentWindow.h"
 #include "RQEventLoop.h"
 #include "RQHelpGuide.h"
+#include "RQPageFactory.h"
+#include "RQPageView.h"
 #include "RQSettings.h"
 #include "TarvikReference.h"
 
@@ -154,6 +156,27 @@ TEST_F(ProgramHelpTest, F1OnTheTablesThreeAndFourTabOpensTheGuideThere) {
     EXPECT_EQ(RQHelpGuide::Find(frame_), guide);
     EXPECT_TRUE(guide->IsShown());
     EXPECT_EQ(Eval(*guide, "location.hash"), "#title");
+}
+
+// The cells the list of rules names are cells of the pages the guide
+// lists the rules under (the first row of a table with numbered rows).
+TEST_F(ProgramHelpTest, EveryRuleNamesCellsOfItsPage) {
+    ASSERT_TRUE(StartWithExample());
+    std::string none;
+    EXPECT_FALSE(view_->Page(SlotTitle)->GetValue("NO_SUCH_CELL", none));  // the probe tells
+    for (const RQCheckRule& rule : CheckRuleList()) {
+        const RQPageSlot slot = RQPageFactory::SlotOfTable(rule.Table);
+        ASSERT_LT(slot, SlotCount) << rule.Text;
+        RQPageView* page = view_->Page(slot);
+        ASSERT_NE(page, nullptr) << rule.Text;
+        wxString cells = wxString::FromUTF8(rule.Cells);
+        cells.Replace("#", "1");
+        for (const wxString& cell : wxSplit(cells, ' ')) {
+            std::string value;
+            EXPECT_TRUE(page->GetValue(cell.utf8_string(), value))
+                << cell.utf8_string() << " of " << rule.Text;
+        }
+    }
 }
 
 TEST_F(ProgramHelpTest, AboutNamesTheEditionOfTheFormAndTheFormatVersion) {
