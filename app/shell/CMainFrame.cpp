@@ -186,7 +186,7 @@ void CMainFrame::ShowHelp() {
     const int tab = view_->Notebook()->GetSelection();
     for (int s = 0; s < SlotCount && tab != wxNOT_FOUND; ++s)
         if (view_->FindTab(static_cast<RQPageSlot>(s)) == tab) slot = static_cast<RQPageSlot>(s);
-    RQHelpGuide::Show(this, *GetMenuBar(), slot, *printer_);
+    RQHelpGuide::Show(this, *GetMenuBar(), slot, *printer_, settings_);
 }
 
 void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool save) {

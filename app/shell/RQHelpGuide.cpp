@@ -10,6 +10,10 @@
 
 #include "RQDocumentWindow.h"
 #include "RQEventLoop.h"
+#include "RQFileChooser.h"
+#include "RQMessage.h"
+#include "RQReportPrinter.h"
+#include "RQSettings.h"
 #include "RQShellText.h"
 #include "TarvikPages.h"
 #include "TarvikReference.h"
@@ -390,8 +394,26 @@ RQDocumentWindow* Find(wxWindow* parent) {
                   : nullptr;
 }
 
+// Asks for the PDF file and writes the guide into it.
+static void SavePdf(RQDocumentWindow* window, const std::string& html, RQReportPrinter& printer,
+                    RQSettings& settings) {
+    RQFileRequest request;
+    request.title = U8("Сохранить в PDF");
+    request.filter = U8("Документ PDF (*.pdf)|*.pdf");
+    request.folderKey = RQSettings::PdfFolder;
+    request.name = U8("Справка Tarvik.pdf");
+    request.extension = "pdf";
+    request.caption = RQCaption::Print;
+    const wxString path = RQFileChooser(window, &settings).Save(request);
+    if (path.empty()) return;
+    std::string error;
+    if (printer.SaveHtmlAsPdf(html, path.utf8_string(), &error)) return;
+    RQMessage::Show(window, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
+                    U8(printer.LastErrorDetail()));
+}
+
 RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
-                       RQPrintService& printer) {
+                       RQReportPrinter& printer, RQSettings& settings) {
     RQDocumentWindow* window = Find(parent);
     if (!window) {
         window = new RQDocumentWindow(parent, U8("Справка — Tarvik"));
@@ -400,6 +422,9 @@ RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
         std::string html = Html(menu);
         window->AddButton(U8("Печать…"),
                           [&printer, html] { printer.PrintPages(RQPrintSettings{}, html, {}); });
+        window->AddButton(U8("Сохранить в PDF…"), [window, &printer, &settings, html] {
+            SavePdf(window, html, printer, settings);
+        });
         window->ShowHtml(html);
     }
     window->Show();

@@ -9,8 +9,9 @@
 // page opens the guide at that page's section.
 //
 // The guide is shown in a document window of the main window, one at a
-// time: asked again, the window shown is reused. Its "Печать…" prints it
-// through the program's printer (the print dialog also writes a PDF file).
+// time: asked again, the window shown is reused. Its "Печать…" and
+// "Сохранить в PDF…" print it through the program's printer, as the print
+// preview does with the report.
 #pragma once
 
 #include <string>
@@ -18,7 +19,8 @@
 #include "RQPageFactory.h"
 
 class RQDocumentWindow;
-class RQPrintService;
+class RQReportPrinter;
+class RQSettings;
 class wxMenuBar;
 class wxWindow;
 
@@ -40,10 +42,10 @@ std::string FormEdition();
 
 // Shows the guide over parent at the page's section (at its start for
 // SlotCount) and returns its window; the window's page is loaded and
-// scrolled when this returns (within a few seconds). printer must outlive
-// the window.
+// scrolled when this returns (within a few seconds). printer and settings
+// (the PDF folder) must outlive the window.
 RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
-                       RQPrintService& printer);
+                       RQReportPrinter& printer, RQSettings& settings);
 
 // The guide's window of parent, or null.
 RQDocumentWindow* Find(wxWindow* parent);

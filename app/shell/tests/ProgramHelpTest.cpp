@@ -2,6 +2,7 @@
 // the user starts it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/config.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -15,6 +16,7 @@
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
+#include "PdfProbe.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
 #include "RQDocumentWindow.h"
@@ -24,6 +26,7 @@
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "TarvikReference.h"
+#include "TempDir.h"
 
 namespace Id = RQCommandId;
 
@@ -177,6 +180,35 @@ TEST_F(ProgramHelpTest, EveryRuleNamesCellsOfItsPage) {
                 << cell.utf8_string() << " of " << rule.Text;
         }
     }
+}
+
+TEST_F(ProgramHelpTest, TheGuideIsSavedAsPdf) {
+    ASSERT_TRUE(frame_->RunCommand(Id::Help));
+    RQDocumentWindow* guide = Guide();
+    ASSERT_NE(guide, nullptr);
+    wxButton* save = nullptr;
+    for (wxWindow* child : guide->GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child);
+            button && button->GetLabel() == wxString::FromUTF8("Сохранить в PDF…"))
+            save = button;
+    ASSERT_NE(save, nullptr);
+    tarvik::testsupport::TempDir dir{"tarvik-help"};
+    const std::string path = (dir.path() / "guide.pdf").string();
+    {
+        RQDialogScript script;
+        script.File(path);
+        wxCommandEvent press(wxEVT_BUTTON, save->GetId());
+        press.SetEventObject(save);
+        save->ProcessWindowEvent(press);
+        EXPECT_TRUE(script.Done());
+    }
+    const int pages = tarvik::testsupport::PdfPageCount(path);
+    ASSERT_GT(pages, 3);
+    EXPECT_NE(tarvik::testsupport::PdfPageText(path, 1).find("краткое руководство"),
+              std::string::npos);
+    std::string all;
+    for (int page = 1; page <= pages; ++page) all += tarvik::testsupport::PdfPageText(path, page);
+    EXPECT_NE(all.find("Клавиши"), std::string::npos);
 }
 
 TEST_F(ProgramHelpTest, AboutNamesTheEditionOfTheFormAndTheFormatVersion) {
