@@ -8,8 +8,10 @@
 #include <cstdio>
 
 #include "RQBanner.h"
+#include "RQHelpGuide.h"
 #include "RQShellText.h"
 #include "TarvikPages.h"
+#include "TarvikReference.h"
 
 using RQText::U8;
 
@@ -36,6 +38,15 @@ wxString CAboutDlg::PagesLine() {
     return U8("Версия ресурсов: " + VersionText(v.Major, v.Minor, v.Build, v.Revision));
 }
 
+wxString CAboutDlg::EditionLine() {
+    const std::string edition = RQHelpGuide::FormEdition();
+    return U8("Форма: " + (edition.empty() ? std::string("Нет данных") : edition));
+}
+
+wxString CAboutDlg::FormatLine() {
+    return U8(std::string("Формат файла обмена: версия ") + ExchangeFormatVersion());
+}
+
 CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U8("О программе Tarvik")) {
     SetBackgroundColour(*wxWHITE);
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -49,6 +60,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U8("О пр�
     program->SetFont(font);
     body->Add(program, 0, wxBOTTOM, 6);
     body->Add(new wxStaticText(this, IdPagesLine, PagesLine()), 0, wxBOTTOM, 12);
+    auto* edition = new wxStaticText(this, IdEditionLine, EditionLine());
+    edition->Wrap(FromDIP(460));
+    body->Add(edition, 0, wxBOTTOM, 6);
+    body->Add(new wxStaticText(this, IdFormatLine, FormatLine()), 0, wxBOTTOM, 12);
     body->Add(new wxStaticText(this, wxID_ANY,
                                U8("Программа для заполнения, проверки, печати и сохранения\n"
                                   "расчета по форме 4 Фонда социального страхования\n"

@@ -1,5 +1,6 @@
 // CAboutDlg: "О программе Tarvik", the program's version and that of the
-// form pages it shows, with a short description and the legal notice.
+// form pages it shows, the edition of the form and the version of the
+// exchange format it fills, with a short description and the legal notice.
 #pragma once
 
 #include <wx/dialog.h>
@@ -13,6 +14,8 @@ public:
     static constexpr int IdProgramLine = 1049;
     static constexpr int IdPagesLine = 1051;
     static constexpr int IdClose = 1017;
+    static constexpr int IdEditionLine = 1052;
+    static constexpr int IdFormatLine = 1053;
 
     explicit CAboutDlg(wxWindow* parent);
 
@@ -21,6 +24,10 @@ public:
     // "Версия ресурсов:" and the page library's version, or " Нет данных"
     // when it reports none.
     static wxString PagesLine();
+    // "Форма: " and the approval line of the title page the program shows.
+    static wxString EditionLine();
+    // "Формат файла обмена: версия " and the version the library writes.
+    static wxString FormatLine();
     // "%d.%d.%d (сборка %d)" of four version numbers.
     static std::string VersionText(unsigned major, unsigned minor, unsigned build,
                                    unsigned revision);

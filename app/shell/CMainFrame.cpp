@@ -4,12 +4,14 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQHelpGuide.h"
 #include "RQMessage.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
@@ -74,6 +76,7 @@ const Command kCommands[] = {
     {Id::PreviewReport, Id::ToolPreviewReport, [](CMainFrame& f) { f.View()->OnPreviewReport(); },
      Rule::Print},
     {Id::SavePdf, 0, [](CMainFrame& f) { f.View()->OnSavePdf(); }, Rule::Print},
+    {Id::Help, 0, [](CMainFrame& f) { f.ShowHelp(); }, Rule::Always},
     {Id::About, 0,
      [](CMainFrame& f) {
          CAboutDlg about(&f);
@@ -150,6 +153,8 @@ void CMainFrame::CreateMenu() {
                     U8("Сохранить печатную форму отчета в файл PDF"));
 
     auto* help = new wxMenu;
+    help->Append(Id::ToWx(Id::Help), U8("Справка\tF1"),
+                 U8("Краткое руководство: работа с отчетом, таблицы, проверки, клавиши"));
     help->Append(Id::ToWx(Id::About), U8("О программе"), U8("Сведения о программе и ее версии"));
 
     auto* bar = new wxMenuBar;
@@ -173,6 +178,15 @@ void CMainFrame::CreateToolBar() {
         bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
     }
     bar->Realize();
+}
+
+void CMainFrame::ShowHelp() {
+    // At the section of the page shown, if any.
+    RQPageSlot slot = SlotCount;
+    const int tab = view_->Notebook()->GetSelection();
+    for (int s = 0; s < SlotCount && tab != wxNOT_FOUND; ++s)
+        if (view_->FindTab(static_cast<RQPageSlot>(s)) == tab) slot = static_cast<RQPageSlot>(s);
+    RQHelpGuide::Show(this, *GetMenuBar(), slot, *printer_, settings_);
 }
 
 void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool save) {
@@ -265,4 +279,5 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 
 static_assert(RQCommandId::ToWx(RQCommandId::Exit) == wxID_EXIT);
 static_assert(RQCommandId::ToWx(RQCommandId::About) == wxID_ABOUT);
+static_assert(RQCommandId::ToWx(RQCommandId::Help) == wxID_HELP);
 static_assert(RQCommandId::ToWx(RQCommandId::StandardOpen) == wxID_OPEN);

@@ -48,6 +48,9 @@ public:
     // right after it instead (true).
     bool RunCommand(int id);
 
+    // Shows the guide ("Справка", F1) at the section of the page shown.
+    void ShowHelp();
+
 private:
     void CreateMenu();
     void CreateToolBar();

@@ -22,6 +22,7 @@ constexpr int SavePdf = 32790;
 constexpr int PreviewReport = 32791;
 // Menu "Помощь"
 constexpr int About = 57664;
+constexpr int Help = 57670;
 // The platform's standard "open" command, which the program treats as its own.
 constexpr int StandardOpen = 57601;
 
@@ -39,7 +40,7 @@ constexpr int FindingsList = 2701;
 
 // wx takes window and menu ids below 32767 only: the commands' fixed numbers
 // are kept as they are and carried as these ids inside the toolkit (exit,
-// about and the standard open as the toolkit's own).
+// about, help and the standard open as the toolkit's own).
 constexpr int ToWx(int command) {
     switch (command) {
         case Exit:
@@ -48,6 +49,8 @@ constexpr int ToWx(int command) {
             return 5014;  // wxID_ABOUT
         case StandardOpen:
             return 5000;  // wxID_OPEN
+        case Help:
+            return 5009;  // wxID_HELP
         default:
             return command - 20000;
     }
@@ -60,6 +63,8 @@ constexpr int FromWx(int id) {
             return About;
         case 5000:
             return StandardOpen;
+        case 5009:
+            return Help;
         default:
             return id + 20000;
     }

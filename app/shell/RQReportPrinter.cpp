@@ -312,6 +312,23 @@ bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::str
     };
     std::string portraitHtml, landscapeHtml;
     if (!MakeParts(document, portraitHtml, landscapeHtml)) return fail(kNoTemplate, "");
+    return WritePdf(portraitHtml, landscapeHtml, path, error);
+}
+
+bool RQReportPrinter::SaveHtmlAsPdf(const std::string& html, const std::string& path,
+                                    std::string* error) {
+    wxBusyCursor busy;
+    errorDetail_.clear();
+    return WritePdf(html, {}, path, error);
+}
+
+bool RQReportPrinter::WritePdf(const std::string& portraitHtml, const std::string& landscapeHtml,
+                               const std::string& path, std::string* error) {
+    auto fail = [this, error](const char* text, const std::string& detail) {
+        if (error) *error = text;
+        errorDetail_ = detail;
+        return false;
+    };
     std::string reason;
     const std::string printer = tarvik::print::FilePrinterName(kPrinterListTimeoutMs, &reason);
     if (printer.empty()) return fail(kNoFilePrinter, reason);

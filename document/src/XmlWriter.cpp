@@ -18,6 +18,7 @@
 #include "MarkupScan.h"
 #include "ReportAttributes.h"
 #include "TarvikDocument.h"
+#include "TarvikReference.h"
 #include "XmlFields.h"
 #include "XmlSchema.h"
 #include "XmlText.h"
@@ -33,7 +34,8 @@ constexpr int kTooLarge = TARVIK_STATUS_TOO_LARGE;
 constexpr int kFunctionFailed = TARVIK_STATUS_XML_FAILED;
 
 constexpr std::string_view kDeclaration = R"(<?xml version="1.0" encoding="windows-1251"?>)";
-constexpr std::string_view kFormInstruction = R"(<?F4FORM version="0.93"?>)";
+// The version of the exchange format, as the instruction F4FORM carries it.
+constexpr char kFormatVersion[] = "0.93";
 // The root start tag of a saved report: the Fund's schema location and
 // namespace.
 constexpr std::string_view kSavedRoot =
@@ -301,7 +303,9 @@ int CreateXmlDocument(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE typ
                     static_cast<std::size_t>(std::max(chapter.PayOrderCount, 0)) * 64);
         out += kDeclaration;
         writer.Break();
-        out += kFormInstruction;
+        out += "<?F4FORM version=\"";
+        out += kFormatVersion;
+        out += "\"?>";
         writer.Break();
         out += savedForm ? kSavedRoot : std::string_view("<F4REPORT>");
         writer.Break();
@@ -391,4 +395,8 @@ int RQTarvikDocument::SaveXML(XML_TYPE type, const char* path) {
     if (!path || !*path) return TarvikSystemStatus(ENOENT);
     const int error = tarvik::file::ReplaceFile(path, document, {});
     return error == 0 ? kOk : TarvikSystemStatus(error);
+}
+
+const char* ExchangeFormatVersion() {
+    return kFormatVersion;
 }

@@ -13,6 +13,7 @@
 
 #include "LocalDate.h"
 #include "TarvikDocument.h"
+#include "TarvikReference.h"
 
 namespace checktest {
 
@@ -166,8 +167,30 @@ inline void ExpectAmount(const std::optional<double>& got, const std::optional<d
     }
 }
 
+// Whether the catalogue of rules has a rule of the finding's table and
+// kind that names its cells (a finding without a cell, as of a pay order
+// read from a file, by its table and kind alone).
+inline bool InRuleList(const Finding& finding) {
+    for (const RQCheckRule& rule : CheckRuleList()) {
+        if (rule.Table != finding.TableId || rule.Type != finding.RecordType) continue;
+        if (!finding.CellId.empty() && !CheckRuleNamesCell(rule, finding.CellId.c_str())) continue;
+        if (!finding.CellId2.empty() && !CheckRuleNamesCell(rule, finding.CellId2.c_str()))
+            continue;
+        if (!finding.CellId3.empty() && !CheckRuleNamesCell(rule, finding.CellId3.c_str()))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// Compares the findings one by one; every finding must also have its rule
+// in the catalogue that the program's help lists.
 inline void ExpectFindings(const RQForm4ErrorCells& list, const std::vector<Expect>& expected,
                            const std::string& context) {
+    for (int i = 0; i < list.Size(); ++i)
+        EXPECT_TRUE(InRuleList(*list.Get(i)))
+            << context << ": no rule in CheckRuleList for " << list.Get(i)->CellId << ": "
+            << list.Get(i)->Message;
     ASSERT_EQ(list.Size(), static_cast<int>(expected.size())) << context;
     for (int i = 0; i < list.Size(); ++i) {
         const Finding& got = *list.Get(i);

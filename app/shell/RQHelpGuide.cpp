@@ -1,0 +1,446 @@
+#include "RQHelpGuide.h"
+
+#include <wx/menu.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "RQDocumentWindow.h"
+#include "RQEventLoop.h"
+#include "RQFileChooser.h"
+#include "RQMessage.h"
+#include "RQReportPrinter.h"
+#include "RQSettings.h"
+#include "RQShellText.h"
+#include "TarvikPages.h"
+#include "TarvikReference.h"
+
+using RQText::U8;
+
+namespace {
+
+// The page of the form each slot shows, in slot order.
+const HTML_DOC kPages[SlotCount] = {HTML_DOC_TITLE,    HTML_DOC_TABLE6_7, HTML_DOC_TABLE6_1,
+                                    HTML_DOC_TABLE8_9, HTML_DOC_TABLE10,  HTML_DOC_SKE_HEAD};
+const char* const kAnchors[SlotCount] = {"title",     "tables1_2", "table1_1",
+                                         "tables3_4", "table5",    "ske"};
+
+std::string PageText(HTML_DOC page) {
+    char* buffer = nullptr;
+    std::uint64_t size = 0;
+    if (!GetHtmlText(page, buffer, size)) return {};
+    // The buffer's size counts the terminating zero.
+    std::string text(size + 1, '\0');
+    buffer = text.data();
+    size = text.size();
+    if (!GetHtmlText(page, buffer, size)) return {};
+    text.resize(size);
+    return text;
+}
+
+// The text of a piece of markup: tags dropped (a line break as a space),
+// the few entities of the pages decoded, white space collapsed.
+std::string PlainText(std::string_view markup) {
+    std::string raw;
+    for (std::size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '<') {
+            const std::size_t end = markup.find('>', i);
+            if (end == std::string_view::npos) break;
+            raw += ' ';
+            i = end;
+        } else if (markup.substr(i, 5) == "&shy;") {
+            i += 4;
+        } else if (markup.substr(i, 6) == "&nbsp;") {
+            raw += ' ';
+            i += 5;
+        } else if (markup.substr(i, 5) == "&amp;") {
+            raw += '&';
+            i += 4;
+        } else {
+            raw += markup[i];
+        }
+    }
+    std::string text;
+    for (char c : raw) {
+        const bool space = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (space && (text.empty() || text.back() == ' ')) continue;
+        text += space ? ' ' : c;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    // No space before closing punctuation left by a dropped tag.
+    for (std::size_t at; (at = text.find(" )")) != std::string::npos;) text.erase(at, 1);
+    for (std::size_t at; (at = text.find(" ,")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+// The text of the markup escaped for HTML.
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The inner markup of the element that starts at from (its start tag
+// begins there), up to the first closing tag of that name.
+std::string_view Inner(std::string_view page, std::size_t from, std::string_view tag) {
+    const std::size_t open = page.find('>', from);
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = page.find("</" + std::string(tag) + ">", open);
+    if (close == std::string_view::npos) return {};
+    return page.substr(open + 1, close - open - 1);
+}
+
+// Every element of the tag and class in the markup, as its inner markup.
+std::vector<std::string_view> Elements(std::string_view page, std::string_view tag,
+                                       std::string_view cls) {
+    std::vector<std::string_view> found;
+    std::string start(1, '<');
+    start += tag;
+    for (std::size_t at = page.find(start); at != std::string_view::npos;
+         at = page.find(start, at + 1)) {
+        const std::size_t end = page.find('>', at);
+        if (end == std::string_view::npos) break;
+        const std::string_view head = page.substr(at, end - at);
+        if (!cls.empty() && head.find("class=\"" + std::string(cls) + "\"") == std::string::npos)
+            continue;
+        if (head.size() > start.size() && head[start.size()] != ' ' && head[start.size()] != '>')
+            continue;  // a longer tag name
+        found.push_back(Inner(page, at, tag));
+    }
+    return found;
+}
+
+// One table of a page: its number and title as the page gives them, and
+// what its markup shows of it (from where to where).
+struct PageTable {
+    std::string number;
+    std::string title;
+    std::string_view markup;
+};
+
+// The tables of a page: each "table-no" or "table-title" heading starts
+// one; a page without headings is one table.
+std::vector<PageTable> Tables(std::string_view page) {
+    std::vector<PageTable> tables;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t no = page.find("class=\"table-no\"", at);
+        const std::size_t title = page.find("class=\"table-title\"", at);
+        const std::size_t start = std::min(no, title);
+        if (start == std::string_view::npos) break;
+        PageTable table;
+        std::size_t next = start;
+        if (start == no) {
+            table.number = PlainText(Inner(page, page.rfind('<', no), "div"));
+            next = page.find("class=\"table-title\"", no);
+        }
+        if (next != std::string_view::npos) {
+            table.title = PlainText(Inner(page, page.rfind('<', next), "div"));
+            next = page.find("</div>", next);
+        }
+        if (next == std::string_view::npos) break;
+        const std::size_t following = std::min(page.find("class=\"table-no\"", next),
+                                               page.find("class=\"table-title\"", next));
+        table.markup = page.substr(
+            next, following == std::string_view::npos ? std::string_view::npos : following - next);
+        tables.push_back(std::move(table));
+        at = next;
+    }
+    return tables;
+}
+
+// The numbered rows of a table's markup: "код — caption" of every row with
+// a code cell, the caption being the row's cells before the code.
+std::vector<std::pair<std::string, std::string>> Rows(std::string_view markup) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::string_view row : Elements(markup, "tr", "")) {
+        const std::size_t code = row.find("<td class=\"code\"");
+        if (code == std::string_view::npos) continue;
+        const std::string caption = PlainText(row.substr(0, code));
+        const std::string number = PlainText(Inner(row, code, "td"));
+        if (!number.empty()) rows.emplace_back(number, caption);
+    }
+    return rows;
+}
+
+// The column headings of a table's markup, each once.
+std::vector<std::string> Headings(std::string_view markup) {
+    std::vector<std::string> headings;
+    for (std::string_view th : Elements(markup, "th", "")) {
+        std::string text = PlainText(th);
+        if (text.empty()) continue;
+        bool seen = false;
+        for (const std::string& h : headings) seen = seen || h == text;
+        if (!seen) headings.push_back(std::move(text));
+    }
+    return headings;
+}
+
+// The number of the printed table whose cells a rule's table id names, as
+// the pages head it ("Таблица 3"); empty for the title page and the SKE
+// rows, which have none.
+std::string PrintedTable(int tableId) {
+    switch (tableId) {
+        case RQErrorCellDescription::ID_TABLE6:
+            return "Таблица 1";
+        case RQErrorCellDescription::ID_TABLE6_1:
+            return "Таблица 1.1";
+        case RQErrorCellDescription::ID_TABLE7:
+            return "Таблица 2";
+        case RQErrorCellDescription::ID_TABLE8:
+            return "Таблица 3";
+        case RQErrorCellDescription::ID_TABLE9:
+            return "Таблица 4";
+        case RQErrorCellDescription::ID_TABLE10:
+            return "Таблица 5";
+        default:
+            return {};
+    }
+}
+
+// The rules of the control on the page's slot whose printed table the
+// filter takes, as a list under heading.
+std::string RulesList(RQPageSlot slot, const std::function<bool(const std::string&)>& take,
+                      const std::string& heading) {
+    std::string items;
+    for (const RQCheckRule& rule : CheckRuleList()) {
+        if (RQPageFactory::SlotOfTable(rule.Table) != slot || !take(PrintedTable(rule.Table)))
+            continue;
+        const bool warning = rule.Type == RQErrorCellDescription::RECORD_WARNING;
+        items += std::string("<li class=\"rule") + (warning ? " warning" : "") + "\">" +
+                 Escape(rule.Text) + (warning ? " <i>(предупреждение)</i>" : "") + "</li>\n";
+    }
+    if (items.empty()) return {};
+    return "<h4>" + Escape(heading) + "</h4>\n<ul class=\"rules\">\n" + items + "</ul>\n";
+}
+
+// The section of one page: its tables with their rows (or columns), each
+// with the rules of the control on it.
+void AppendPageSection(std::string& html, RQPageSlot slot) {
+    html += "<h2 id=\"" + std::string(kAnchors[slot]) + "\">Вкладка «" +
+            Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "»</h2>\n";
+    const std::string page = PageText(kPages[slot]);
+    if (slot == SlotTitle) {
+        html +=
+            "<p>Титульный лист содержит реквизиты страхователя (регистрационный номер, код "
+            "подчиненности, ИНН, КПП, ОГРН, наименование, адрес), отчетный период и год, "
+            "среднесписочную численность работников и сведения о том, кто подтверждает "
+            "достоверность сведений. Основные реквизиты удобнее менять командой «Сервис → "
+            "Изменить реквизиты формы».</p>\n";
+    }
+    // Each table's rules under it, the rest (of the title page, of the SKE
+    // rows) at the end.
+    std::vector<std::string> shown;
+    for (const PageTable& table : Tables(page)) {
+        html += "<h3>" + Escape(table.number) + (table.number.empty() ? "" : ". ") +
+                Escape(table.title) + "</h3>\n";
+        const auto rows = Rows(table.markup);
+        if (!rows.empty()) {
+            html +=
+                "<table class=\"rows\"><tr><th>Строка</th><th>Что в ней указывается</th></tr>\n";
+            for (const auto& [code, caption] : rows)
+                html += "<tr><td class=\"code\">" + Escape(code) + "</td><td>" + Escape(caption) +
+                        "</td></tr>\n";
+            html += "</table>\n";
+        } else if (const auto headings = Headings(table.markup); !headings.empty()) {
+            html += "<p>Каждая строка таблицы заполняется по графам:</p><ul class=\"columns\">\n";
+            for (const std::string& heading : headings)
+                html += "<li>" + Escape(heading) + "</li>\n";
+            html += "</ul>\n";
+        }
+        if (!table.number.empty()) {
+            const std::string& number = table.number;
+            html += RulesList(
+                slot, [&number](const std::string& of) { return of == number; },
+                "Что проверяет программа в таблице " + number.substr(number.rfind(' ') + 1));
+            shown.push_back(number);
+        }
+    }
+    html += RulesList(
+        slot,
+        [&shown](const std::string& of) {
+            return std::find(shown.begin(), shown.end(), of) == shown.end();
+        },
+        shown.empty() ? "Что проверяет программа" : "Что еще проверяет программа");
+}
+
+// The shortcuts of the menu bar: every item with a key, as the menu shows
+// it.
+std::string ShortcutsSection(const wxMenuBar& bar) {
+    std::string rows;
+    for (std::size_t m = 0; m < bar.GetMenuCount(); ++m) {
+        const std::string menu = wxMenuItem::GetLabelText(bar.GetMenuLabel(m)).utf8_string();
+        for (const wxMenuItem* item : bar.GetMenu(m)->GetMenuItems()) {
+            const wxString label = item->GetItemLabel();
+            const int tab = label.Find('\t');
+            if (tab == wxNOT_FOUND) continue;
+            const std::string key = label.Mid(tab + 1).utf8_string();
+            const std::string name = wxMenuItem::GetLabelText(label.Left(tab)).utf8_string();
+            rows += "<tr class=\"shortcut\"><td><kbd>" + Escape(key) + "</kbd></td><td>" +
+                    Escape(menu) + " → " + Escape(name) + "</td></tr>\n";
+        }
+    }
+    return "<h2 id=\"keys\">Клавиши</h2>\n<table class=\"keys\">\n" + rows +
+           "</table>\n"
+           "<p>В окне просмотра и в этом окне: <kbd>Ctrl</kbd>+<kbd>плюс</kbd> и "
+           "<kbd>Ctrl</kbd>+<kbd>минус</kbd> меняют масштаб, <kbd>Ctrl</kbd>+<kbd>0</kbd> "
+           "возвращает 100 %, <kbd>Page Up</kbd> и <kbd>Page Down</kbd> листают страницы, "
+           "<kbd>Esc</kbd> закрывает окно.</p>\n";
+}
+
+const char* const kStyle =
+    "<style>\n"
+    "body { font-family: sans-serif; font-size: 15px; line-height: 1.45; margin: 16px 28px;"
+    " color: #202020; max-width: 60em; }\n"
+    "h1 { font-size: 22px; } h4 { font-size: 15px; margin: 14px 0 4px 0; }\n"
+    "h2 { font-size: 19px; border-bottom: 1px solid #b0b0b0;"
+    " margin-top: 28px; } h3 { font-size: 16px; }\n"
+    "table { border-collapse: collapse; } td, th { border: 1px solid #c8c8c8;"
+    " padding: 3px 8px; vertical-align: top; text-align: left; }\n"
+    "td.code { text-align: center; white-space: nowrap; }\n"
+    "li.warning { color: #6a4a00; } kbd { font-family: monospace; background: #eeeeee;"
+    " border: 1px solid #c0c0c0; border-radius: 3px; padding: 0 4px; }\n"
+    "@media print { body { margin: 0; max-width: none; } }\n"
+    "</style>\n";
+
+const char* const kStart =
+    "<h1>Tarvik: краткое руководство</h1>\n"
+    "<p>Tarvik заполняет, проверяет, печатает и сохраняет расчет по форме 4 Фонда "
+    "социального страхования (Форма-4 ФСС): %EDITION%. Файл обмена — формат версии "
+    "%FORMAT%.</p>\n"
+    "<p>Содержание: <a href=\"#work\">работа с отчетом</a>, "
+    "%CONTENTS%<a href=\"#keys\">клавиши</a>.</p>\n"
+    "<h2 id=\"work\">Работа с отчетом</h2>\n"
+    "<ol>\n"
+    "<li><b>Создать отчет</b>: «ФСС Отчет → Создать» или «Создать» в окне, которое "
+    "открывается при запуске. В окне «Содержание формы» укажите реквизиты страхователя, "
+    "отчетный период и год, какие таблицы нужны, и нажмите «Продолжить».</li>\n"
+    "<li><b>Открыть отчет</b>: «ФСС Отчет → Открыть» и файл отчета (XML). Недавние "
+    "отчеты есть в меню «ФСС Отчет».</li>\n"
+    "<li><b>Заполнить</b>: каждая таблица формы — отдельная вкладка. Вводите суммы в "
+    "белые ячейки; серые ячейки (итоги) программа считает сама. Клавиша Tab переходит к "
+    "следующей ячейке.</li>\n"
+    "<li><b>Проверить</b>: «Сервис → ФЛК отчета». Ошибки и предупреждения появляются в "
+    "списке под таблицами; двойной щелчок по строке списка ведет к ячейке. Ошибки нужно "
+    "исправить, предупреждения — просмотреть.</li>\n"
+    "<li><b>Напечатать</b>: «Сервис → Предварительный просмотр» показывает печатную форму; "
+    "«Сервис → Печать» печатает ее, «Сервис → Сохранить в PDF…» сохраняет ее в файл "
+    "PDF.</li>\n"
+    "<li><b>Сохранить</b>: «ФСС Отчет → Сохранить». Перед сохранением программа проверяет "
+    "отчет и предлагает имя файла по правилу "
+    "«регистрационный номер_год_код периода.xml».</li>\n"
+    "</ol>\n"
+    "<p>На любой вкладке клавиша <kbd>F1</kbd> открывает это руководство на описании ее "
+    "таблиц.</p>\n";
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+namespace RQHelpGuide {
+
+std::string Anchor(RQPageSlot slot) {
+    return slot < SlotCount ? kAnchors[slot] : "";
+}
+
+std::string FormEdition() {
+    const std::string page = PageText(HTML_DOC_TITLE);
+    const auto found = Elements(page, "div", "approval");
+    return found.empty() ? std::string() : PlainText(found.front());
+}
+
+std::string Html(const wxMenuBar& menu) {
+    std::string contents;
+    std::string sections;
+    for (int s = 0; s < SlotCount; ++s) {
+        const auto slot = static_cast<RQPageSlot>(s);
+        contents += "<a href=\"#" + Anchor(slot) + "\">" +
+                    Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "</a>, ";
+        AppendPageSection(sections, slot);
+    }
+    std::string start = kStart;
+    const std::string edition = FormEdition();
+    ReplaceAll(start, "%EDITION%", Escape(edition.empty() ? "форма 4 – ФСС" : edition));
+    ReplaceAll(start, "%FORMAT%", Escape(ExchangeFormatVersion()));
+    ReplaceAll(start, "%CONTENTS%", contents);
+    return "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
+           "<title>Справка</title>\n" +
+           std::string(kStyle) + "</head><body>\n" + start + sections + ShortcutsSection(menu) +
+           "</body></html>\n";
+}
+
+RQDocumentWindow* Find(wxWindow* parent) {
+    return parent ? dynamic_cast<RQDocumentWindow*>(wxWindow::FindWindowByName(kWindowName, parent))
+                  : nullptr;
+}
+
+// Asks for the PDF file and writes the guide into it.
+static void SavePdf(RQDocumentWindow* window, const std::string& html, RQReportPrinter& printer,
+                    RQSettings& settings) {
+    RQFileRequest request;
+    request.title = U8("Сохранить в PDF");
+    request.filter = U8("Документ PDF (*.pdf)|*.pdf");
+    request.folderKey = RQSettings::PdfFolder;
+    request.name = U8("Справка Tarvik.pdf");
+    request.extension = "pdf";
+    request.caption = RQCaption::Print;
+    const wxString path = RQFileChooser(window, &settings).Save(request);
+    if (path.empty()) return;
+    std::string error;
+    if (printer.SaveHtmlAsPdf(html, path.utf8_string(), &error)) return;
+    RQMessage::Show(window, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
+                    U8(printer.LastErrorDetail()));
+}
+
+RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
+                       RQReportPrinter& printer, RQSettings& settings) {
+    RQDocumentWindow* window = Find(parent);
+    if (!window) {
+        window = new RQDocumentWindow(parent, U8("Справка — Tarvik"));
+        window->SetName(kWindowName);
+        window->SetHideOnClose(true);
+        std::string html = Html(menu);
+        window->AddButton(U8("Печать…"),
+                          [&printer, html] { printer.PrintPages(RQPrintSettings{}, html, {}); });
+        window->AddButton(U8("Сохранить в PDF…"), [window, &printer, &settings, html] {
+            SavePdf(window, html, printer, settings);
+        });
+        window->ShowHtml(html);
+    }
+    window->Show();
+    window->Raise();
+    tarvik::RunLoopUntil([window] { return window->IsLoaded(); }, 10000);
+    const std::string anchor = Anchor(slot);
+    // The section's heading at the top, the address naming it.
+    const std::string script =
+        anchor.empty() ? std::string(
+                             "window.scrollTo(0, 0); history.replaceState(null, '', "
+                             "location.pathname); true")
+                       : "document.getElementById('" + anchor +
+                             "').scrollIntoView(true); history.replaceState(null, '', '#" + anchor +
+                             "'); true";
+    window->RunScript(script, nullptr);
+    return window;
+}
+
+}  // namespace RQHelpGuide
