@@ -37,9 +37,9 @@ constexpr const char* DateMessage = "Ошибка заполнения даты.
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
 constexpr const char* MonthWarnings[3] = {
-    "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за %d месяц",
-    "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за %d месяц",
-    "Предупреждение: Платежное поручение за 3 месяц, находится в списке поручений за %d месяц",
+    "Платежное поручение за 1 месяц стоит в списке поручений за %d месяц (строка 16)",
+    "Платежное поручение за 2 месяц стоит в списке поручений за %d месяц (строка 16)",
+    "Платежное поручение за 3 месяц стоит в списке поручений за %d месяц (строка 16)",
 };
 
 constexpr int PayOrderLineCount = 9;
@@ -830,7 +830,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                               Numbered("DT_YEAR_", n)};
         RQErrorCellDescription finding;
         if (!reads.Succeeded(lineDate[n - 1])) {
-            finding.Set(T2, Table::RECORD_ERROR, 12, 1, ids[0].c_str(), "%s", DateMessage);
+            finding.Set(T2, Table::RECORD_ERROR, 16, 1, ids[0].c_str(), "%s", DateMessage);
             finding.CellId2 = ids[1];
             finding.CellId3 = ids[2];
             document.AppendErrorCell(&finding);
@@ -839,7 +839,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
             continue;
         }
         if (const char* warning = MonthWarning(month[n - 1], n)) {
-            finding.Set(T2, Table::RECORD_WARNING, 12, 1, ids[0].c_str(), warning, (n + 2) / 3);
+            finding.Set(T2, Table::RECORD_WARNING, 16, 1, ids[0].c_str(), warning, (n + 2) / 3);
             document.AppendErrorCell(&finding);
         }
         for (const std::string& cellId : ids) colours.SetCellColor(cellId, Yellow);

@@ -326,7 +326,7 @@ int CTarvikView::RunCheck(bool quiet) {
         else if (warnings > 0)
             RQMessage::Show(
                 this,
-                wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверки найдено "
+                wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверке найдено "
                                     "предупреждений: %d"),
                                  warnings),
                 RQCaption::Check, wxOK | wxICON_EXCLAMATION);
@@ -613,7 +613,7 @@ bool CTarvikView::CollectForPrint() {
             int answer =
                 RQMessage::Show(this,
                                 U8("Обнаружены недопустимые значения в ячейках, которые могут "
-                                   "внести не точности в печатную форму.\nПроложить печать формы?"),
+                                   "внести неточности в печатную форму.\nПродолжить печать формы?"),
                                 RQCaption::PrintWarning, wxYES_NO | wxICON_EXCLAMATION);
             if (answer != wxID_YES) return false;
         }
@@ -707,11 +707,10 @@ void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent
 // calling the fields empty.
 wxString CTarvikView::RequiredFieldsText(const RQForm4ErrorCells& findings) {
     const wxString empty = U8("Невозможно сохранить файл, так как не заполнены обязательные поля.");
-    const std::string notFilled = "Не заполнено обязательное поле";
     wxString wrong;
     for (int i = 0; i < findings.Size(); ++i) {
-        const std::string& message = findings.Get(i)->Message;
-        if (message.rfind(notFilled, 0) != 0) wrong += "\n" + U8(message);
+        const RQErrorCellDescription* finding = findings.Get(i);
+        if (!finding->MissingField) wrong += "\n" + U8(finding->Message);
     }
     if (wrong.empty()) return empty;
     return U8("Невозможно сохранить файл, так как обязательные поля заполнены неверно:") + wrong;
