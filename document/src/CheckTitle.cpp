@@ -43,7 +43,11 @@ void CheckIdentifiers(const RQForm4TitleList& title, const Warn& warn) {
     if (CharCount(title.KPS_NUM) == 5 && !AllDigits(title.KPS_NUM))
         warn("KPS_NUM", "Поле «Код подчиненности» должно содержать только цифры: 5 цифр");
 
-    const std::string& inn = title.INN;
+    // An organisation's INN as the title page stores it: ten digits after
+    // two zeros (no INN of an entrepreneur starts with 00, no region has
+    // that code).
+    std::string_view inn = title.INN;
+    if (inn.size() == 12 && inn.substr(0, 2) == "00") inn.remove_prefix(2);
     const std::size_t innLength = CharCount(inn);
     if ((innLength == 10 || innLength == 12) && !AllDigits(inn)) {
         warn("INN", "Поле «ИНН» должно содержать только цифры");
