@@ -1,7 +1,7 @@
 #include "RQCheckProtocol.h"
 
-#include <wx/string.h>
 #include <wx/strconv.h>
+#include <wx/string.h>
 
 namespace tarvik::protocol {
 

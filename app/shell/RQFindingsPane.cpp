@@ -150,7 +150,8 @@ void RQFindingsPane::OnMotion(wxMouseEvent& event) {
     const int row = item.IsOk() ? int(list_->Model().GetRow(item)) : -1;
     if (row == tipRow_) return;
     tipRow_ = row;
-    const RQErrorCellDescription* finding = row < 0 ? nullptr : list_->Model().Finding(unsigned(row));
+    const RQErrorCellDescription* finding =
+        row < 0 ? nullptr : list_->Model().Finding(unsigned(row));
     if (finding)
         list_->SetToolTip(U8(finding->Message));
     else

@@ -67,8 +67,7 @@ TEST_F(FindingsTest, TheSelectedFindingsWholeTextIsReadableUnderTheList) {
     RQListCtrl* list = view_->FindingsList();
     EXPECT_EQ(list->GetColumn(RQFindingsModel::ColColumn)->GetTitle().utf8_string(), "Графа");
     EXPECT_EQ(list->Model().CellText(unsigned(row), RQFindingsModel::ColRow).utf8_string(), "9");
-    EXPECT_EQ(list->Model().CellText(unsigned(row), RQFindingsModel::ColColumn).utf8_string(),
-              "3");
+    EXPECT_EQ(list->Model().CellText(unsigned(row), RQFindingsModel::ColColumn).utf8_string(), "3");
     ASSERT_TRUE(finding.Found && finding.Expected);
     EXPECT_DOUBLE_EQ(*finding.Found, 4729.0);
     EXPECT_DOUBLE_EQ(*finding.Expected, 4728.0);
@@ -121,8 +120,8 @@ TEST_F(FindingsTest, TheExpectedAmountGoesIntoItsCellWithCtrlEnterAndTheFindingI
     // The sum of rows 8 and 9 against rows 18 and 19 names no one cell.
     const int sum = RowOf("SUMR8C3");
     ASSERT_GE(sum, 0);
-    EXPECT_FALSE(RQFindingsPane::ContextMenu(findings->Get(sum))->IsEnabled(
-        RQFindingsPane::ID_APPLY_EXPECTED));
+    EXPECT_FALSE(RQFindingsPane::ContextMenu(findings->Get(sum))
+                     ->IsEnabled(RQFindingsPane::ID_APPLY_EXPECTED));
     EXPECT_FALSE(RQFindingsPane::ContextMenu(nullptr)->IsEnabled(RQFindingsPane::ID_FOLLOW));
 
     RQListCtrl* list = view_->FindingsList();

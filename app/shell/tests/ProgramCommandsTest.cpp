@@ -37,7 +37,6 @@
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
-#include "RQSimulatedUser.h"
 #include "RQStartDialog.h"
 #include "TempDir.h"
 
@@ -361,7 +360,6 @@ TEST_F(ProgramTest, TheProtocolWindowShowsPrintsAndSavesTheCheckProtocol) {
         << shown;
     // The findings list shows the same check.
     EXPECT_GT(view_->FindingsList()->Model().RowCount(), 0u);
-    RQSimulatedUser::Screenshot("protocol-window");
 
     // "Сохранить в PDF…": the name proposed after the report.
     const std::string pdf = Path("protocol.pdf");
