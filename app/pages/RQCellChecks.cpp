@@ -14,7 +14,7 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
                     const std::string& cellId, const std::string& text) {
     RQErrorCellDescription finding;
     finding.Set(description.TableId, RQErrorCellDescription::RECORD_ERROR, row, description.Column,
-                cellId.c_str(), "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.",
+                cellId.c_str(), "Ошибка заполнения ячейки. \"%s\" - недопустимое значение.",
                 text.c_str());
     document.AppendErrorCell(&finding);
 }

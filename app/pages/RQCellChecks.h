@@ -47,7 +47,7 @@ struct Cell {
 std::string RowCellId(const char* prefix, int row);
 
 // Appends the finding of a malformed cell to the document: "Ошибка
-// заполнения ячейки. "<text>" - недопустумое значение.", an error of the
+// заполнения ячейки. "<text>" - недопустимое значение.", an error of the
 // description's table with the row given, the description's column and the
 // cell's id.
 void AddCellFinding(RQTarvikDocument& document, const CellDescription& description, int row,
@@ -55,7 +55,7 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
 
 // Checks the format of every cell by its kind (integer, decimal; other
 // kinds, empty and missing cells pass). A malformed cell gets the finding
-// "Ошибка заполнения ячейки. "<text>" - недопустумое значение." (an error of
+// "Ошибка заполнения ячейки. "<text>" - недопустимое значение." (an error of
 // the description's table, with the cell's row and the description's
 // column) and the error colour; a good one its good colour unless its kind
 // is one of skipColourKinds. Then the steps run in order, each with its own

@@ -35,9 +35,9 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
 constexpr auto MonthWarnings = std::to_array<const char*>({
-    "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за %d месяц",
-    "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за %d месяц",
-    "Предупреждение: Платежное поручение за 3 месяц, находится в списке поручений за %d месяц",
+    "Платежное поручение за 1 месяц стоит в списке поручений за %d месяц (строка 16)",
+    "Платежное поручение за 2 месяц стоит в списке поручений за %d месяц (строка 16)",
+    "Платежное поручение за 3 месяц стоит в списке поручений за %d месяц (строка 16)",
 });
 
 constexpr int PayOrderLineCount = 9;
@@ -772,7 +772,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                         RQDateCheck::Naming::AllCells);
     std::vector<RQDateCheck::Date> lines;
     for (int n = 1; n <= PayOrderLineCount; ++n)
-        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 12, 1});
+        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 16, 1});
     // A good date in the block of another month is worth a warning.
     RQDateCheck lineDates(std::move(lines), RQDateCheck::Naming::AllCells,
                           [](RQTarvikDocument& checked, std::size_t index, int month) {
@@ -781,7 +781,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                               if (!warning) return;
                               const std::string id = RQCellText::MakeDateIds("DT", line).Day;
                               RQErrorCellDescription finding;
-                              finding.Set(T2, Table::RECORD_WARNING, 12, 1, id.c_str(), warning,
+                              finding.Set(T2, Table::RECORD_WARNING, 16, 1, id.c_str(), warning,
                                           (line + 2) / 3);
                               checked.AppendErrorCell(&finding);
                           });

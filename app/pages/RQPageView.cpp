@@ -50,6 +50,12 @@ bool RQPageView::RunOnPage(const std::function<void()>& operation) {
     return false;
 }
 
+bool RQPageView::EnterCellText(const std::string& id, const std::string& text) {
+    if (!CanReadPage() || !SetText(id, text)) return false;
+    OnCellLeft(id);
+    return true;
+}
+
 bool RQPageView::KeepPageInput(RQForm4TitleList* title, RQForm4Chapter2* block) {
     if (!CanReadPage()) return false;
     try {

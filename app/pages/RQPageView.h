@@ -82,6 +82,12 @@ public:
     // that read the pages wait for it.
     bool IsPageReady() const { return pageReady_; }
 
+    // Puts the text into the input cell as if the user had typed it there:
+    // the cell's value is set and the view handles the cell as one the user
+    // left (totals shown follow). False when the page cannot be read or
+    // has no such cell.
+    bool EnterCellText(const std::string& id, const std::string& text);
+
     // True when the page can be read now: loaded and filled, its web
     // process running.
     bool CanReadPage() const { return IsPageReady() && HasPageDocument() && !IsProcessGone(); }

@@ -71,6 +71,7 @@ const Command kCommands[] = {
      [](CMainFrame& f) { f.View()->OnEditRequisites(); }, Rule::Requisites},
     {Id::CheckReport, Id::ToolCheckReport, [](CMainFrame& f) { f.View()->OnCheckReport(); },
      Rule::Check},
+    {Id::ShowProtocol, 0, [](CMainFrame& f) { f.View()->OnShowProtocol(); }, Rule::Check},
     {Id::PrintReport, Id::ToolPrintReport, [](CMainFrame& f) { f.View()->OnPrintReport(); },
      Rule::Print},
     {Id::PreviewReport, Id::ToolPreviewReport, [](CMainFrame& f) { f.View()->OnPreviewReport(); },
@@ -146,6 +147,8 @@ void CMainFrame::CreateMenu() {
                     U8("Изменить основные реквизиты титульного листа Формы-4"));
     service->Append(Id::ToWx(Id::CheckReport), U8("ФЛК отчета\tF9"),
                     U8("Проверить соотношение контрольных сумм и корректность ввода полей отчета"));
+    service->Append(Id::ToWx(Id::ShowProtocol), U8("Протокол проверки…"),
+                    U8("Проверить отчет и показать протокол проверки для печати"));
     service->Append(Id::ToWx(Id::PreviewReport), U8("Предварительный просмотр"),
                     U8("Показать печатную форму отчета перед печатью"));
     service->Append(Id::ToWx(Id::PrintReport), U8("Печать\tCtrl+P"), U8("Напечатать отчет"));

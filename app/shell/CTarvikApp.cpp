@@ -6,14 +6,17 @@
 #include <wx/translation.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "RQCheckProtocol.h"
 #include "RQCommandIds.h"
 #include "RQMessage.h"
 #include "RQRecoveryOffer.h"
+#include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "RQStartDialog.h"
@@ -25,6 +28,9 @@ CTarvikApp::~CTarvikApp() = default;
 
 void CTarvikApp::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
+    parser.AddOption(wxString(), "protocol-pdf",
+                     U8("записать протокол проверки файла отчета в PDF-файл, не открывая окна"),
+                     wxCMD_LINE_VAL_STRING);
     parser.AddParam(U8("файл отчета"), wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL);
 }
 
@@ -33,6 +39,16 @@ bool CTarvikApp::OnCmdLineParsed(wxCmdLineParser& parser) {
         wxFileName file(parser.GetParam(0));
         file.MakeAbsolute();
         file_ = file.GetFullPath();
+    }
+    wxString pdf;
+    if (parser.Found("protocol-pdf", &pdf)) {
+        if (file_.empty()) {
+            parser.Usage();
+            return false;
+        }
+        wxFileName target(pdf);
+        target.MakeAbsolute();
+        protocolPdf_ = target.GetFullPath();
     }
     return wxApp::OnCmdLineParsed(parser);
 }
@@ -56,6 +72,11 @@ void CTarvikApp::SetUpProgram(wxApp& app) {
 bool CTarvikApp::OnInit() {
     SetUpProgram(*this);
     if (!wxApp::OnInit()) return false;
+    if (!protocolPdf_.empty()) {
+        exitCode_ = WriteProtocolPdf(file_, protocolPdf_);
+        leaving_ = true;
+        return true;
+    }
 
     settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
     frame_ = new CMainFrame(*settings_);
@@ -70,7 +91,7 @@ bool CTarvikApp::OnInit() {
 }
 
 int CTarvikApp::OnRun() {
-    return leaving_ ? 0 : wxApp::OnRun();
+    return leaving_ ? exitCode_ : wxApp::OnRun();
 }
 
 bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
@@ -101,6 +122,23 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     }
     frame->Refresh();
     return true;
+}
+
+int CTarvikApp::WriteProtocolPdf(const wxString& report, const wxString& pdf) {
+    int code = 0;
+    const std::string html = tarvik::protocol::ProtocolHtmlOfFile(report.utf8_string(), &code);
+    std::string reason, detail;
+    if (html.empty()) {
+        reason =
+            "Не удалось прочитать отчет «" + report.utf8_string() + "»: " + TarvikStatusText(code);
+    } else {
+        RQReportPrinter printer(nullptr);
+        if (printer.SavePageAsPdf(html, pdf.utf8_string(), &reason)) return 0;
+        detail = printer.LastErrorDetail();
+    }
+    std::fprintf(stderr, "tarvik: %s%s%s\n", reason.c_str(), detail.empty() ? "" : " ",
+                 detail.c_str());
+    return 3;
 }
 
 int CTarvikApp::OnExit() {

@@ -1,6 +1,9 @@
 // CTarvikApp: the program. OnInit sets up the settings, shows the main
 // window with the tab view and then either opens the report file named on
 // the command line or shows the start dialog and carries out its choice.
+// Given --protocol-pdf=FILE with a report file, it writes the check
+// protocol of that report into the PDF file and ends, showing no window
+// (the protocol is laid out by the web view, so a display is needed).
 // An exception that escapes a command becomes a message, not a silent
 // death.
 #pragma once
@@ -40,11 +43,18 @@ public:
     // the program is to end (the start dialog's "Выход").
     static bool StartUp(CMainFrame* frame, const wxString& file);
 
+    // Writes the check protocol of the report file into the PDF file: 0,
+    // or 3 with the reason on the standard error stream when the report
+    // cannot be read or the file not written.
+    static int WriteProtocolPdf(const wxString& report, const wxString& pdf);
+
 private:
     std::unique_ptr<RQSettings> settings_;
     CMainFrame* frame_ = nullptr;
     wxString file_;
+    wxString protocolPdf_;
     bool leaving_ = false;
+    int exitCode_ = 0;
 };
 
 wxDECLARE_APP(CTarvikApp);

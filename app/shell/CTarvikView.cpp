@@ -11,15 +11,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <utility>
 
+#include "NumberText.h"
+#include "RQCheckProtocol.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQEventLoop.h"
 #include "RQFileChooser.h"
 #include "RQFindingsModel.h"
+#include "RQFindingsPane.h"
 #include "RQForm4Title.h"
 #include "RQListCtrl.h"
 #include "RQMessage.h"
@@ -35,8 +39,9 @@ using RQText::U8;
 
 namespace {
 
-// Height of the findings list when the window opens; the user moves the sash.
-constexpr int kFindingsHeight = 120;
+// Height of the findings list with the detail line under it when the window
+// opens; the user moves the sash.
+constexpr int kFindingsHeight = 180;
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
 const char* const kPdfFilter = "Документ PDF (*.pdf)|*.pdf";
@@ -49,6 +54,17 @@ std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE 
     if (document.GetXML(type, text, length) == 0 && text) result.assign(text, size_t(length));
     Form4Document_Delete(text);
     return result;
+}
+
+// A value as the user would type it into a cell: without decimals when it
+// is whole, else with as few as it takes (at most six).
+std::string TypedValue(double value) {
+    if (std::nearbyint(value) == value) return tarvik::numbers::AmountText(value, 0);
+    for (int places = 1; places < 6; ++places) {
+        std::string text = tarvik::numbers::AmountText(value, places);
+        if (tarvik::numbers::ReadAmount(text) == value) return text;
+    }
+    return tarvik::numbers::AmountText(value, 6);
 }
 
 }  // namespace
@@ -76,11 +92,16 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
     notebook_ = new wxNotebook(splitter_, wxID_ANY);
-    findings_ = new RQListCtrl(splitter_, RQCommandId::FindingsList);
+    findingsPane_ = new RQFindingsPane(splitter_, RQCommandId::FindingsList, [this](int row) {
+        if (DeferredByPass([this, row] { ApplyExpected(row); })) return;
+        if (IsBusy()) return wxBell();
+        ApplyExpected(row);
+    });
+    findings_ = findingsPane_->List();
     // The area under the tabs keeps its height when the window grows.
     splitter_->SetSashGravity(1.0);
     splitter_->SetMinimumPaneSize(40);
-    splitter_->SplitHorizontally(notebook_, findings_, -kFindingsHeight);
+    splitter_->SplitHorizontally(notebook_, findingsPane_, -kFindingsHeight);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(splitter_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -278,7 +299,7 @@ void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
 }
 
 void CTarvikView::ShowFindings(RQTarvikDocument& document) {
-    findings_->ShowFindings(document.GetErrorCells());
+    findingsPane_->ShowFindings(document.GetErrorCells());
 }
 
 void CTarvikView::ClearFindings() {
@@ -331,7 +352,7 @@ int CTarvikView::RunCheck(bool quiet) {
         else if (warnings > 0)
             RQMessage::Show(
                 this,
-                wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверки найдено "
+                wxString::Format(U8("Результат проверки: УСПЕШНО!\nПри проверке найдено "
                                     "предупреждений: %d"),
                                  warnings),
                 RQCaption::Check, wxOK | wxICON_EXCLAMATION);
@@ -377,6 +398,31 @@ void CTarvikView::OnFindingActivated(wxDataViewEvent& event) {
                                      : findings_->SelectedRow();
     if (row < 0 || DeferredByPass([this, row] { FollowFinding(row); }) || IsBusy()) return;
     FollowFinding(row);
+}
+
+bool CTarvikView::ApplyExpected(int row) {
+    const RQErrorCellDescription* finding = document_.GetErrorCells()->Get(row);
+    if (!RQFindingsPane::CanApplyExpected(finding)) return false;
+    const RQPageSlot slot = RQPageFactory::SlotOfTable(finding->TableId);
+    RQPageView* page = Page(slot);
+    const int tab = FindTab(slot);
+    if (!page || tab < 0) return false;
+    // The check below replaces the findings.
+    const std::string cell = finding->CellId;
+    const double expected = *finding->Expected;
+    {
+        BusyScope busy(*this);
+        notebook_->SetSelection(tab);
+        if (!page->EnterCellText(cell, TypedValue(expected))) return false;
+    }
+    RunCheck(true);
+    // The finding put right is gone: its row holds the next one.
+    const int count = document_.GetErrorCells()->Size();
+    findings_->SelectRow(std::min(row, count - 1));
+    findingsPane_->ShowSelectedDetail();
+    SetStatus(U8("В ячейку подставлено расчетное значение ") +
+              U8(tarvik::numbers::RussianAmountText(expected, 2)) + ".");
+    return true;
 }
 
 bool CTarvikView::DeferredByPass(std::function<void()> action) {
@@ -492,7 +538,7 @@ void CTarvikView::OnOpenReport() {
 
 void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
     // The findings list on screen points into the document's findings.
-    findings_->ShowFindings(nullptr);
+    findingsPane_->ShowFindings(nullptr);
     document_ = loaded;
     document_.CalculateReport();
     ShowPages(document_, true);
@@ -618,7 +664,7 @@ bool CTarvikView::CollectForPrint() {
             int answer =
                 RQMessage::Show(this,
                                 U8("Обнаружены недопустимые значения в ячейках, которые могут "
-                                   "внести не точности в печатную форму.\nПроложить печать формы?"),
+                                   "внести неточности в печатную форму.\nПродолжить печать формы?"),
                                 RQCaption::PrintWarning, wxYES_NO | wxICON_EXCLAMATION);
             if (answer != wxID_YES) return false;
         }
@@ -686,22 +732,86 @@ void CTarvikView::OnSavePdf() {
     SavePdfFile(document_, wxGetTopLevelParent(this));
 }
 
-void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
-    const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
+wxString CTarvikView::ChoosePdfPath(const wxString& name, wxWindow* parent) {
     RQFileRequest request;
     request.title = U8("Сохранить в PDF");
     request.filter = U8(kPdfFilter);
     request.folderKey = RQSettings::PdfFolder;
     if (!filePath_.empty()) request.folder = wxFileName(filePath_).GetPath();
-    request.name =
-        wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
+    request.name = name;
     request.extension = "pdf";
     request.caption = RQCaption::Print;
-    const wxString path = RQFileChooser(parent, &settings_).Save(request);
+    return RQFileChooser(parent, &settings_).Save(request);
+}
+
+void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
+    const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
+    const wxString path = ChoosePdfPath(
+        wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM),
+        parent);
     if (path.empty()) return;
     std::string error;
     wxBusyCursor wait;
     if (printer_.SaveAsPdf(document, path.utf8_string(), &error)) return;
+    RQMessage::Show(parent, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
+                    U8(printer_.LastErrorDetail()));
+}
+
+// The protocol is of the report as the pages show it when the command runs;
+// the findings list shows the same check.
+void CTarvikView::OnShowProtocol() {
+    if (!HasReport()) return;
+    BusyScope busy(*this);
+    RQTarvikDocument checked(document_);
+    if (RunCheck(true) == RQCheckResult::PageNotAnswering || !SaveAllPages(checked)) {
+        TellPageNotAnswering(RQCaption::Check);
+        return;
+    }
+    std::string html;
+    {
+        wxBusyCursor wait;
+        html = tarvik::protocol::ProtocolHtml(checked);
+    }
+    if (html.empty()) {
+        RQMessage::Show(this, U8("Не удалось составить протокол проверки."), RQCaption::Check,
+                        wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    protocolHtml_ = std::move(html);
+    protocolTitle_ = checked.GetForm4Struct()->TitleList;
+    const wxString title =
+        U8("Протокол проверки — ") +
+        (filePath_.empty() ? U8("Новый отчет") : wxFileName(filePath_).GetFullName());
+    if (!protocol_) {
+        auto* window = new RQDocumentWindow(wxGetTopLevelParent(this), title);
+        window->SetHideOnClose(true);
+        window->AddButton(U8("Печать…"), [this] {
+            if (IsBusy()) return wxBell();
+            BusyScope busy(*this);
+            printer_.PrintPage(protocolHtml_);
+        });
+        window->AddButton(U8("Сохранить в PDF…"), [this, window] {
+            if (IsBusy()) return wxBell();
+            BusyScope busy(*this);
+            SaveProtocolPdf(window);
+        });
+        protocol_ = window;
+    }
+    protocol_->SetTitle(title);
+    protocol_->ShowHtml(protocolHtml_);
+    protocol_->Show();
+    protocol_->Raise();
+}
+
+void CTarvikView::SaveProtocolPdf(wxWindow* parent) {
+    const RQForm4TitleList& title = protocolTitle_;
+    const wxString path =
+        ChoosePdfPath(wxString::Format(U8("%s_%d_%02d_протокол.pdf"), U8(title.REG_NUM),
+                                       title.YEAR_NUM, title.QUART_NUM),
+                      parent);
+    if (path.empty()) return;
+    std::string error;
+    if (printer_.SavePageAsPdf(protocolHtml_, path.utf8_string(), &error)) return;
     RQMessage::Show(parent, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
                     U8(printer_.LastErrorDetail()));
 }
@@ -712,11 +822,10 @@ void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent
 // calling the fields empty.
 wxString CTarvikView::RequiredFieldsText(const RQForm4ErrorCells& findings) {
     const wxString empty = U8("Невозможно сохранить файл, так как не заполнены обязательные поля.");
-    const std::string notFilled = "Не заполнено обязательное поле";
     wxString wrong;
     for (int i = 0; i < findings.Size(); ++i) {
-        const std::string& message = findings.Get(i)->Message;
-        if (message.rfind(notFilled, 0) != 0) wrong += "\n" + U8(message);
+        const RQErrorCellDescription* finding = findings.Get(i);
+        if (!finding->MissingField) wrong += "\n" + U8(finding->Message);
     }
     if (wrong.empty()) return empty;
     return U8("Невозможно сохранить файл, так как обязательные поля заполнены неверно:") + wrong;

@@ -40,6 +40,7 @@
 #include "RQReportLock.h"
 #include "TarvikDocument.h"
 
+class RQFindingsPane;
 class RQListCtrl;
 class RQReportPrinter;
 class RQSettings;
@@ -67,6 +68,7 @@ public:
     RQTarvikDocument& Document() { return document_; }
     wxNotebook* Notebook() const { return notebook_; }
     RQListCtrl* FindingsList() const { return findings_; }
+    RQFindingsPane* FindingsPane() const { return findingsPane_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
     RQPageView* Page(RQPageSlot slot) const { return slot < SlotCount ? pages_[slot] : nullptr; }
 
@@ -106,6 +108,12 @@ public:
     // Takes the user to the finding in the row of the findings list: its
     // page's tab and, when it names a cell, that cell.
     void FollowFinding(int row);
+    // "Подставить расчетное значение" on the finding in the row: its
+    // expected value goes into its cell as if the user had typed it there
+    // (the page's totals follow), then the report is checked again without
+    // a message. False when the finding has no value to put in or its page
+    // could not take it.
+    bool ApplyExpected(int row);
     // Runs the event loop until every page that exists is loaded and
     // filled, at most timeoutMs. True when they are.
     bool WaitForPages(int timeoutMs = PageWaitMs);
@@ -130,6 +138,12 @@ public:
     RQDocumentWindow* Preview() const { return preview_; }
     // True when the report was written to a file.
     bool OnSaveReport();
+    // Checks the report and shows the check protocol in the protocol
+    // window, which prints it and saves it as a PDF file. One window, made
+    // on first use and only hidden when closed, as the preview's.
+    void OnShowProtocol();
+    // The protocol window, or null before the first protocol.
+    RQDocumentWindow* Protocol() const { return protocol_; }
 
     // True while a page operation or a command is under way.
     bool IsBusy() const;
@@ -204,6 +218,11 @@ private:
     // The file dialog for the PDF copy of the document's print form (the
     // name proposed after the report), then the file written.
     void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent);
+    // The file dialog for a PDF file, the name proposed; empty: cancelled.
+    wxString ChoosePdfPath(const wxString& name, wxWindow* parent);
+    // The file dialog for the PDF copy of the protocol shown, then the file
+    // written.
+    void SaveProtocolPdf(wxWindow* parent);
     // Tells the user that SilentPage could not be read and the command
     // stops.
     void TellPageNotAnswering(RQCaption caption);
@@ -239,6 +258,7 @@ private:
     RQTarvikDocument document_;
     wxSplitterWindow* splitter_ = nullptr;
     wxNotebook* notebook_ = nullptr;
+    RQFindingsPane* findingsPane_ = nullptr;
     RQListCtrl* findings_ = nullptr;
     std::array<RQPageView*, SlotCount> pages_{};
     // Pages made ahead, not yet tabs (hidden children of the notebook).
@@ -264,4 +284,8 @@ private:
     wxWeakRef<RQDocumentWindow> preview_;
     // The report the preview shows.
     std::shared_ptr<RQTarvikDocument> previewed_;
+    wxWeakRef<RQDocumentWindow> protocol_;
+    // The protocol the window shows, and the report it is of.
+    std::string protocolHtml_;
+    RQForm4TitleList protocolTitle_;
 };

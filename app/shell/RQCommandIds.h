@@ -20,6 +20,8 @@ constexpr int PrintReport = 32785;
 constexpr int SavePdf = 32790;
 // The print form in the preview window, before "Печать".
 constexpr int PreviewReport = 32791;
+// The check protocol in a window of its own, to print or save as PDF.
+constexpr int ShowProtocol = 32793;
 // Menu "Помощь"
 constexpr int About = 57664;
 constexpr int Help = 57670;

@@ -27,9 +27,13 @@ wxColour RQFindingsModel::RowColour(unsigned row) const {
     return row < colours_.size() ? colours_[row] : wxColour();
 }
 
+const RQErrorCellDescription* RQFindingsModel::Finding(unsigned row) const {
+    if (!findings_ || row >= colours_.size()) return nullptr;
+    return findings_->Get(int(row));
+}
+
 wxString RQFindingsModel::CellText(unsigned row, unsigned column) const {
-    if (!findings_ || row >= colours_.size()) return {};
-    const RQErrorCellDescription* finding = findings_->Get(int(row));
+    const RQErrorCellDescription* finding = Finding(row);
     if (!finding) return {};
     switch (column) {
         case ColTable:

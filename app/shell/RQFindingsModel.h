@@ -8,6 +8,7 @@
 #include <vector>
 
 class RQForm4ErrorCells;
+struct RQErrorCellDescription;
 
 class RQFindingsModel : public wxDataViewVirtualListModel {
 public:
@@ -23,6 +24,8 @@ public:
     unsigned RowCount() const { return unsigned(colours_.size()); }
     // The colour of a row; invalid outside the rows.
     wxColour RowColour(unsigned row) const;
+    // The finding of a row; null outside the findings.
+    const RQErrorCellDescription* Finding(unsigned row) const;
     // A cell's text; empty outside the findings.
     wxString CellText(unsigned row, unsigned column) const;
 

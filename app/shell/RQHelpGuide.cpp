@@ -407,7 +407,7 @@ static void SavePdf(RQDocumentWindow* window, const std::string& html, RQReportP
     const wxString path = RQFileChooser(window, &settings).Save(request);
     if (path.empty()) return;
     std::string error;
-    if (printer.SaveHtmlAsPdf(html, path.utf8_string(), &error)) return;
+    if (printer.SavePageAsPdf(html, path.utf8_string(), &error)) return;
     RQMessage::Show(window, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
                     U8(printer.LastErrorDetail()));
 }

@@ -13,7 +13,7 @@ RQListCtrl::RQListCtrl(wxWindow* parent, wxWindowID id)
     model_->DecRef();  // the control holds the reference
     AppendTextColumn(U8("Таблица"), RQFindingsModel::ColTable, wxDATAVIEW_CELL_INERT, 130);
     AppendTextColumn(U8("Строка"), RQFindingsModel::ColRow, wxDATAVIEW_CELL_INERT, 75);
-    AppendTextColumn(U8("Столбец"), RQFindingsModel::ColColumn, wxDATAVIEW_CELL_INERT, 75);
+    AppendTextColumn(U8("Графа"), RQFindingsModel::ColColumn, wxDATAVIEW_CELL_INERT, 75);
     AppendTextColumn(U8("Ошибка"), RQFindingsModel::ColMessage, wxDATAVIEW_CELL_INERT, 400);
     SetName(U8("Результаты проверки"));
     Bind(wxEVT_SIZE, &RQListCtrl::OnSize, this);

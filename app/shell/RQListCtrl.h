@@ -1,8 +1,8 @@
 // RQListCtrl: the findings list under the page tabs. A native list (on GTK
 // a tree view, which the keyboard moves through and a screen reader reads
 // row by row) over RQFindingsModel, with the columns "Таблица", "Строка",
-// "Столбец" and "Ошибка"; each row on the colour of its finding. A
-// double-click or Enter on a row sends wxEVT_DATAVIEW_ITEM_ACTIVATED.
+// "Графа" (the printed form's rows and columns) and "Ошибка"; each row on the colour of its
+// finding. A double-click or Enter on a row sends wxEVT_DATAVIEW_ITEM_ACTIVATED.
 #pragma once
 
 #include <wx/dataview.h>

@@ -301,29 +301,36 @@ void RQReportPrinter::ShowFailure(const std::string& text, const std::string& de
                     RQText::U8(detail));
 }
 
+bool RQReportPrinter::PrintPage(const std::string& html) {
+    printed_ = false;
+    RQPrintSettings settings;
+    settings.Prompt = true;
+    PrintPages(settings, html, std::string());
+    return printed_;
+}
+
+bool RQReportPrinter::SavePageAsPdf(const std::string& html, const std::string& path,
+                                    std::string* error) {
+    wxBusyCursor busy;
+    errorDetail_.clear();
+    return SavePartsAsPdf(html, std::string(), path, error);
+}
+
 bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::string& path,
                                 std::string* error) {
     wxBusyCursor busy;
     errorDetail_.clear();
-    auto fail = [this, error](const char* text, const std::string& detail) {
-        if (error) *error = text;
-        errorDetail_ = detail;
-        return false;
-    };
     std::string portraitHtml, landscapeHtml;
-    if (!MakeParts(document, portraitHtml, landscapeHtml)) return fail(kNoTemplate, "");
-    return WritePdf(portraitHtml, landscapeHtml, path, error);
+    if (!MakeParts(document, portraitHtml, landscapeHtml)) {
+        if (error) *error = kNoTemplate;
+        return false;
+    }
+    return SavePartsAsPdf(portraitHtml, landscapeHtml, path, error);
 }
 
-bool RQReportPrinter::SaveHtmlAsPdf(const std::string& html, const std::string& path,
-                                    std::string* error) {
-    wxBusyCursor busy;
-    errorDetail_.clear();
-    return WritePdf(html, {}, path, error);
-}
-
-bool RQReportPrinter::WritePdf(const std::string& portraitHtml, const std::string& landscapeHtml,
-                               const std::string& path, std::string* error) {
+bool RQReportPrinter::SavePartsAsPdf(const std::string& portraitHtml,
+                                     const std::string& landscapeHtml, const std::string& path,
+                                     std::string* error) {
     auto fail = [this, error](const char* text, const std::string& detail) {
         if (error) *error = text;
         errorDetail_ = detail;

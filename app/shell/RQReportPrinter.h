@@ -69,9 +69,11 @@ public:
     // (when given) when the form cannot be made or the file not written.
     bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error);
 
-    // Writes a page of the program's own (HTML, UTF-8; the guide) into the
-    // PDF file at path on A4 portrait sheets, as SaveAsPdf does.
-    bool SaveHtmlAsPdf(const std::string& html, const std::string& path, std::string* error);
+    // A page of the program's own in portrait (the check protocol), HTML
+    // in UTF-8: printed through the print dialog as the form is, or written
+    // into a PDF file as SaveAsPdf writes the form.
+    bool PrintPage(const std::string& html);
+    bool SavePageAsPdf(const std::string& html, const std::string& path, std::string* error);
 
     // Starts the two web views the parts are laid out in (each runs a web
     // process of its own), so that the first command does not wait for
@@ -92,9 +94,8 @@ private:
     // the extended text.
     void ShowFailure(const std::string& text, const std::string& detail);
     bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml);
-    // Prints the parts to temporary PDF files and joins them into path.
-    bool WritePdf(const std::string& portraitHtml, const std::string& landscapeHtml,
-                  const std::string& path, std::string* error);
+    bool SavePartsAsPdf(const std::string& portraitHtml, const std::string& landscapeHtml,
+                        const std::string& path, std::string* error);
 
     wxWindow* parent_;
     std::unique_ptr<RQWebPrintJob> portraitJob_;

@@ -324,6 +324,14 @@ TEST(CheckTitleList, IdentifierCheckDigits) {
     RunRuleCases(
         &RQTarvikDocument::CheckTitleList,
         {
+            {"organisation's INN padded to 12 digits by the title page",
+             [](RQForm4& f) { f.TitleList.INN = "007707083893"; },
+             {},
+             true},
+            {"padded organisation's INN with its last digit changed",
+             [](RQForm4& f) { f.TitleList.INN = "007707083894"; },
+             {{T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "7707083894", "3")}},
+             true},
             {"INN with its third digit changed",
              [](RQForm4& f) { f.TitleList.INN = "7717083893"; },
              {{T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "7717083893", "2")}},

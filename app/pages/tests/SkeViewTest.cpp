@@ -87,7 +87,7 @@ TEST_F(SkeViewTest, APastedMalformedNumberIsFoundInItsRowAndColumn) {
     EXPECT_EQ(finding.Row, 2);
     EXPECT_EQ(finding.Column, 2);
     EXPECT_EQ(finding.CellId, "ID_RISC_2");
-    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1x\" - недопустумое значение.");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1x\" - недопустимое значение.");
     EXPECT_EQ(Colour("ID_RISC_2"), "f6c1c1");
     EXPECT_EQ(Colour("ID_RISC_1"), "ffed93");
     Screenshot("ske-finding");

@@ -27,7 +27,7 @@ TEST_F(Table10ViewTest, Table5FillsSavesAndChecksItsSixWholeNumbers) {
     EXPECT_EQ(finding.Row, 2);
     EXPECT_EQ(finding.Column, 8);
     EXPECT_EQ(finding.CellId, "MED_C2");
-    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"3,5\" - недопустумое значение.");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"3,5\" - недопустимое значение.");
     EXPECT_EQ(Colour("MED_C2"), "f6c1c1");
     EXPECT_EQ(Colour("MED_C1"), "ffed93");
     Screenshot("table5-finding");

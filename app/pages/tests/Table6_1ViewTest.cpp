@@ -170,7 +170,7 @@ TEST_F(Table6_1ViewTest, AMalformedCellIsFoundInTheRowTheUserSees) {
     EXPECT_EQ(finding.Row, 2);
     EXPECT_EQ(finding.Column, 3);
     EXPECT_EQ(finding.CellId, "INN_P_2");
-    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1a\" - недопустумое значение.");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"1a\" - недопустимое значение.");
     EXPECT_EQ(Colour("INN_P_2"), "f6c1c1");
     EXPECT_EQ(Colour("FOT_P_1"), "ffed93");
     Screenshot("table1_1-finding");

@@ -359,7 +359,7 @@ TEST_F(Table6_7ViewTest, ValidationOfCellFormats) {
         EXPECT_EQ(f->Column, c.column);
         EXPECT_EQ(f->CellId, c.id);
         EXPECT_EQ(f->Message, std::string("Ошибка заполнения ячейки. \"") + c.text +
-                                  "\" - недопустумое значение.");
+                                  "\" - недопустимое значение.");
     }
 }
 
@@ -380,15 +380,15 @@ TEST_F(Table6_7ViewTest, ValidationOfDatesAndMonthWarnings) {
     ASSERT_EQ(findings.Size(), 2) << Describe(document);
     const char* expected[][2] = {
         {"DT_DAY_2",
-         "Предупреждение: Платежное поручение за 2 месяц, находится в списке поручений за 1 месяц"},
+         "Платежное поручение за 2 месяц стоит в списке поручений за 1 месяц (строка 16)"},
         {"DT_DAY_8",
-         "Предупреждение: Платежное поручение за 1 месяц, находится в списке поручений за 3 месяц"},
+         "Платежное поручение за 1 месяц стоит в списке поручений за 3 месяц (строка 16)"},
     };
     for (int i = 0; i < 2; ++i) {
         const RQErrorCellDescription* f = findings.Get(i);
         EXPECT_EQ(f->RecordType, RQErrorCellDescription::RECORD_WARNING);
         EXPECT_EQ(f->TableId, RQErrorCellDescription::ID_TABLE7);
-        EXPECT_EQ(f->Row, 12);
+        EXPECT_EQ(f->Row, 16);
         EXPECT_EQ(f->Column, 1);
         EXPECT_EQ(f->CellId, expected[i][0]);
         EXPECT_EQ(f->Message, expected[i][1]);
@@ -408,7 +408,7 @@ TEST_F(Table6_7ViewTest, ValidationOfDatesAndMonthWarnings) {
     const RQErrorCellDescription* line = checked.GetErrorCells()->Get(2);
     EXPECT_EQ(line->CellId, "DT_DAY_3");
     EXPECT_EQ(line->CellId3, "DT_YEAR_3");
-    EXPECT_EQ(line->Row, 12);
+    EXPECT_EQ(line->Row, 16);
     EXPECT_EQ(line->RecordType, RQErrorCellDescription::RECORD_ERROR);
     for (const char* id : {"INC_DATE_DAY", "INC_DATE_YEAR", "DT_DAY_3", "DT_MONTH_3"})
         EXPECT_EQ(Colour(id), "f6c1c1") << id;

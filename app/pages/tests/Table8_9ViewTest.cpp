@@ -109,7 +109,7 @@ TEST_F(Table8_9ViewTest, MalformedCellsAreFound) {
     EXPECT_EQ(finding.Row, 1);
     EXPECT_EQ(finding.Column, 3);
     EXPECT_EQ(finding.CellId, "M1");
-    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"5.5\" - недопустумое значение.");
+    EXPECT_EQ(finding.Message, "Ошибка заполнения ячейки. \"5.5\" - недопустимое значение.");
     EXPECT_EQ(Colour("M1"), "f6c1c1");
     EXPECT_EQ(Colour("SUM_R4C3"), "ffffff");  // calculated totals are not checked
 

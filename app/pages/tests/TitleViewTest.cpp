@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const CellMessage = "Ошибка заполнения ячейки. \"%s\" - недопустумое значение.";
+const char* const CellMessage = "Ошибка заполнения ячейки. \"%s\" - недопустимое значение.";
 
 std::string CellFinding(const std::string& text) {
     std::string message = CellMessage;

@@ -239,8 +239,8 @@ TEST_F(PreviewTest, AsksAboutWrongCellsAsPrintDoesAndStopsAtAPageThatDoesNotAnsw
     ASSERT_NO_FATAL_FAILURE(OpenExample(true));
     ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12x"));
     const std::string question =
-        "Обнаружены недопустимые значения в ячейках, которые могут внести не точности в "
-        "печатную форму.\nПроложить печать формы?";
+        "Обнаружены недопустимые значения в ячейках, которые могут внести неточности в "
+        "печатную форму.\nПродолжить печать формы?";
     {
         RQDialogScript script;
         script.Message(question, wxID_NO);

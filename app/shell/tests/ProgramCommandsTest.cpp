@@ -4,7 +4,9 @@
 // CTarvikApp::StartUp, the commands run from the menu. Modal dialogs are
 // answered by the test; GTK's print dialog by PrintDialogAnswer.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
 #include <wx/notebook.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +30,11 @@
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQDialogScript.h"
+#include "RQDocumentWindow.h"
 #include "RQFilePrinter.h"
+#include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
+#include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQStartDialog.h"
@@ -52,6 +58,38 @@ std::string StatedPageCount(const std::string& titlePage) {
     for (std::size_t i = at; i < titlePage.size() && titlePage[i] != '\n' && digits.size() < 3; ++i)
         if (titlePage[i] >= '0' && titlePage[i] <= '9') digits += titlePage[i];
     return digits;
+}
+
+// The text without its spaces of any kind (pdftotext keeps a no-break space
+// as it is, or gives a plain one).
+std::string WithoutSpaces(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\n') {
+            ++i;
+        } else if (text.compare(i, 2, "\u00a0") == 0) {
+            i += 2;
+        } else if (text.compare(i, 3, "\u202f") == 0) {
+            i += 3;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+wxButton* ButtonLabelled(wxWindow* window, const std::string& label) {
+    for (wxWindow* child : window->GetChildren())
+        if (auto* button = dynamic_cast<wxButton*>(child);
+            button && button->GetLabel().utf8_string() == label)
+            return button;
+    return nullptr;
+}
+
+void Press(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
 }
 
 // Accepts the requisites dialog with the CEO's name typed in.
@@ -98,6 +136,19 @@ protected:
         document.CalculateReport();
         const std::string path = Path(name);
         EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+        return path;
+    }
+    // The example report with the fund's debt at the end of the period
+    // (row 9 of table 2) one rouble off what rows 8 and 18 give.
+    std::string ReportWithWrongFundDebt() {
+        std::ifstream in(Example(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string right = "T7R18C1=\"4728.00\"";
+        const auto at = text.find(right);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) text.replace(at, right.size(), "T7R18C1=\"4729.00\"");
+        const std::string path = Path("7701234567_2017_03.xml");
+        std::ofstream(path, std::ios::binary) << text;
         return path;
     }
     std::string Example() const {
@@ -282,4 +333,86 @@ TEST_F(ProgramPdf, ThePageCountOnScreenIsThePdfsPageCount) {
         std::snprintf(count, sizeof count, "%03d", pages);
         EXPECT_EQ(StatedPageCount(PdfPageText(pdf, 1)), count);
     }
+}
+
+// The message of the fund's debt finding, from the start of its sentence.
+constexpr const char* kFundDebt =
+    "Задолженность за территориальным органом Фонда на конец отчетного периода (строка 9)";
+
+TEST_F(ProgramTest, TheProtocolWindowShowsPrintsAndSavesTheCheckProtocol) {
+    ASSERT_TRUE(StartWith(ReportWithWrongFundDebt()));
+    EXPECT_TRUE(frame_->IsCommandEnabled(Id::ShowProtocol));
+    {
+        RQDialogScript script;  // no message: the protocol is the result
+        EXPECT_TRUE(frame_->RunCommand(Id::ShowProtocol));
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(script.Messages().empty());
+    }
+    RQDocumentWindow* window = view_->Protocol();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->IsLoaded(); }, 20000));
+    std::string shown;
+    ASSERT_TRUE(window->RunScript("document.body.innerText", &shown));
+    EXPECT_TRUE(Contains(shown, "Информация о проверяемом файле")) << shown;
+    EXPECT_TRUE(Contains(shown, kFundDebt)) << shown;
+    EXPECT_TRUE(Contains(WithoutSpaces(shown), "порасчету(строка18−строка8,еслибольше0)4728,00"))
+        << shown;
+    // The findings list shows the same check.
+    EXPECT_GT(view_->FindingsList()->Model().RowCount(), 0u);
+
+    // "Сохранить в PDF…": the name proposed after the report.
+    const std::string pdf = Path("protocol.pdf");
+    {
+        RQDialogScript script;
+        script.File(pdf);
+        wxButton* save = ButtonLabelled(window, "Сохранить в PDF…");
+        ASSERT_NE(save, nullptr);
+        Press(save);
+        EXPECT_TRUE(script.Done());
+        EXPECT_TRUE(script.Messages().empty())
+            << (script.Messages().empty() ? "" : script.Messages()[0]);
+        EXPECT_EQ(script.ProposedNames(),
+                  std::vector<std::string>{"7701234567_2017_03_протокол.pdf"});
+    }
+    ASSERT_GE(PdfPageCount(pdf), 1);
+    EXPECT_TRUE(PdfPages(pdf, 1)[0].A4());
+    EXPECT_FALSE(PdfPages(pdf, 1)[0].Landscape());
+    const std::string page = PdfPageText(pdf, 1);
+    EXPECT_TRUE(Contains(WithoutSpaces(page), WithoutSpaces(kFundDebt))) << page;
+    EXPECT_TRUE(Contains(WithoutSpaces(page), "4728,00")) << page;
+
+    // "Печать…" through the print dialog, to a PDF file.
+    const std::string printed = Path("printed-protocol.pdf");
+    PrintDialogAnswer answer(printed, true);
+    wxButton* print = ButtonLabelled(window, "Печать…");
+    ASSERT_NE(print, nullptr);
+    Press(print);
+    EXPECT_TRUE(answer.Answered());
+    ASSERT_GE(PdfPageCount(printed), 1);
+    EXPECT_TRUE(Contains(WithoutSpaces(PdfPageText(printed, 1)), "4728,00"));
+    window->Close();
+    EXPECT_FALSE(window->IsShown());
+}
+
+TEST_F(ProgramTest, TheProtocolGoesToPdfFromTheCommandLineWithoutAWindow) {
+    const std::string report = ReportWithWrongFundDebt();
+    const std::string pdf = Path("command-line protocol.pdf");
+    const std::string command =
+        std::string("'") + TARVIK_PROGRAM + "' --protocol-pdf='" + pdf + "' '" + report + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    ASSERT_GE(PdfPageCount(pdf), 1);
+    const std::string page = PdfPageText(pdf, 1);
+    EXPECT_TRUE(Contains(WithoutSpaces(page), WithoutSpaces(kFundDebt))) << page;
+    EXPECT_TRUE(Contains(WithoutSpaces(page), "4728,00")) << page;
+
+    // A file that is no report: status 3, no PDF.
+    const std::string bad = Path("bad.xml");
+    std::ofstream(bad) << "<?xml version=\"1.0\"?><F4REPORT>";
+    const std::string none = Path("none.pdf");
+    const std::string failing = std::string("'") + TARVIK_PROGRAM + "' --protocol-pdf='" + none +
+                                "' '" + bad + "' 2>/dev/null";
+    const int status = std::system(failing.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_FALSE(std::filesystem::exists(none));
 }

@@ -289,8 +289,8 @@ TEST_F(ReportCommandsTest, PrintingWithAMalformedCellAsksAndNoPrintsNothing) {
     ASSERT_TRUE(view_->Page(SlotTable6_7)->SetText("T1R3C2", "12x"));
     RQDialogScript script;
     script.Message(
-        "Обнаружены недопустимые значения в ячейках, которые могут внести не точности в "
-        "печатную форму.\nПроложить печать формы?",
+        "Обнаружены недопустимые значения в ячейках, которые могут внести неточности в "
+        "печатную форму.\nПродолжить печать формы?",
         wxID_NO);
     frame_->RunCommand(Id::PrintReport);
     EXPECT_EQ(script.Captions(), std::vector<std::string>{"Предупреждение печати"});
