@@ -259,10 +259,12 @@ void CTarvikView::OnPageRestored(wxCommandEvent& event) {
         if (!restoredSlots_[s]) continue;
         names += U8(count++ ? ", «" : "«") + RQPageFactory::TabLabel(RQPageSlot(s)) + U8("»");
     }
-    SetStatus(count == 1 ? U8("Страница ") + names +
-                               U8(" перестала отвечать и восстановлена с введенными значениями.")
-                         : U8("Страницы ") + names +
-                               U8(" перестали отвечать и восстановлены с введенными значениями."));
+    restoredNotice_ = count == 1
+                          ? U8("Страница ") + names +
+                                U8(" перестала отвечать и восстановлена с введенными значениями.")
+                          : U8("Страницы ") + names +
+                                U8(" перестали отвечать и восстановлены с введенными значениями.");
+    SetStatus(restoredNotice_);
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
@@ -826,7 +828,12 @@ bool CTarvikView::SaveReport(bool askName) {
     settings_.NoteReportFile(path);
     KeepNames(document_);
     MarkUnchanged();
-    SetStatus(U8("Отчет сохранен: ") + path);
+    // Pages brought back just before or while the save waited for them
+    // stay named.
+    const wxString saved = U8("Отчет сохранен: ") + path;
+    const bool restoredLately =
+        std::chrono::steady_clock::now() - lastRestored_ <= std::chrono::seconds(5);
+    SetStatus(restoredLately ? restoredNotice_ + " " + saved : saved);
     return true;
 }
 

@@ -280,6 +280,7 @@ private:
     // The pages restored lately, named together in the status line.
     std::array<bool, SlotCount> restoredSlots_{};
     std::chrono::steady_clock::time_point lastRestored_;
+    wxString restoredNotice_;
     std::string unchangedText_;
     wxString filePath_;
     // The file as it was when opened or last saved.

@@ -198,8 +198,7 @@ TEST(RecentReportLabels, TellApartTheNamesThatTwoPathsShareByTheFewestFolders) {
         std::vector<wxString> paths(c.paths.begin(), c.paths.end());
         std::vector<std::string> labels;
         for (const wxString& label : RQRecentReports::Labels(paths)) labels.push_back(Utf8(label));
-        EXPECT_EQ(labels, std::vector<std::string>(c.labels.begin(), c.labels.end()))
-            << c.paths[0];
+        EXPECT_EQ(labels, std::vector<std::string>(c.labels.begin(), c.labels.end())) << c.paths[0];
     }
     const wxString home = wxFileName::GetHomeDir();
     std::vector<wxString> paths = {home + "/x.xml", "/srv/x.xml"};
@@ -342,13 +341,14 @@ TEST_F(MannersTest, TheChiefAccountantAndTheAuthorComeBackForTheOrganisation) {
     // A new report whose requisites are loaded from a report of the
     // organisation.
     RQDialogScript script;
-    script.Dialog<RQCreateForm4Dlg>([&](RQCreateForm4Dlg& dialog) {
-              wxCommandEvent click(wxEVT_BUTTON, RQCreateForm4Dlg::ID_LOAD_FILE);
-              dialog.FindWindow(RQCreateForm4Dlg::ID_LOAD_FILE)->ProcessWindowEvent(click);
-              cfo = Utf8(Edit(dialog, RQCreateForm4Dlg::ID_CFO)->GetValue());
-              author = Utf8(Edit(dialog, RQCreateForm4Dlg::ID_AUTHOR)->GetValue());
-              return wxID_CANCEL;
-          })
+    script
+        .Dialog<RQCreateForm4Dlg>([&](RQCreateForm4Dlg& dialog) {
+            wxCommandEvent click(wxEVT_BUTTON, RQCreateForm4Dlg::ID_LOAD_FILE);
+            dialog.FindWindow(RQCreateForm4Dlg::ID_LOAD_FILE)->ProcessWindowEvent(click);
+            cfo = Utf8(Edit(dialog, RQCreateForm4Dlg::ID_CFO)->GetValue());
+            author = Utf8(Edit(dialog, RQCreateForm4Dlg::ID_AUTHOR)->GetValue());
+            return wxID_CANCEL;
+        })
         .File(report);
     EXPECT_TRUE(frame_->RunCommand(Id::CreateReport));
     EXPECT_TRUE(script.Done());
