@@ -13,6 +13,7 @@
 #include "RQCommandIds.h"
 #include "RQHelpGuide.h"
 #include "RQMessage.h"
+#include "RQRecentReports.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -67,6 +68,7 @@ const Command kCommands[] = {
      Rule::Always},
     {Id::SaveReport, Id::ToolSaveReport, [](CMainFrame& f) { f.View()->OnSaveReport(); },
      Rule::Save},
+    {Id::SaveReportAs, 0, [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
     {Id::EditRequisites, Id::ToolEditRequisites,
      [](CMainFrame& f) { f.View()->OnEditRequisites(); }, Rule::Requisites},
     {Id::CheckReport, Id::ToolCheckReport, [](CMainFrame& f) { f.View()->OnCheckReport(); },
@@ -107,8 +109,10 @@ CMainFrame::CMainFrame(RQSettings& settings)
     CreateStatusBar();
     // The view reports up through the hook only: whether a report is shown,
     // which switches the report commands.
-    view_ = new CTarvikView(this, settings_, *printer_,
-                            [this](bool shown) { SetCommandState(shown, shown, shown, shown); });
+    view_ = new CTarvikView(
+        this, settings_, *printer_,
+        [this](bool shown) { SetCommandState(shown, shown, shown, shown); },
+        [this] { ShowReportState(); });
     settings_.RestoreWindow(*this);
 
     for (const Command& command : kCommands) {
@@ -125,7 +129,45 @@ CMainFrame::CMainFrame(RQSettings& settings)
 }
 
 CMainFrame::~CMainFrame() {
-    settings_.RecentFiles().RemoveMenu(GetMenuBar()->GetMenu(0));
+    settings_.DropRecentListener(this);
+}
+
+wxString CMainFrame::TitleText(const wxString& file, bool modified) {
+    const wxString name = file.empty() ? U8("Новый отчет") : wxFileName(file).GetFullName();
+    return (modified ? "*" : "") + name + U8(" — ") + U8(RQText::ProgramName);
+}
+
+void CMainFrame::ShowReportState() {
+    if (!view_) return;
+    const wxString title = view_->HasReport() ? TitleText(view_->FilePath(), view_->ShownModified())
+                                              : U8(RQText::ProgramName);
+    if (GetTitle() != title) SetTitle(title);
+}
+
+wxMenu* CMainFrame::ReportMenu() const {
+    return GetMenuBar()->GetMenu(0);
+}
+
+void CMainFrame::ShowRecentFiles() {
+    wxMenu* menu = ReportMenu();
+    for (int id = wxID_FILE1; id <= wxID_FILE9; ++id)
+        if (menu->FindItem(id)) menu->Destroy(id);
+    if (recentSeparator_) menu->Destroy(recentSeparator_);
+    recentSeparator_ = nullptr;
+    const std::vector<wxString> paths = settings_.RecentPaths();
+    if (paths.empty()) return;
+    // Before the separator above "Выход", after a separator of their own.
+    size_t at = 0;
+    menu->FindChildItem(Id::ToWx(Id::Exit), &at);
+    at = at > 0 ? at - 1 : 0;
+    recentSeparator_ = menu->InsertSeparator(at++);
+    const std::vector<wxString> labels = RQRecentReports::Labels(paths);
+    for (size_t i = 0; i < paths.size() && i < 9; ++i) {
+        wxString label = labels[i];
+        label.Replace("&", "&&");
+        menu->Insert(at++, wxID_FILE1 + int(i), wxString::Format("&%zu %s", i + 1, label),
+                     paths[i]);
+    }
 }
 
 void CMainFrame::CreateMenu() {
@@ -134,13 +176,10 @@ void CMainFrame::CreateMenu() {
     report->Append(Id::ToWx(Id::CreateReport), U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
     report->Append(Id::ToWx(Id::SaveReport), U8("Сохранить\tCtrl+S"),
                    U8("Сохранить отчет в файл для дальнейшей отправки"));
+    report->Append(Id::ToWx(Id::SaveReportAs), U8("Сохранить как…\tCtrl+Shift+S"),
+                   U8("Сохранить отчет в другой файл"));
     report->AppendSeparator();
     report->Append(Id::ToWx(Id::Exit), U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
-    // The recent files go before "Выход".
-    // The style first: setting it relabels the menus already in use.
-    settings_.RecentFiles().SetMenuPathStyle(wxFH_PATH_SHOW_NEVER);
-    settings_.RecentFiles().UseMenu(report);
-    settings_.RecentFiles().AddFilesToMenu(report);
 
     auto* service = new wxMenu;
     service->Append(Id::ToWx(Id::EditRequisites), U8("Изменить реквизиты формы"),
@@ -165,6 +204,11 @@ void CMainFrame::CreateMenu() {
     bar->Append(service, U8("Сервис"));
     bar->Append(help, U8("Помощь"));
     SetMenuBar(bar);
+
+    // The recent files go before "Выход", each told apart from another of
+    // the same name by its folder; they follow the settings.
+    ShowRecentFiles();
+    settings_.SetRecentListener(this, [this] { ShowRecentFiles(); });
 }
 
 void CMainFrame::CreateToolBar() {

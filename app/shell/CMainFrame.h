@@ -1,10 +1,11 @@
 // CMainFrame: the main window. The menu ("ФСС Отчет", "Сервис", "Помощь"),
 // the toolbar with image and text, the status bar with the prompts, and
-// the tab view as the client area. The commands are one table: menu id,
-// toolbar twin, handler and enabling rule; the rules read the four flags of
-// SetCommandState, and the change-requisites, check, print and save commands
-// of the menu and the toolbar follow them (UPDATE_UI on exactly those ids),
-// so none of them is offered while no report is open.
+// the tab view as the client area. The title names the report's file
+// ("Новый отчет" before its first save), "*" in front while it has unsaved
+// changes; the recent reports stand in "ФСС Отчет" above "Выход". The commands are one table: menu
+// id, toolbar twin, handler and enabling rule; the rules read the four flags of SetCommandState,
+// and the change-requisites, check, print and save commands of the menu and the toolbar follow them
+// (UPDATE_UI on exactly those ids), so none of them is offered while no report is open.
 //
 // No command starts while the view is busy with the pages. Closing the
 // window asks first when the report has changed.
@@ -18,6 +19,8 @@
 
 class CTarvikView;
 class RQSettings;
+class wxMenu;
+class wxMenuItem;
 class wxToolBar;
 class wxUpdateUIEvent;
 
@@ -39,6 +42,11 @@ public:
     bool PrintFlag() const { return print_; }
     bool SaveFlag() const { return save_; }
 
+    // The title for a report with the file (empty: not saved yet).
+    static wxString TitleText(const wxString& file, bool modified);
+    // The menu "ФСС Отчет".
+    wxMenu* ReportMenu() const;
+
     // Whether the command of the id is enabled now, by the enabling rules.
     bool IsCommandEnabled(int id) const;
 
@@ -58,10 +66,15 @@ private:
     void OnRecentFile(wxCommandEvent& event);
     void OnUpdateSwitchable(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
+    // The title after the report shown, its file and changed state.
+    void ShowReportState();
+    // The recent files in the menu, after the settings.
+    void ShowRecentFiles();
 
     RQSettings& settings_;
     std::unique_ptr<RQReportPrinter> printer_;
     CTarvikView* view_ = nullptr;
+    wxMenuItem* recentSeparator_ = nullptr;
     bool requisites_ = false;
     bool check_ = false;
     bool print_ = false;

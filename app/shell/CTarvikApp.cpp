@@ -2,7 +2,9 @@
 
 #include <wx/cmdline.h>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/translation.h>
 
 #include <clocale>
@@ -57,6 +59,10 @@ void CTarvikApp::SetUpProgram(wxApp& app) {
     app.SetVendorName("Tarvik");
     app.SetAppName("tarvik");
     app.SetAppDisplayName(U8(RQText::ProgramName));
+    // The files of the user under the desktop's folders: the settings in
+    // $XDG_CONFIG_HOME/tarvik.
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    delete wxConfigBase::Set(RQSettings::OpenProgramStore().release());
     // Everything the user sees is Russian, the toolkit's own words too
     // (button labels, the command-line help, GTK's file and print dialogs),
     // whatever the system's language. Only the messages: numbers and the
@@ -108,13 +114,17 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
         // As the open command does after its file dialog.
         if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);
     } else {
-        RQStartDialog start(frame);
+        RQStartDialog start(frame, frame->Settings().RecentPaths());
         switch (start.ShowModal()) {
             case RQStartResult::Create:
                 view->OnCreateReport();
                 break;
             case RQStartResult::Open:
                 view->OnOpenReport();
+                break;
+            case RQStartResult::OpenRecent:
+                if (!view->OpenReportFile(start.ChosenFile()))
+                    frame->SetCommandState(false, false, false, false);
                 break;
             default:
                 return false;

@@ -82,11 +82,12 @@ private:
 };
 
 CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter& printer,
-                         ReportShownHook reportShown)
+                         ReportShownHook reportShown, ReportStateHook reportState)
     : wxPanel(parent, wxID_ANY),
       settings_(settings),
       printer_(printer),
       reportShown_(std::move(reportShown)),
+      reportState_(std::move(reportState)),
       recovery_(std::make_unique<RQRecoveryKeeper>()),
       recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -284,10 +285,12 @@ void CTarvikView::OnPageRestored(wxCommandEvent& event) {
         if (!restoredSlots_[s]) continue;
         names += U8(count++ ? ", «" : "«") + RQPageFactory::TabLabel(RQPageSlot(s)) + U8("»");
     }
-    SetStatus(count == 1 ? U8("Страница ") + names +
-                               U8(" перестала отвечать и восстановлена с введенными значениями.")
-                         : U8("Страницы ") + names +
-                               U8(" перестали отвечать и восстановлены с введенными значениями."));
+    restoredNotice_ = count == 1
+                          ? U8("Страница ") + names +
+                                U8(" перестала отвечать и восстановлена с введенными значениями.")
+                          : U8("Страницы ") + names +
+                                U8(" перестали отвечать и восстановлены с введенными значениями.");
+    SetStatus(restoredNotice_);
 }
 
 void CTarvikView::RecalculatePages(RQTarvikDocument& document) {
@@ -462,30 +465,52 @@ void CTarvikView::MarkUnchanged() {
     // counts as changed until it is saved.
     unchangedText_ = CollectReportText().value_or(std::string());
     recovery_->Discard();
+    NoteModified(unchangedText_.empty());
 }
 
 bool CTarvikView::IsModified() {
     if (!HasReport()) return false;
     // A page that does not answer is no proof of "unchanged".
     std::optional<std::string> text = CollectReportText();
-    return !text || unchangedText_.empty() || *text != unchangedText_;
+    const bool modified = !text || unchangedText_.empty() || *text != unchangedText_;
+    NoteModified(modified);
+    return modified;
 }
 
-bool CTarvikView::QuerySaveChanges() {
-    if (!IsModified()) {
-        recovery_->Discard();
-        return true;
-    }
-    int answer = RQMessage(this, U8("Сохранить изменения в отчете?"), RQCaption::Program,
-                           wxYES_NO | wxCANCEL | wxICON_QUESTION)
-                     .Labels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"))
-                     .Show();
+void CTarvikView::NoteModified(bool modified) {
+    shownModified_ = modified;
+    NoteState();
+}
+
+void CTarvikView::NoteState() {
+    const bool report = HasReport();
+    if (report == notedReport_ && filePath_ == notedFile_ && shownModified_ == notedModified_)
+        return;
+    notedReport_ = report;
+    notedFile_ = filePath_;
+    notedModified_ = shownModified_;
+    if (reportState_) reportState_();
+}
+
+int CTarvikView::AskSaveChanges() {
+    if (!IsModified()) return wxID_NO;
+    return RQMessage(this, U8("Сохранить изменения в отчете?"), RQCaption::Program,
+                     wxYES_NO | wxCANCEL | wxICON_QUESTION)
+        .Labels(U8("Сохранить"), U8("Не сохранять"), U8("Отмена"))
+        .Show();
+}
+
+bool CTarvikView::ActOnSaveAnswer(int answer) {
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_NO) {
         recovery_->Discard();
         return true;
     }
     return OnSaveReport();
+}
+
+bool CTarvikView::QuerySaveChanges() {
+    return ActOnSaveAnswer(AskSaveChanges());
 }
 
 // ---------------------------------------------------------------------------
@@ -514,6 +539,7 @@ RQFileRequest CTarvikView::ReportFileRequest(const wxString& title, const wxStri
 
 void CTarvikView::ReportShown(bool shown) {
     if (reportShown_) reportShown_(shown);
+    NoteState();
 }
 
 void CTarvikView::SetStatus(const wxString& text) {
@@ -598,10 +624,14 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
 }
 
 void CTarvikView::OnCreateReport() {
-    if (!QuerySaveChanges()) return;
+    // Asked first; "Не сохранять" is carried out only once the new report's
+    // requisites are confirmed: a cancelled dialog leaves the report on
+    // screen exactly as it was, also in the document, changed or not, its
+    // recovery copy kept.
+    const int answer = AskSaveChanges();
+    if (answer == wxID_CANCEL || (answer == wxID_YES && !ActOnSaveAnswer(answer))) return;
     BusyScope busy(*this);
-    // The new report starts empty; a cancelled dialog leaves the report on
-    // screen as it was, also in the document.
+    // The new report starts empty.
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this), &settings_);
     if (dialog.ShowModal() != wxID_OK) {
         AfterCancelledDialog();
@@ -633,6 +663,9 @@ void CTarvikView::OnEditRequisites() {
     dialog.StoreRequisites(document_);
     ShowPages(document_, false);
     ReportShown(true);
+    // The title says at once whether the report now differs.
+    WaitForPages();
+    IsModified();
 }
 
 void CTarvikView::OnCheckReport() {
@@ -836,6 +869,14 @@ wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
 }
 
 bool CTarvikView::OnSaveReport() {
+    return SaveReport(false);
+}
+
+bool CTarvikView::OnSaveReportAs() {
+    return SaveReport(true);
+}
+
+bool CTarvikView::SaveReport(bool askName) {
     if (!HasReport()) return false;
     BusyScope busy(*this);
     switch (RunCheck(true)) {
@@ -862,13 +903,31 @@ bool CTarvikView::OnSaveReport() {
         default:
             break;
     }
-    RQFileRequest request = ReportFileRequest(U8("Сохранить"), U8(kSaveFilter));
-    request.name = restoredName_.empty() ? ProposedFileName(document_.GetForm4Struct()->TitleList)
-                                         : restoredName_;
-    request.extension = "xml";
-    request.caption = RQCaption::Save;
-    const wxString path = Chooser().Save(
-        request, [this](const wxString& chosen) { return ConfirmSaveTarget(chosen); });
+    wxString path;
+    // A report with a file of its own goes back to it (a restored one is
+    // offered its name first).
+    if (!askName && !filePath_.empty() && restoredName_.empty()) {
+        switch (ConfirmSaveTarget(filePath_)) {
+            case RQFileChooser::Verdict::Cancel:
+                return false;
+            case RQFileChooser::Verdict::ChooseAnother:
+                break;
+            default:
+                path = filePath_;
+                break;
+        }
+    }
+    if (path.empty()) {
+        RQFileRequest request =
+            ReportFileRequest(askName ? U8("Сохранить как") : U8("Сохранить"), U8(kSaveFilter));
+        request.name = restoredName_.empty()
+                           ? ProposedFileName(document_.GetForm4Struct()->TitleList)
+                           : restoredName_;
+        request.extension = "xml";
+        request.caption = RQCaption::Save;
+        path = Chooser().Save(request,
+                              [this](const wxString& chosen) { return ConfirmSaveTarget(chosen); });
+    }
     if (path.empty()) return false;
     int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
     if (code != 0) {
@@ -881,8 +940,23 @@ bool CTarvikView::OnSaveReport() {
         reportLock_.Release();
     TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     settings_.NoteReportFile(path);
+    KeepNames(document_);
     MarkUnchanged();
+    // Pages brought back just before or while the save waited for them
+    // stay named.
+    const wxString saved = U8("Отчет сохранен: ") + path;
+    const bool restoredLately =
+        std::chrono::steady_clock::now() - lastRestored_ <= std::chrono::seconds(5);
+    SetStatus(restoredLately ? restoredNotice_ + " " + saved : saved);
     return true;
+}
+
+void CTarvikView::KeepNames(const RQTarvikDocument& document) {
+    // A report read from its file has no names (the exchange file keeps
+    // none): nothing kept then is forgotten.
+    const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
+    if (title.CFO.empty() && title.AUTHOR.empty()) return;
+    settings_.KeepNames(title.REG_NUM, {title.CFO, title.AUTHOR});
 }
 
 RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
@@ -928,6 +1002,7 @@ void CTarvikView::TakeFile(const wxString& path, std::optional<RQFileStamp> stam
     filePath_ = path;
     fileStamp_ = stamp;
     restoredName_.clear();
+    NoteState();
 }
 
 void CTarvikView::DropFile() {
@@ -935,6 +1010,7 @@ void CTarvikView::DropFile() {
     filePath_.clear();
     fileStamp_.reset();
     restoredName_.clear();
+    NoteState();
 }
 
 // ---------------------------------------------------------------------------
@@ -963,7 +1039,9 @@ void CTarvikView::KeepRecoveryCopy() {
     if (!SaveAllPages(copy)) return;
     if (DocumentText(copy, RQTarvikDocument::XML_EXCHANGE) == unchangedText_) {
         recovery_->Discard();
+        NoteModified(false);
     } else {
+        NoteModified(true);
         const RQForm4TitleList& title = copy.GetForm4Struct()->TitleList;
         RQRecoveryInfo info;
         info.reportFile = filePath_.utf8_string();
@@ -1010,6 +1088,7 @@ bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
     WaitForPages();
     // Changed until it is saved: closing asks.
     unchangedText_.clear();
+    NoteModified(true);
     recovery_->Adopt(std::move(copy), std::move(text));
     return true;
 }

@@ -9,9 +9,10 @@
 // another command runs (IsBusy); the frame refuses them then.
 //
 // The view never calls up into the window it lives in: it is given the
-// settings, the printer and a hook that hears whether a report is shown
-// (the frame switches the report commands by it) when it is made; the
-// status line is its top-level frame's.
+// settings, the printer, a hook that hears whether a report is shown (the
+// frame switches the report commands by it) and one that hears that the
+// report's file or changed state did change (the frame's title follows)
+// when it is made; the status line is its top-level frame's.
 //
 // The view knows whether the report shown differs from the one last opened,
 // created or saved: the pages are collected into a copy of the document and
@@ -59,10 +60,12 @@ public:
     // Hears that a report is now shown (true: created, opened, restored)
     // or that none is (false: a cancelled create or open left no pages).
     using ReportShownHook = std::function<void(bool shown)>;
+    // Hears that FilePath or ShownModified changed.
+    using ReportStateHook = std::function<void()>;
 
     // settings and printer must outlive the view.
     CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter& printer,
-                ReportShownHook reportShown);
+                ReportShownHook reportShown, ReportStateHook reportState = {});
     ~CTarvikView() override;
 
     RQTarvikDocument& Document() { return document_; }
@@ -136,8 +139,12 @@ public:
     // The preview window (hidden once closed), or null before the first
     // preview.
     RQDocumentWindow* Preview() const { return preview_; }
+    // "Сохранить": a report with a file of its own is written to that
+    // file, after the checks and questions; a new one asks for a name.
     // True when the report was written to a file.
     bool OnSaveReport();
+    // "Сохранить как…": asks for the name, proposing one.
+    bool OnSaveReportAs();
     // Checks the report and shows the check protocol in the protocol
     // window, which prints it and saves it as a PDF file. One window, made
     // on first use and only hidden when closed, as the preview's.
@@ -157,6 +164,10 @@ public:
     // True when the report differs from the one last opened, created or
     // saved.
     bool IsModified();
+    // Whether the report was changed when the view last looked (a
+    // collection of the pages: the recovery pass, IsModified, a save);
+    // what the title shows, without reading the pages.
+    bool ShownModified() const { return shownModified_; }
     // Before the report is closed or replaced: asks whether to save a
     // changed report. False when the user cancelled (or the save failed).
     bool QuerySaveChanges();
@@ -205,6 +216,21 @@ private:
     void ShowLoadedReport(const RQTarvikDocument& loaded);
     // Remembers the report as it stands as the unchanged state.
     void MarkUnchanged();
+    // The report's changed state as last seen; the state hook hears of a
+    // change.
+    void NoteModified(bool modified);
+    void NoteState();
+    // The save of both commands; askName: the file dialog in any case.
+    bool SaveReport(bool askName);
+    // The asking of QuerySaveChanges without its acting: wxID_YES (save),
+    // wxID_NO (do not), wxID_CANCEL; wxID_NO at once for an unchanged
+    // report.
+    int AskSaveChanges();
+    // The answer of AskSaveChanges carried out; false when the report
+    // stays (cancelled, or the save failed).
+    bool ActOnSaveAnswer(int answer);
+    // The names the requisites dialog took in, kept for the organisation.
+    void KeepNames(const RQTarvikDocument& document);
     // The exchange text of the report that the pages show; nothing when a
     // page could not be read.
     std::optional<std::string> CollectReportText();
@@ -255,6 +281,12 @@ private:
     RQSettings& settings_;
     RQReportPrinter& printer_;
     ReportShownHook reportShown_;
+    ReportStateHook reportState_;
+    bool shownModified_ = false;
+    // What the state hook last heard.
+    wxString notedFile_;
+    bool notedModified_ = false;
+    bool notedReport_ = false;
     RQTarvikDocument document_;
     wxSplitterWindow* splitter_ = nullptr;
     wxNotebook* notebook_ = nullptr;
@@ -268,6 +300,7 @@ private:
     // The pages restored lately, named together in the status line.
     std::array<bool, SlotCount> restoredSlots_{};
     std::chrono::steady_clock::time_point lastRestored_;
+    wxString restoredNotice_;
     std::string unchangedText_;
     wxString filePath_;
     // The file as it was when opened or last saved.

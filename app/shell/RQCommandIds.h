@@ -11,6 +11,7 @@ namespace RQCommandId {
 constexpr int OpenReport = 32775;
 constexpr int CreateReport = 32782;
 constexpr int SaveReport = 32786;
+constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
 // Menu "Сервис"
 constexpr int EditRequisites = 32787;
@@ -79,6 +80,8 @@ namespace RQStartResult {
 constexpr int Create = 1;
 constexpr int Open = 1193;
 constexpr int Leave = 3;
+// A recent report chosen in the dialog's list.
+constexpr int OpenRecent = 1194;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

@@ -249,12 +249,23 @@ bool RQCreateForm4Dlg::TransferDataFromWindow() {
         RQMessage::Show(this, U(verdict.message), RQCaption::Fill, wxOK | wxICON_EXCLAMATION);
         return false;
     }
+    const RQForm4TitleList& title = working_->GetForm4Struct()->TitleList;
+    if (settings_) settings_->KeepNames(title.REG_NUM, {title.CFO, title.AUTHOR});
     return true;
+}
+
+void RQCreateForm4Dlg::RecallNames() {
+    RQForm4TitleList& title = working_->GetForm4Struct()->TitleList;
+    if (!settings_ || title.REG_NUM.empty()) return;
+    const RQSettings::Signatories names = settings_->NamesOf(title.REG_NUM);
+    if (title.CFO.empty()) title.CFO = names.chiefAccountant;
+    if (title.AUTHOR.empty()) title.AUTHOR = names.author;
 }
 
 void RQCreateForm4Dlg::LoadRequisites(const RQTarvikDocument& source) {
     working_ = std::make_unique<RQTarvikDocument>();
     req::CopyRequisites(*source.GetForm4Struct(), *working_->GetForm4Struct());
+    RecallNames();
 }
 
 bool RQCreateForm4Dlg::StoreRequisites(RQTarvikDocument& target) const {
@@ -312,5 +323,6 @@ void RQCreateForm4Dlg::OnLoadFile() {
         return;
     }
     working_ = std::move(loaded);
+    RecallNames();
     TransferDataToWindow();
 }

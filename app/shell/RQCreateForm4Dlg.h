@@ -11,6 +11,11 @@
 //     if (dialog.ShowModal() == wxID_OK)
 //         dialog.StoreRequisites(document);
 //
+// The names of the chief accountant and the author, which the exchange
+// file has no place for, are kept in the settings per organisation
+// (registration number) when the dialog is confirmed and shown again for a
+// report of that organisation that has none.
+//
 // "Продолжить" (wxID_OK) applies the rules of RQRequisites.h in their order;
 // the first that fails is shown under "Ошибка заполнения" and the dialog
 // stays open with everything the user typed. "Отмена" (wxID_CANCEL, also
@@ -93,6 +98,9 @@ private:
     void OnYearChar(wxKeyEvent& event);
     void EnableSkeCount(bool enable);
     RQRequisitesEntry ReadEntry() const;
+    // The names of the chief accountant and the author that the settings
+    // keep for the working copy's organisation, where it has none.
+    void RecallNames();
 
     std::unique_ptr<RQTarvikDocument> working_;
     RQSettings* settings_;

@@ -2,15 +2,51 @@
 
 #include <wx/config.h>
 #include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/toplevel.h>
 
 namespace {
 
 const char* const kRecentPath = "/RecentFiles";
 const char* const kWindowPath = "/MainWindow";
+const char* const kNamesPath = "/Organisations/";
+
+// The group of an organisation: its registration number, only the letters
+// and digits of it (a key cannot hold "/" and the like).
+wxString OrganisationGroup(const std::string& regNum) {
+    wxString key;
+    for (char c : regNum)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) key += c;
+    return key.empty() ? key : kNamesPath + key + "/";
+}
 
 }  // namespace
+
+wxString RQSettings::ProgramStorePath() {
+    // The program set the XDG layout at its start (CTarvikApp::SetUpProgram).
+    const wxStandardPaths& paths = wxStandardPaths::Get();
+    wxFileName file(paths.GetUserConfigDir(), paths.MakeConfigFileName("tarvik"));
+    file.AppendDir("tarvik");
+    return file.GetFullPath();
+}
+
+bool RQSettings::TakeOver(const wxString& oldPath, const wxString& newPath) {
+    if (wxFileName::Exists(newPath) || !wxFileName::FileExists(oldPath)) return false;
+    wxFileName::Mkdir(wxFileName(newPath).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    return wxCopyFile(oldPath, newPath, false);
+}
+
+std::unique_ptr<wxFileConfig> RQSettings::OpenProgramStore() {
+    const wxString path = ProgramStorePath();
+    TakeOver(wxFileName::GetHomeDir() + "/.tarvik", path);
+    // The folder first: the store writes only its file.
+    wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    return std::make_unique<wxFileConfig>("tarvik", "Tarvik", path, wxString(),
+                                          wxCONFIG_USE_LOCAL_FILE);
+}
 
 RQSettings::RQSettings() : RQSettings(wxConfigBase::Get()) {}
 
@@ -22,15 +58,27 @@ RQSettings::RQSettings(wxConfigBase* config) : config_(config) {
     config_->SetPath(old);
 }
 
+std::vector<wxString> RQSettings::RecentPaths() const {
+    std::vector<wxString> paths;
+    for (size_t i = 0; i < history_.GetCount(); ++i) paths.push_back(history_.GetHistoryFile(i));
+    return paths;
+}
+
 void RQSettings::AddRecentFile(const wxString& path) {
     history_.AddFileToHistory(path);
-    if (!config_) return;
-    wxString old = config_->GetPath();
-    config_->DeleteGroup(kRecentPath);
-    config_->SetPath(kRecentPath);
-    history_.Save(*config_);
-    config_->SetPath(old);
-    config_->Flush();
+    StoreRecentFiles();
+}
+
+void RQSettings::StoreRecentFiles() {
+    if (config_) {
+        wxString old = config_->GetPath();
+        config_->DeleteGroup(kRecentPath);
+        config_->SetPath(kRecentPath);
+        history_.Save(*config_);
+        config_->SetPath(old);
+        config_->Flush();
+    }
+    if (recentListener_) recentListener_();
 }
 
 void RQSettings::RemoveRecentFile(const wxString& path) {
@@ -40,13 +88,7 @@ void RQSettings::RemoveRecentFile(const wxString& path) {
             break;
         }
     }
-    if (!config_) return;
-    wxString old = config_->GetPath();
-    config_->DeleteGroup(kRecentPath);
-    config_->SetPath(kRecentPath);
-    history_.Save(*config_);
-    config_->SetPath(old);
-    config_->Flush();
+    StoreRecentFiles();
 }
 
 void RQSettings::NoteReportFile(const wxString& path) {
@@ -97,6 +139,23 @@ wxString RQSettings::Folder(const char* key) const {
 void RQSettings::SetFolder(const char* key, const wxString& folder) {
     if (!config_) return;
     config_->Write(key, folder);
+    config_->Flush();
+}
+
+RQSettings::Signatories RQSettings::NamesOf(const std::string& regNum) const {
+    Signatories names;
+    const wxString group = OrganisationGroup(regNum);
+    if (!config_ || group.empty()) return names;
+    names.chiefAccountant = config_->Read(group + "ChiefAccountant", wxString()).utf8_string();
+    names.author = config_->Read(group + "Author", wxString()).utf8_string();
+    return names;
+}
+
+void RQSettings::KeepNames(const std::string& regNum, const Signatories& names) {
+    const wxString group = OrganisationGroup(regNum);
+    if (!config_ || group.empty()) return;
+    config_->Write(group + "ChiefAccountant", wxString::FromUTF8(names.chiefAccountant));
+    config_->Write(group + "Author", wxString::FromUTF8(names.author));
     config_->Flush();
 }
 

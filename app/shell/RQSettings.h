@@ -1,7 +1,9 @@
 // RQSettings: the program's settings in one place, kept through wxConfig
-// (a file under $XDG_CONFIG_HOME): the four recent report files (the list
-// the main window's menu shows), the main window's position and size, the
-// last folder of the file dialogs.
+// (the file $XDG_CONFIG_HOME/tarvik/tarvik.conf): the four recent report
+// files (the list the main window's menu and the start dialog show), the
+// main window's position and size, the last folder of the file dialogs,
+// and per organisation (registration number) the names of the chief
+// accountant and of the author, which the exchange file has no place for.
 //
 // Reading never fails: a missing or damaged value gives its default. The
 // recent files and the last folder are written to the store as soon as
@@ -13,7 +15,13 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 class wxConfigBase;
+class wxFileConfig;
 class wxTopLevelWindow;
 
 class RQSettings {
@@ -28,8 +36,29 @@ public:
     RQSettings(const RQSettings&) = delete;
     RQSettings& operator=(const RQSettings&) = delete;
 
+    // The program's own store: wx's XDG file layout, the file
+    // tarvik.conf in $XDG_CONFIG_HOME/tarvik (~/.config/tarvik without
+    // it). Settings an older program kept in ~/.tarvik are taken over
+    // once, when the new file does not exist yet.
+    static std::unique_ptr<wxFileConfig> OpenProgramStore();
+    static wxString ProgramStorePath();
+    // The old store's settings copied to the new one unless that exists;
+    // true when they were.
+    static bool TakeOver(const wxString& oldPath, const wxString& newPath);
+
     // The recent files, loaded from the store at construction.
     wxFileHistory& RecentFiles() { return history_; }
+    // The recent files, the latest first.
+    std::vector<wxString> RecentPaths() const;
+    // The one listener that hears every change of the recent files, and
+    // its owner (a window); a window that goes drops only its own.
+    void SetRecentListener(const void* owner, std::function<void()> listener) {
+        recentOwner_ = owner;
+        recentListener_ = std::move(listener);
+    }
+    void DropRecentListener(const void* owner) {
+        if (owner == recentOwner_) SetRecentListener(nullptr, {});
+    }
     // Puts a file opened or saved at the top of the recent files and
     // stores the list.
     void AddRecentFile(const wxString& path);
@@ -57,9 +86,22 @@ public:
     wxString LastFolder() const { return Folder(ReportFolder); }
     void SetLastFolder(const wxString& folder) { SetFolder(ReportFolder, folder); }
 
+    // The names typed in the requisites dialog for the organisation of
+    // the registration number (UTF-8; empty: none kept).
+    struct Signatories {
+        std::string chiefAccountant;
+        std::string author;
+    };
+    Signatories NamesOf(const std::string& regNum) const;
+    void KeepNames(const std::string& regNum, const Signatories& names);
+
     void Flush();
 
 private:
+    void StoreRecentFiles();
+
     wxConfigBase* config_;
+    const void* recentOwner_ = nullptr;
+    std::function<void()> recentListener_;
     wxFileHistory history_{RecentFileCount};
 };

@@ -1,6 +1,9 @@
 #include "RQStartDialog.h"
 
 #include <wx/artprov.h>
+#include <wx/filename.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -9,13 +12,38 @@
 #include "RQBanner.h"
 #include "RQCommandIds.h"
 #include "RQHyperLink.h"
+#include "RQRecentReports.h"
 #include "RQShellText.h"
 
 using RQText::U8;
 
-RQStartDialog::RQStartDialog(wxWindow* parent)
+namespace {
+
+// A link of the dialog: its id, icon, text, explanation and what it ends
+// the dialog with.
+struct Choice {
+    int id;
+    const char* art;
+    const char* label;
+    const char* explanation;
+    int result;
+};
+
+const Choice kChoices[] = {
+    {RQStartDialog::IdCreate, wxART_NEW, "Создать новый отчет",
+     "Приступить к созданию нового отчета", RQStartResult::Create},
+    {RQStartDialog::IdOpen, wxART_FILE_OPEN, "Открыть отчет",
+     "Загрузить отчет из файла для просмотра или редактирования", RQStartResult::Open},
+    {RQStartDialog::IdLeave, wxART_QUIT, "Выход", "Завершить работу с программой",
+     RQStartResult::Leave},
+};
+
+}  // namespace
+
+RQStartDialog::RQStartDialog(wxWindow* parent, const std::vector<wxString>& recent)
     // A caption without the system menu and close button.
-    : wxDialog(parent, wxID_ANY, U8("Начало работы"), wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+    : wxDialog(parent, wxID_ANY, U8("Начало работы"), wxDefaultPosition, wxDefaultSize, wxCAPTION),
+      recent_(recent) {
     SetBackgroundColour(*wxWHITE);
     SetEscapeId(wxID_NONE);
     SetAffirmativeId(wxID_NONE);
@@ -26,12 +54,12 @@ RQStartDialog::RQStartDialog(wxWindow* parent)
 
     auto* choices = new wxFlexGridSizer(2, wxSize(12, 14));
     choices->AddGrowableCol(1);
-    AddChoice(choices, IdCreate, wxART_NEW, "Создать новый отчет",
-              "Приступить к созданию нового отчета");
-    AddChoice(choices, IdOpen, wxART_FILE_OPEN, "Открыть отчет",
-              "Загрузить отчет из файла для просмотра или редактирования");
-    AddChoice(choices, IdLeave, wxART_QUIT, "Выход", "Завершить работу с программой");
-    top->Add(choices, 1, wxEXPAND | wxALL, 20);
+    for (const Choice& choice : kChoices) {
+        AddChoice(choices, choice.id, choice.art, choice.label, choice.explanation);
+        Bind(wxEVT_BUTTON, &RQStartDialog::OnLink, this, choice.id);
+    }
+    top->Add(choices, 0, wxEXPAND | wxALL, 20);
+    if (!recent_.empty()) AddRecentList(top);
 
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* contact = new wxStaticText(
@@ -43,7 +71,6 @@ RQStartDialog::RQStartDialog(wxWindow* parent)
     SetSizerAndFit(top);
     CentreOnParent();
 
-    Bind(wxEVT_BUTTON, &RQStartDialog::OnLink, this, IdCreate, IdLeave);
     Bind(wxEVT_CHAR_HOOK, &RQStartDialog::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &RQStartDialog::OnClose, this);
     Link(IdCreate)->SetFocus();
@@ -66,27 +93,60 @@ void RQStartDialog::AddChoice(wxSizer* sizer, int id, const wxArtID& art, const 
     sizer->Add(texts, 1, wxEXPAND);
 }
 
+void RQStartDialog::AddRecentList(wxSizer* sizer) {
+    auto* caption = new wxStaticText(this, wxID_ANY, U8("Последние отчеты:"));
+    caption->SetForegroundColour(*wxBLACK);
+    sizer->Add(caption, 0, wxLEFT | wxRIGHT, 20);
+    recentList_ = new wxListCtrl(this, IdRecent, wxDefaultPosition, wxSize(-1, 120),
+                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    recentList_->AppendColumn(U8("Отчет"), wxLIST_FORMAT_LEFT, 260);
+    recentList_->AppendColumn(U8("Период"), wxLIST_FORMAT_LEFT, 130);
+    recentList_->AppendColumn(U8("Организация"), wxLIST_FORMAT_LEFT, 220);
+    const std::vector<wxString> labels = RQRecentReports::Labels(recent_);
+    const wxColour gone = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    for (size_t i = 0; i < recent_.size(); ++i) {
+        const RQRecentReports::Summary summary = RQRecentReports::Describe(recent_[i]);
+        const long row = recentList_->InsertItem(long(i), labels[i]);
+        if (!summary.exists) {
+            recentList_->SetItem(row, 1, U8("файл не найден"));
+            recentList_->SetItemTextColour(row, gone);
+            continue;
+        }
+        recentList_->SetItem(row, 1, summary.period);
+        recentList_->SetItem(row, 2, summary.organisation);
+    }
+    sizer->Add(recentList_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 20);
+    recentList_->Bind(wxEVT_LIST_ITEM_ACTIVATED, &RQStartDialog::OnRecentActivated, this);
+}
+
 RQHyperLink* RQStartDialog::Link(int id) const {
     return dynamic_cast<RQHyperLink*>(FindWindow(id));
 }
 
+void RQStartDialog::Finish(int result) {
+    if (IsModal())
+        EndModal(result);
+    else
+        SetReturnCode(result);
+}
+
 void RQStartDialog::OnLink(wxCommandEvent& event) {
-    switch (event.GetId()) {
-        case IdCreate:
-            EndModal(RQStartResult::Create);
-            break;
-        case IdOpen:
-            EndModal(RQStartResult::Open);
-            break;
-        default:
-            EndModal(RQStartResult::Leave);
-            break;
-    }
+    for (const Choice& choice : kChoices)
+        if (choice.id == event.GetId()) return Finish(choice.result);
+}
+
+void RQStartDialog::OnRecentActivated(wxListEvent& event) {
+    const long row = event.GetIndex();
+    if (row < 0 || size_t(row) >= recent_.size()) return;
+    // A report whose file is gone opens nothing.
+    if (!wxFileName::FileExists(recent_[size_t(row)])) return wxBell();
+    chosen_ = recent_[size_t(row)];
+    Finish(RQStartResult::OpenRecent);
 }
 
 void RQStartDialog::OnCharHook(wxKeyEvent& event) {
     // Escape and Enter do not end the dialog; Enter on a link still
-    // activates that link, as Space does.
+    // activates that link, as Space does, and on a recent report opens it.
     if (event.GetKeyCode() == WXK_ESCAPE) return;
     event.Skip();
 }

@@ -125,13 +125,13 @@ protected:
         view_->Page(slot)->GetValue(id, value);
         return value;
     }
-    // Saves through the command, going on past the control errors of the
-    // example and answering the file dialog with the path.
+    // Saves through "Сохранить как…", going on past the control errors of
+    // the example and answering the file dialog with the path.
     void Save(const std::string& path) {
         RQDialogScript script;
         script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
             .File(path);
-        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReportAs));
         EXPECT_TRUE(script.Done()) << (script.Messages().empty() ? "" : script.Messages()[0]);
     }
     RQForm4 Load(const std::string& path) {

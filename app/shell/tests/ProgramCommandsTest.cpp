@@ -9,8 +9,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
@@ -202,7 +205,7 @@ TEST_F(ProgramTest, SaveWritesAReportThatOpensAgain) {
     {
         RQDialogScript script;
         script.File(target);
-        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReportAs));
         EXPECT_TRUE(script.Done());
     }
     RQTarvikDocument saved;
@@ -271,6 +274,96 @@ TEST_F(ProgramTest, PrintGoesThroughThePrintDialogWithBothParts) {
     const std::vector<PdfPage> pages = PdfPages(pdf, 7);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(pages[i].Landscape(), i >= 5) << "page " << i + 1;
     EXPECT_EQ(StatedPageCount(PdfPageText(pdf, 1)), "007");
+}
+
+// The settings of the program as it sets itself up: in the desktop's
+// folder for them (ProgramSettings below: $XDG_CONFIG_HOME/tarvik), a
+// report opened there at once.
+TEST_F(ProgramTest, SettingsAreKeptInTheDesktopsConfigFolder) {
+    const std::string file = RQSettings::ProgramStorePath().utf8_string();
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(file, (xdg && *xdg ? std::string(xdg) : wxGetHomeDir().utf8_string() + "/.config") +
+                        "/tarvik/tarvik.conf");
+    const std::string report = ReportFile("recent.xml", 0, 0);
+    ASSERT_TRUE(StartWith(report));
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(text, "file1=" + report)) << text;
+}
+
+namespace {
+
+// An environment variable set (or unset: null) for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::vector<std::string> RecentIn(wxFileConfig& store) {
+    RQSettings settings(&store);
+    std::vector<std::string> paths;
+    for (const wxString& path : settings.RecentPaths()) paths.push_back(path.utf8_string());
+    return paths;
+}
+
+}  // namespace
+
+TEST(ProgramSettings, LandInTheXdgConfigFolder) {
+    TempDir home("tarvik-home");
+    TempDir config("tarvik-config");
+    ScopedEnv homeVariable("HOME", home.path().c_str());
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.path().c_str());
+    const std::string file = (config.path() / "tarvik/tarvik.conf").string();
+    EXPECT_EQ(RQSettings::ProgramStorePath().utf8_string(), file);
+    {
+        std::unique_ptr<wxFileConfig> store = RQSettings::OpenProgramStore();
+        RQSettings(store.get()).NoteReportFile("/reports/a.xml");
+    }
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(text, "file1=/reports/a.xml")) << text;
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".tarvik"));
+    EXPECT_FALSE(std::filesystem::exists(home.path() / ".config"));
+}
+
+// The settings an older program kept in ~/.tarvik are taken over into the
+// new place once; without XDG_CONFIG_HOME that place is ~/.config/tarvik.
+TEST(ProgramSettings, AnOldDotFileIsTakenOverOnce) {
+    TempDir home("tarvik-home");
+    ScopedEnv homeVariable("HOME", home.path().c_str());
+    ScopedEnv noXdg("XDG_CONFIG_HOME", nullptr);
+    const std::string old = (home.path() / ".tarvik").string();
+    std::ofstream(old) << "[RecentFiles]\nfile1=/reports/old.xml\n";
+    const std::string file = (home.path() / ".config/tarvik/tarvik.conf").string();
+    EXPECT_EQ(RQSettings::ProgramStorePath().utf8_string(), file);
+    {
+        std::unique_ptr<wxFileConfig> store = RQSettings::OpenProgramStore();
+        EXPECT_EQ(RecentIn(*store), std::vector<std::string>{"/reports/old.xml"});
+        RQSettings(store.get()).AddRecentFile("/reports/new.xml");
+    }
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // The old file changed by an older program afterwards: not again.
+    std::ofstream(old) << "[RecentFiles]\nfile1=/reports/older.xml\n";
+    std::unique_ptr<wxFileConfig> store = RQSettings::OpenProgramStore();
+    EXPECT_EQ(RecentIn(*store), (std::vector<std::string>{"/reports/new.xml", "/reports/old.xml"}));
 }
 
 // The PDF command, also run by a second test entry in an English system.

@@ -327,11 +327,11 @@ TEST_F(RecoveryTest, AReportFileChangedOnDiskIsNeverOverwrittenSilently) {
         return saved ? saved->GetForm4Struct()->TitleList.CEO : std::string("(no report)");
     };
 
-    // Its own file as it was opened: replaced without a question.
+    // Its own file as it was opened: replaced without a question, without
+    // the file dialog.
     ASSERT_TRUE(title->SetText("CEO", "Первов"));
     {
         RQDialogScript script;
-        script.Dialog<wxFileDialog>(SaveAs(report));
         EXPECT_TRUE(view_->OnSaveReport());
     }
     EXPECT_EQ(savedCeo(report), "Первов");
@@ -342,7 +342,7 @@ TEST_F(RecoveryTest, AReportFileChangedOnDiskIsNeverOverwrittenSilently) {
     ASSERT_TRUE(title->SetText("CEO", "Вторых"));
     {
         RQDialogScript script;
-        script.Dialog<wxFileDialog>(SaveAs(report)).Message(kQuestionChanged, wxID_CANCEL);
+        script.Message(kQuestionChanged, wxID_CANCEL);
         EXPECT_FALSE(view_->OnSaveReport());
     }
     EXPECT_EQ(ReadFile(report), theirs);
@@ -352,9 +352,7 @@ TEST_F(RecoveryTest, AReportFileChangedOnDiskIsNeverOverwrittenSilently) {
     const std::string other = TempPath("other.xml");
     {
         RQDialogScript script;
-        script.Dialog<wxFileDialog>(SaveAs(report))
-            .Message(kQuestionChanged, wxID_NO)
-            .Dialog<wxFileDialog>(SaveAs(other));
+        script.Message(kQuestionChanged, wxID_NO).Dialog<wxFileDialog>(SaveAs(other));
         EXPECT_TRUE(view_->OnSaveReport());
     }
     EXPECT_EQ(ReadFile(report), theirs);
@@ -366,7 +364,7 @@ TEST_F(RecoveryTest, AReportFileChangedOnDiskIsNeverOverwrittenSilently) {
     ASSERT_TRUE(title->SetText("CEO", "Третьяков"));
     {
         RQDialogScript script;
-        script.Dialog<wxFileDialog>(SaveAs(other)).Message(kQuestionChanged, wxID_YES);
+        script.Message(kQuestionChanged, wxID_YES);
         EXPECT_TRUE(view_->OnSaveReport());
     }
     EXPECT_EQ(savedCeo(other), "Третьяков");
@@ -376,7 +374,7 @@ TEST_F(RecoveryTest, AReportFileChangedOnDiskIsNeverOverwrittenSilently) {
         RQDialogScript script;
         script.Dialog<wxFileDialog>(SaveAs(report))
             .Message("Файл «report.xml» уже существует.\nЗаменить его?", wxID_NO);
-        EXPECT_FALSE(view_->OnSaveReport());
+        EXPECT_FALSE(view_->OnSaveReportAs());
     }
     EXPECT_EQ(ReadFile(report), theirs);
 }

@@ -248,7 +248,7 @@ TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControl
                 "продолжить сохранение отчета?",
                 wxID_YES)
             .File(target);
-        frame_->RunCommand(Id::SaveReport);
+        frame_->RunCommand(Id::SaveReportAs);
         EXPECT_EQ(script.ProposedNames(), std::vector<std::string>{"7701234567_2017_03.xml"});
     }
     RQTarvikDocument saved;
@@ -279,7 +279,7 @@ TEST_F(ReportCommandsTest, AFailedSaveIsReportedWithTheReason) {
     std::filesystem::create_directory(target);
     RQDialogScript script;
     script.File(target).MessageStarting("Не удалось сохранить отчет в файл");
-    frame_->RunCommand(Id::SaveReport);
+    frame_->RunCommand(Id::SaveReportAs);
     ASSERT_EQ(script.Captions().size(), 1u);
     EXPECT_EQ(script.Captions()[0], "Ошибка сохранения");
 }
@@ -548,7 +548,7 @@ TEST_F(ReportCommandsTest, ANameTypedWithoutExtensionAsksBeforeReplacingTheRepor
     {
         RQDialogScript script;
         script.File(typed).Message("Файл «report.xml» уже существует.\nЗаменить его?", wxID_NO);
-        frame_->RunCommand(Id::SaveReport);
+        frame_->RunCommand(Id::SaveReportAs);
     }
     std::string kept;
     std::getline(std::ifstream(existing), kept);
@@ -556,7 +556,7 @@ TEST_F(ReportCommandsTest, ANameTypedWithoutExtensionAsksBeforeReplacingTheRepor
     {
         RQDialogScript script;
         script.File(typed).Message("Файл «report.xml» уже существует.\nЗаменить его?", wxID_YES);
-        frame_->RunCommand(Id::SaveReport);
+        frame_->RunCommand(Id::SaveReportAs);
     }
     RQTarvikDocument saved;
     EXPECT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXTENDED, existing.c_str()), 0)

@@ -120,7 +120,7 @@ TEST_F(Tables12CommandsTest, FourOrdersOfAMonthSurviveCheckSaveAndReopen) {
     {
         RQDialogScript script;
         script.File(target);
-        EXPECT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_TRUE(frame_->RunCommand(Id::SaveReportAs));
     }
     RQTarvikDocument saved;
     ASSERT_EQ(saved.LoadXML(RQTarvikDocument::XML_EXTENDED, target.c_str()), 0)
