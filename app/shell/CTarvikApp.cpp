@@ -95,6 +95,9 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
             case RQStartResult::Open:
                 view->OnOpenReport();
                 break;
+            case RQStartResult::CreateNext:
+                view->OnCreateNextReport();
+                break;
             default:
                 return false;
         }

@@ -10,6 +10,8 @@ namespace RQCommandId {
 // Menu "ФСС Отчет"
 constexpr int OpenReport = 32775;
 constexpr int CreateReport = 32782;
+// The next period's report from the previous one.
+constexpr int CreateNextReport = 32793;
 constexpr int SaveReport = 32786;
 constexpr int Exit = 57665;
 // Menu "Сервис"
@@ -72,6 +74,7 @@ namespace RQStartResult {
 constexpr int Create = 1;
 constexpr int Open = 1193;
 constexpr int Leave = 3;
+constexpr int CreateNext = 4;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

@@ -28,6 +28,8 @@ RQStartDialog::RQStartDialog(wxWindow* parent)
     choices->AddGrowableCol(1);
     AddChoice(choices, IdCreate, wxART_NEW, "Создать новый отчет",
               "Приступить к созданию нового отчета");
+    AddChoice(choices, IdCreateNext, wxART_GO_FORWARD, "Создать отчет за следующий период",
+              "Перенести реквизиты, тарифы и суммы с начала года из предыдущего отчета");
     AddChoice(choices, IdOpen, wxART_FILE_OPEN, "Открыть отчет",
               "Загрузить отчет из файла для просмотра или редактирования");
     AddChoice(choices, IdLeave, wxART_QUIT, "Выход", "Завершить работу с программой");
@@ -43,7 +45,7 @@ RQStartDialog::RQStartDialog(wxWindow* parent)
     SetSizerAndFit(top);
     CentreOnParent();
 
-    Bind(wxEVT_BUTTON, &RQStartDialog::OnLink, this, IdCreate, IdLeave);
+    Bind(wxEVT_BUTTON, &RQStartDialog::OnLink, this, IdCreate, IdCreateNext);
     Bind(wxEVT_CHAR_HOOK, &RQStartDialog::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &RQStartDialog::OnClose, this);
     Link(IdCreate)->SetFocus();
@@ -77,6 +79,9 @@ void RQStartDialog::OnLink(wxCommandEvent& event) {
             break;
         case IdOpen:
             EndModal(RQStartResult::Open);
+            break;
+        case IdCreateNext:
+            EndModal(RQStartResult::CreateNext);
             break;
         default:
             EndModal(RQStartResult::Leave);
