@@ -663,10 +663,19 @@ void CTarvikView::ShowNotice(const wxString& text) {
     if (!notice_) {
         notice_ = new wxInfoBarGeneric(this);
         notice_->SetShowHideEffects(wxSHOW_EFFECT_NONE, wxSHOW_EFFECT_NONE);
+        // Light, as a notice beside the form reads best: not the tooltip
+        // colours of the toolkit's theme (dark in some).
+        for (wxWindow* part : notice_->GetChildren()) {
+            part->SetBackgroundColour(wxColour(0xdb, 0xe9, 0xf9));
+            part->SetForegroundColour(*wxBLACK);
+        }
+        notice_->SetBackgroundColour(wxColour(0xdb, 0xe9, 0xf9));
+        notice_->SetForegroundColour(*wxBLACK);
         GetSizer()->Insert(0, notice_, 0, wxEXPAND);
     }
-    // Lines as wide as the window, so that the bar grows in height.
-    const int width = std::max(GetClientSize().x - FromDIP(120), FromDIP(300));
+    // Lines narrower than the bar's text (its icon and close button
+    // aside), so that the bar grows in height instead.
+    const int width = std::max(GetClientSize().x - FromDIP(240), FromDIP(300));
     wxString wrapped;
     for (wxString rest = text; !rest.empty();) {
         wxString line = rest;
