@@ -112,16 +112,24 @@ protected:
 };
 
 // Answers the dialogs of the next period's report as a user who takes the
-// example's file and the requisites as offered.
+// example's file and the requisites as offered. GTK's chooser selects the
+// file only once it has read the folder, a wait of the dialog that is no
+// part of the command: it is counted in chooserWait.
 class AnswerNextReport : public wxModalDialogHook {
 public:
     AnswerNextReport() { Register(); }
     ~AnswerNextReport() override { Unregister(); }
 
+    std::chrono::steady_clock::duration chooserWait{};
+
 protected:
     int Enter(wxDialog* dialog) override {
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
-            file->SetPath(wxString::FromUTF8(kExample));
+            const auto start = std::chrono::steady_clock::now();
+            const wxString path = wxString::FromUTF8(kExample);
+            file->SetPath(path);
+            RQGuiHarness::PumpUntil([&] { return file->GetPath() == path; }, 3000);
+            chooserWait += std::chrono::steady_clock::now() - start;
             return wxID_OK;
         }
         if (auto* requisites = dynamic_cast<RQCreateForm4Dlg*>(dialog)) {
@@ -194,7 +202,12 @@ void CreateNextReport(benchmark::State& state) {
     }
     AnswerNextReport answer;
     for (auto _ : state) {
+        answer.chooserWait = {};
+        const auto start = std::chrono::steady_clock::now();
         view->OnCreateNextReport();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                             start - answer.chooserWait)
+                                   .count());
         if (!view->PagesReady() || view->Document().GetForm4Struct()->TitleList.QUART_NUM != 6) {
             state.SkipWithError("the next report was not shown");
             break;
@@ -295,6 +308,7 @@ int RunAll() {
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CreateNextReportToTabsFilled", CreateNextReport)
+        ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/KeepRecoveryCopy", KeepRecoveryCopy)
