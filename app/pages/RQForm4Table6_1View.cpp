@@ -3,11 +3,15 @@
 #include <TarvikPages.h>
 #include <strings.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "RQCellChecks.h"
+#include "RQCellText.h"
+#include "TarvikNextQuarter.h"
 
 namespace {
 
@@ -45,6 +49,36 @@ const RowField kRowFields[] = {
     {"RATE_MIS_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::RATE_MIS_P},
     {"MIS_ALL_P", FieldKind::Amount, nullptr, nullptr, &RQForm4Table6_1::MIS_ALL_P},
 };
+
+// The running totals of a row ("всего с начала расчетного периода"):
+// while the block's RunningTotals is on each is calculated, the carried
+// part plus the three months, unless the user took it over by hand.
+struct RunningField {
+    const char* Id;
+    double RQForm4Table6_1::*Total;
+};
+const RunningField kRunningFields[] = {
+    {"FOT_P", &RQForm4Table6_1::FOT_P},
+    {"FOTINV_P", &RQForm4Table6_1::FOTINV_P},
+};
+
+// The rows with their running totals as the library calculates them.
+std::vector<RQForm4Table6_1> CalculatedRows(const RQForm4Table6_1* rows, int count) {
+    RQForm4Chapter2 scratch;
+    scratch.RunningTotals = 1;
+    scratch.Table6_1Count = count;
+    if (count <= 0 || !rows || !scratch.AllocTable6_1()) return {};
+    for (int r = 0; r < count; ++r) scratch.Table6_1Rows[r] = rows[r];
+    CalculateRunningTotals(&scratch);
+    return {scratch.Table6_1Rows.get(), scratch.Table6_1Rows.get() + count};
+}
+
+// The 1-based row of a cell id "PREFIX_r", or 0.
+int RowOfCell(const std::string& id) {
+    const auto underscore = id.rfind('_');
+    if (underscore == std::string::npos) return 0;
+    return std::atoi(id.c_str() + underscore + 1);
+}
 
 bool IsFragment(const std::string& fragment, const char* name) {
     return strcasecmp(fragment.c_str(), name) == 0;
@@ -160,17 +194,62 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
         return;
     }
     const std::string fragment = url.substr(hash);
-    if (IsFragment(fragment, "#add_row"))
+    if (IsFragment(fragment, "#add_row")) {
         AddRow();
-    else if (IsFragment(fragment, "#del_row") && rowCount_ > 1)
+        if (workingCopy_ && workingCopy_->RunningTotals) {
+            // A new row has nothing carried: its totals are its months.
+            RQCellBatch batch;
+            for (const RunningField& field : kRunningFields)
+                batch.SetCellCalculated(RQCellChecks::RowCellId(field.Id, rowCount_), true);
+            RunBatch(batch);
+        }
+    } else if (IsFragment(fragment, "#del_row") && rowCount_ > 1)
         DeleteRow();
     else
         return;
     if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
 }
 
-void RQForm4Table6_1View::OnCellLeft(const std::string&) {
-    if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
+void RQForm4Table6_1View::OnCellLeft(const std::string& id) {
+    if (!workingCopy_) return;
+    KeepPageInput(nullptr, workingCopy_.get());
+    RefreshRunningTotals(RowOfCell(id));
+}
+
+void RQForm4Table6_1View::OnCellDoubleClick(const std::string& id, bool isInput) {
+    if (!isInput || !workingCopy_ || !workingCopy_->RunningTotals) return;
+    const int row = RowOfCell(id);
+    for (const RunningField& field : kRunningFields) {
+        if (id != RQCellChecks::RowCellId(field.Id, row)) continue;
+        // Taken over by hand, or calculated again at once.
+        const bool calculated = IsCellReadOnly(id);
+        KeepPageInput(nullptr, workingCopy_.get());
+        SetCellCalculated(id, !calculated);
+        if (!calculated) RefreshRunningTotals(row);
+        return;
+    }
+}
+
+void RQForm4Table6_1View::RefreshRunningTotals(int row) {
+    RQForm4Chapter2& copy = *workingCopy_;
+    if (!copy.RunningTotals || row < 1 || row > copy.Table6_1Count || !copy.Table6_1Rows) return;
+    RQForm4Table6_1& target = copy.Table6_1Rows[row - 1];
+    RQCellBatch reads;
+    RQCellBatch::Handle readOnly[std::size(kRunningFields)];
+    for (std::size_t i = 0; i < std::size(kRunningFields); ++i)
+        readOnly[i] = reads.IsCellReadOnly(RQCellChecks::RowCellId(kRunningFields[i].Id, row));
+    if (!RunBatch(reads)) return;
+    const std::vector<RQForm4Table6_1> calculated = CalculatedRows(&target, 1);
+    if (calculated.empty()) return;
+    RQCellBatch writes;
+    for (std::size_t i = 0; i < std::size(kRunningFields); ++i) {
+        if (!reads.Succeeded(readOnly[i])) continue;
+        const RunningField& field = kRunningFields[i];
+        target.*field.Total = calculated[0].*field.Total;
+        writes.SetText(RQCellChecks::RowCellId(field.Id, row),
+                       RQCellText::FormatAmount(target.*field.Total));
+    }
+    if (!writes.Empty()) RunBatch(writes);
 }
 
 bool RQForm4Table6_1View::FillPage() {
@@ -182,8 +261,15 @@ bool RQForm4Table6_1View::FillPage() {
         ResizeTable(1);
         for (const RowField& field : kRowFields)
             batch.SetText(RQCellChecks::RowCellId(field.Id, 1), std::string());
+        for (const RunningField& field : kRunningFields)
+            batch.SetCellCalculated(RQCellChecks::RowCellId(field.Id, 1), copy.RunningTotals != 0);
     } else {
         ResizeTable(n);
+        // A running total that does not add up was taken over by hand and
+        // stays so.
+        const std::vector<RQForm4Table6_1> calculated =
+            copy.RunningTotals ? CalculatedRows(copy.Table6_1Rows.get(), n)
+                               : std::vector<RQForm4Table6_1>();
         for (int r = 1; r <= n; ++r) {
             RQForm4Table6_1& row = copy.Table6_1Rows[r - 1];
             for (const RowField& field : kRowFields) {
@@ -200,6 +286,11 @@ bool RQForm4Table6_1View::FillPage() {
                         break;
                 }
             }
+            for (const RunningField& field : kRunningFields)
+                batch.SetCellCalculated(
+                    RQCellChecks::RowCellId(field.Id, r),
+                    !calculated.empty() &&
+                        std::fabs(calculated[r - 1].*field.Total - row.*field.Total) < 0.005);
         }
     }
     RunBatch(batch);
@@ -238,6 +329,15 @@ bool RQForm4Table6_1View::SaveToDocument(RQTarvikDocument& document) {
     // A single row left empty is no row of the report.
     if (rows.size() == 1 && rows[0].IsEmpty()) rows.clear();
     RQForm4Chapter2& target = document.GetForm4Struct()->Chapter2;
+    // The carried parts are in no cell: they stay the rows' own, as the
+    // working copy has them (or the target, when it is the working copy).
+    const RQForm4Chapter2& kept =
+        workingCopy_ && workingCopy_->Table6_1Rows ? *workingCopy_ : target;
+    for (std::size_t r = 0; r < rows.size() && int(r) < kept.Table6_1Count && kept.Table6_1Rows;
+         ++r) {
+        rows[r].FOT_P_CARRIED = kept.Table6_1Rows[r].FOT_P_CARRIED;
+        rows[r].FOTINV_P_CARRIED = kept.Table6_1Rows[r].FOTINV_P_CARRIED;
+    }
     target.Table6_1Count = static_cast<int>(rows.size());
     if (!target.AllocTable6_1() && !rows.empty()) return false;
     for (std::size_t r = 0; r < rows.size(); ++r) target.Table6_1Rows[r].SetTableRow(&rows[r]);
@@ -256,10 +356,24 @@ bool RQForm4Table6_1View::ValidateCells(RQTarvikDocument& document) {
 
 void RQForm4Table6_1View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
+    // The running totals take the colour of what they are now.
+    RQCellBatch reads;
+    std::vector<RQCellBatch::Handle> readOnly;
+    for (int r = 1; r <= rowCount_; ++r)
+        for (const RunningField& field : kRunningFields)
+            readOnly.push_back(reads.IsCellReadOnly(RQCellChecks::RowCellId(field.Id, r)));
+    RunBatch(reads);
     RQCellBatch batch;
     for (const CellDescription& d : Table6_1Cells)
         for (int r = 1; r <= rowCount_; ++r)
             batch.SetCellColor(RQCellChecks::RowCellId(d.Id, r), RQCellChecks::UserColour);
+    for (std::size_t i = 0; i < readOnly.size(); ++i) {
+        if (!reads.Succeeded(readOnly[i])) continue;
+        const RunningField& field = kRunningFields[i % std::size(kRunningFields)];
+        batch.SetCellColor(
+            RQCellChecks::RowCellId(field.Id, int(i / std::size(kRunningFields)) + 1),
+            RQCellChecks::CalculatedColour);
+    }
     batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE6_1);
     RunBatch(batch);
 }

@@ -1,7 +1,8 @@
 // The page of the tab "Таб. 1.1": printed table 1.1, one row per receiving
 // organisation. The user adds and removes rows with the page's two links;
 // the view keeps count of the rows shown and adds and removes them by
-// running script text in the page. No totals on this page.
+// running script text in the page. Its only totals are each row's running
+// totals "всего с начала расчетного периода" (see RefreshRunningTotals).
 #pragma once
 
 #include <memory>
@@ -43,8 +44,11 @@ public:
 
 protected:
     void OnNavigateComplete2(const std::string& url) override;
-    // The page is read into the working copy, so that a reload keeps it.
+    // The page is read into the working copy, so that a reload keeps it;
+    // the row's running totals follow its months.
     void OnCellLeft(const std::string& id) override;
+    // A running total taken over by hand, or calculated again.
+    void OnCellDoubleClick(const std::string& id, bool isInput) override;
 
 private:
     // Adds or removes one row at the end of the table.
@@ -52,6 +56,9 @@ private:
     void DeleteRow();
     // Adds or removes rows at the end until the page shows this many.
     void ResizeTable(int rows);
+    // Shows the calculated running totals of the row (1-based) of the
+    // working copy; those taken over by hand stay.
+    void RefreshRunningTotals(int row);
 
     std::unique_ptr<RQForm4Chapter2> workingCopy_;
     int rowCount_ = 1;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -13,6 +14,7 @@
 #include "RQCellChecks.h"
 #include "RQDateCheck.h"
 #include "RQHandTotalCheck.h"
+#include "TarvikNextQuarter.h"
 #include "TarvikPages.h"
 
 namespace {
@@ -119,6 +121,36 @@ constexpr auto TotalCells = std::to_array<TotalCell>({
     {"SUMR18C3", nullptr, &RQForm4Table7::T7_SUMR18C3, 0, 0},
 });
 constexpr std::size_t TotalCellCount = TotalCells.size();
+
+// The running totals of table 1 ("всего с начала расчетного периода"):
+// while the block's RunningTotals is on each is calculated, the carried
+// part plus the three months, unless the user took it over by hand.
+using Table6Field = double RQForm4Table6::*;
+struct RunningCell {
+    const char* id;
+    Table6Field total;
+};
+constexpr auto RunningCells = std::to_array<RunningCell>({
+    {"NC", &RQForm4Table6::NC},
+    {"T1R3C2", &RQForm4Table6::T1R3C2},
+    {"T1R5C2", &RQForm4Table6::T1R5C2},
+});
+
+bool IsRunningCell(std::string_view id) {
+    for (const RunningCell& cell : RunningCells)
+        if (id == cell.id) return true;
+    return false;
+}
+
+// Table 1 of the block with every running total calculated by the library
+// (table 1 alone: the rows of table 1.1 are not this page's).
+RQForm4Table6 CalculatedTable6(const RQForm4Chapter2& block) {
+    RQForm4Chapter2 scratch;
+    scratch.RunningTotals = 1;
+    scratch.Table6 = block.Table6;
+    CalculateRunningTotals(&scratch);
+    return scratch.Table6;
+}
 
 // The month totals that stay editable when a report has no payment orders.
 struct MonthTotal {
@@ -378,6 +410,7 @@ struct RQForm4Table6_7View::PayOrderLines {
 struct RQForm4Table6_7View::TotalsState {
     std::array<RQCellBatch::Handle, TotalCellCount> readOnly{};
     std::array<double, TotalCellCount> value{};
+    std::array<RQCellBatch::Handle, RunningCells.size()> runningReadOnly{};
 };
 
 RQForm4Table6_7View::RQForm4Table6_7View(wxWindow* parent, wxWindowID id)
@@ -497,6 +530,13 @@ bool RQForm4Table6_7View::FillPage() {
     batch.SetChecked("IS_BUDJET", block.IS_BUDJET);
     for (const auto& [id, text] : texts.cells) batch.SetText(id, text);
     for (const char* id : editableMonths) batch.SetCellCalculated(id, false);
+    // A running total that does not add up was taken over by hand and
+    // stays so; without running totals all three are typed by hand.
+    const RQForm4Table6 calculated = CalculatedTable6(block);
+    for (const RunningCell& cell : RunningCells)
+        batch.SetCellCalculated(
+            cell.id, block.RunningTotals != 0 &&
+                         std::fabs(calculated.*cell.total - block.Table6.*cell.total) < 0.005);
     RunBatch(batch);
     return true;
 }
@@ -579,10 +619,24 @@ void RQForm4Table6_7View::AddTotalsReads(RQCellBatch& batch, TotalsState& state)
         state.readOnly[i] = batch.IsCellReadOnly(TotalCells[i].id);
         batch.GetFloat(TotalCells[i].id, state.value[i]);
     }
+    for (std::size_t i = 0; i < RunningCells.size(); ++i)
+        state.runningReadOnly[i] = batch.IsCellReadOnly(RunningCells[i].id);
 }
 
 void RQForm4Table6_7View::ApplyTotals(const RQCellBatch& reads, const TotalsState& state,
                                       RQForm4Chapter2& block, RQCellBatch& writes) {
+    if (block.RunningTotals) {
+        // The running totals first: line 1 adds them up. One taken over by
+        // hand keeps what the block has from the page.
+        const RQForm4Table6 calculated = CalculatedTable6(block);
+        for (std::size_t i = 0; i < RunningCells.size(); ++i) {
+            if (!reads.Succeeded(state.runningReadOnly[i])) continue;
+            const Table6Field total = RunningCells[i].total;
+            block.Table6.*total = calculated.*total;
+            writes.SetText(RunningCells[i].id, RQCellText::FormatAmount(block.Table6.*total));
+        }
+        RQTarvikDocument::CalculateTable6(&block.Table6);
+    }
     for (std::size_t i = 0; i < TotalCellCount; ++i) {
         const TotalCell& cell = TotalCells[i];
         double& field = cell.table6 ? block.Table6.*cell.table6 : block.Table7.*cell.table7;
@@ -695,6 +749,16 @@ void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
 }
 
 void RQForm4Table6_7View::OnCellDoubleClick(const std::string& id, bool isInput) {
+    if (isInput && IsRunningCell(id)) {
+        // Taken over by hand, or calculated again at once. Without running
+        // totals the cell is typed by hand and stays so.
+        if (!workingCopy_ || !workingCopy_->RunningTotals) return;
+        const bool calculated = IsCellReadOnly(id);
+        KeepPageInput(nullptr, workingCopy_.get());
+        SetCellCalculated(id, !calculated);
+        if (!calculated) RefreshTotals(nullptr);
+        return;
+    }
     if (!isInput || id.size() < 3 || strncasecmp(id.c_str(), "SUM", 3) != 0) return;
     if (IsCellReadOnly(id)) {
         // Calculated again: show at once what the current page gives.
@@ -792,7 +856,11 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
-    RQCellChecks::MarkFindings(*this, document, Table6_7Cells, Table6_7SumCells, {T1, T2});
+    // The running totals take the colour of what they are now.
+    std::vector<CellDescription> totals(Table6_7SumCells.begin(), Table6_7SumCells.end());
+    for (const CellDescription& cell : Table6_7Cells)
+        if (IsRunningCell(cell.Id)) totals.push_back(cell);
+    RQCellChecks::MarkFindings(*this, document, Table6_7Cells, totals, {T1, T2});
 }
 
 void RQForm4Table6_7View::ResetPage() {

@@ -66,6 +66,7 @@ const Command kCommands[] = {
     {Id::StandardOpen, 0, [](CMainFrame& f) { f.View()->OnOpenReport(); }, Rule::Always},
     {Id::CreateReport, Id::ToolCreateReport, [](CMainFrame& f) { f.View()->OnCreateReport(); },
      Rule::Always},
+    {Id::CreateNextReport, 0, [](CMainFrame& f) { f.View()->OnCreateNextReport(); }, Rule::Always},
     {Id::SaveReport, Id::ToolSaveReport, [](CMainFrame& f) { f.View()->OnSaveReport(); },
      Rule::Save},
     {Id::SaveReportAs, 0, [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
@@ -174,6 +175,8 @@ void CMainFrame::CreateMenu() {
     auto* report = new wxMenu;
     report->Append(Id::ToWx(Id::OpenReport), U8("Открыть\tCtrl+O"), U8("Загрузить файл отчета"));
     report->Append(Id::ToWx(Id::CreateReport), U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
+    report->Append(Id::ToWx(Id::CreateNextReport), U8("Создать на основе предыдущего отчета…"),
+                   U8("Создать отчет за следующий период на основе предыдущего отчета"));
     report->Append(Id::ToWx(Id::SaveReport), U8("Сохранить\tCtrl+S"),
                    U8("Сохранить отчет в файл для дальнейшей отправки"));
     report->Append(Id::ToWx(Id::SaveReportAs), U8("Сохранить как…\tCtrl+Shift+S"),

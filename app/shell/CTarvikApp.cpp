@@ -126,6 +126,9 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
                 if (!view->OpenReportFile(start.ChosenFile()))
                     frame->SetCommandState(false, false, false, false);
                 break;
+            case RQStartResult::CreateNext:
+                view->OnCreateNextReport();
+                break;
             default:
                 return false;
         }

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/infobar.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -17,6 +18,7 @@
 
 #include "NumberText.h"
 #include "RQCheckProtocol.h"
+#include "RQCarriedNotice.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
@@ -34,6 +36,7 @@
 #include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
+#include "TarvikNextQuarter.h"
 
 using RQText::U8;
 
@@ -565,6 +568,7 @@ void CTarvikView::OnOpenReport() {
 void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
     // The findings list on screen points into the document's findings.
     findingsPane_->ShowFindings(nullptr);
+    ShowNotice(wxString());
     document_ = loaded;
     document_.CalculateReport();
     ShowPages(document_, true);
@@ -637,14 +641,131 @@ void CTarvikView::OnCreateReport() {
         AfterCancelledDialog();
         return;
     }
+    ShowNotice(wxString());
     document_.Clear();
     dialog.StoreRequisites(document_);
     document_.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
+    // A first quarter's running totals add up from the start; a later
+    // quarter's, with nothing carried, are typed by hand.
+    StartRunningTotals(document_.GetForm4Struct());
     ShowPages(document_, true);
     ReportShown(true);
     ClearFindings();
     DropFile();
     MarkUnchanged();
+}
+
+bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& source) {
+    if (HasReport()) {
+        RQMessage box(this, U8("Создать отчет за следующий период на основе открытого отчета?"),
+                      RQCaption::Program, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        box.Labels(U8("На основе открытого"), U8("Выбрать файл…"), U8("Отмена"))
+            .Detail(filePath_.empty()
+                        ? U8("Открытый отчет еще не сохранен в файл.")
+                        : wxString::Format(U8("Открыт отчет из файла «%s»."), filePath_));
+        const int answer = box.Show();
+        if (answer == wxID_CANCEL) return false;
+        if (answer == wxID_YES) {
+            // The report as the pages show it, totals as shown.
+            WaitForPages();
+            previous = document_;
+            if (!SaveAllPages(previous)) {
+                TellPageNotAnswering(RQCaption::Program);
+                return false;
+            }
+            previous.CalculateReport();
+            source.clear();
+            return true;
+        }
+    }
+    RQFileRequest request = ReportFileRequest(U8("Предыдущий отчет"), U8(kOpenFilter));
+    const wxString path = Chooser().Open(request);
+    if (path.empty()) return false;
+    wxBusyCursor wait;
+    if (previous.LoadXML(RQTarvikDocument::XML_EXTENDED, path.utf8_str()) != 0) {
+        const char* reason = previous.GetValidateError();
+        RQMessage::Show(this,
+                        reason ? U8(reason) : U8("Не удалось загрузить отчет из файла ") + path,
+                        RQCaption::Load, wxOK | wxICON_EXCLAMATION);
+        return false;
+    }
+    previous.CalculateReport();
+    source = wxFileName(path).GetFullName();
+    return true;
+}
+
+void CTarvikView::OnCreateNextReport() {
+    if (!QuerySaveChanges()) return;
+    BusyScope busy(*this);
+    RQTarvikDocument previous;
+    wxString source;
+    if (!ChoosePreviousReport(previous, source)) {
+        AfterCancelledDialog();
+        return;
+    }
+    RQTarvikDocument next;
+    std::vector<RQCarriedGroup> carried;
+    const RQForm4TitleList& was = previous.GetForm4Struct()->TitleList;
+    if (!MakeNextQuarterReport(*previous.GetForm4Struct(), *next.GetForm4Struct(), &carried)) {
+        RQMessage::Show(this,
+                        U8("Не удалось создать отчет за следующий период: в предыдущем отчете "
+                           "неверно указан отчетный период."),
+                        RQCaption::Program, wxOK | wxICON_EXCLAMATION,
+                        wxString::Format("QUART_NUM %d, YEAR_NUM %d", was.QUART_NUM, was.YEAR_NUM));
+        AfterCancelledDialog();
+        return;
+    }
+    // "Содержание формы" for the new period, with what was carried.
+    RQCreateForm4Dlg dialog(wxGetTopLevelParent(this), &settings_);
+    dialog.LoadRequisites(next);
+    if (dialog.ShowModal() != wxID_OK) {
+        AfterCancelledDialog();
+        return;
+    }
+    dialog.StoreRequisites(next);
+    next.GetForm4Struct()->TitleList.CRE_DATE = tarvik::Clock::Now();
+    {
+        wxBusyCursor wait;
+        ShowLoadedReport(next);
+    }
+    DropFile();
+    MarkUnchanged();
+    const RQForm4TitleList& made = document_.GetForm4Struct()->TitleList;
+    SetStatus(wxString::Format(U8("Создан отчет %s на основе предыдущего"),
+                               RQCarriedNotice::PeriodText(made.QUART_NUM, made.YEAR_NUM)));
+    ShowNotice(RQCarriedNotice::Text(made, was, source, carried));
+}
+
+void CTarvikView::ShowNotice(const wxString& text) {
+    if (text.empty()) {
+        if (notice_ && notice_->IsShown()) notice_->Dismiss();
+        return;
+    }
+    if (!notice_) {
+        notice_ = new wxInfoBarGeneric(this);
+        notice_->SetShowHideEffects(wxSHOW_EFFECT_NONE, wxSHOW_EFFECT_NONE);
+        // Light, as a notice beside the form reads best: not the tooltip
+        // colours of the toolkit's theme (dark in some).
+        for (wxWindow* part : notice_->GetChildren()) {
+            part->SetBackgroundColour(wxColour(0xdb, 0xe9, 0xf9));
+            part->SetForegroundColour(*wxBLACK);
+        }
+        notice_->SetBackgroundColour(wxColour(0xdb, 0xe9, 0xf9));
+        notice_->SetForegroundColour(*wxBLACK);
+        GetSizer()->Insert(0, notice_, 0, wxEXPAND);
+    }
+    // Lines narrower than the bar's text (its icon and close button
+    // aside), so that the bar grows in height instead.
+    const int width = std::max(GetClientSize().x - FromDIP(240), FromDIP(300));
+    wxString wrapped;
+    for (wxString rest = text; !rest.empty();) {
+        wxString line = rest;
+        while (GetTextExtent(line).x > width && line.Find(' ', true) > 0)
+            line = line.Left(size_t(line.Find(' ', true)));
+        wrapped += (wrapped.empty() ? wxString() : wxString("\n")) + line;
+        rest = rest.Mid(line.length()).Trim(false);
+    }
+    notice_->ShowMessage(wrapped, wxICON_INFORMATION);
 }
 
 void CTarvikView::OnEditRequisites() {

@@ -49,6 +49,7 @@ class RQRecoveryCopy;
 class RQRecoveryKeeper;
 class RQPageView;
 class wxDataViewEvent;
+class wxInfoBarGeneric;
 class wxNotebook;
 class wxSplitterWindow;
 
@@ -129,6 +130,14 @@ public:
     // recent files, the command line). True when it was opened.
     bool OpenReportFile(const wxString& path);
     void OnCreateReport();
+    // The next period's report from the previous one: the open report
+    // (when the user takes it) or a report file chosen, then "Содержание
+    // формы" for the new period; a notice above the pages tells what was
+    // carried over from where.
+    void OnCreateNextReport();
+    // The notice above the pages (null until the first one); it does not
+    // block, the user closes it or the next report replaces it.
+    wxInfoBarGeneric* Notice() const { return notice_; }
     void OnEditRequisites();
     void OnCheckReport();
     void OnPrintReport();
@@ -261,6 +270,13 @@ private:
     void AfterCancelledDialog();
     void ReportShown(bool shown);
     void SetStatus(const wxString& text);
+    // Shows the text in the notice above the pages; empty: hides it.
+    void ShowNotice(const wxString& text);
+    // The previous report for OnCreateNextReport, calculated: the open one
+    // or a file; false when the user cancelled or it could not be had
+    // (the user was told). source gets the file's name, empty for the open
+    // report.
+    bool ChoosePreviousReport(RQTarvikDocument& previous, wxString& source);
     void ClearFindings();
     // The file dialogs of the view, and their request for a report file:
     // the reports' folder remembered, the report's own folder first.
@@ -314,6 +330,7 @@ private:
     bool recoveryPass_ = false;
     // The reason the last recovery copy could not be written (0: written).
     int recoveryError_ = 0;
+    wxInfoBarGeneric* notice_ = nullptr;
     wxWeakRef<RQDocumentWindow> preview_;
     // The report the preview shows.
     std::shared_ptr<RQTarvikDocument> previewed_;

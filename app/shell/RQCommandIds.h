@@ -10,6 +10,8 @@ namespace RQCommandId {
 // Menu "ФСС Отчет"
 constexpr int OpenReport = 32775;
 constexpr int CreateReport = 32782;
+// The next period's report from the previous one.
+constexpr int CreateNextReport = 32798;
 constexpr int SaveReport = 32786;
 constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
@@ -82,6 +84,7 @@ constexpr int Open = 1193;
 constexpr int Leave = 3;
 // A recent report chosen in the dialog's list.
 constexpr int OpenRecent = 1194;
+constexpr int CreateNext = 4;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

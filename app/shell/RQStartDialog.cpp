@@ -32,6 +32,9 @@ struct Choice {
 const Choice kChoices[] = {
     {RQStartDialog::IdCreate, wxART_NEW, "Создать новый отчет",
      "Приступить к созданию нового отчета", RQStartResult::Create},
+    {RQStartDialog::IdCreateNext, wxART_GO_FORWARD, "Создать отчет за следующий период",
+     "Перенести реквизиты, тарифы и суммы с начала года из предыдущего отчета",
+     RQStartResult::CreateNext},
     {RQStartDialog::IdOpen, wxART_FILE_OPEN, "Открыть отчет",
      "Загрузить отчет из файла для просмотра или редактирования", RQStartResult::Open},
     {RQStartDialog::IdLeave, wxART_QUIT, "Выход", "Завершить работу с программой",

@@ -1,5 +1,6 @@
 // RQStartDialog: "Начало работы", the dialog the program opens with. The
-// links of kChoices (create a report, open one, leave), each with its icon
+// links of kChoices (create a report, the next period's report, open one,
+// leave), each with its icon
 // and a line of explanation, under a banner; below them the recent reports
 // (name, period, organisation; a file that is gone greyed), one of which a
 // double-click or Enter opens; a contact line at the bottom. A link ends
@@ -25,6 +26,7 @@ public:
     static constexpr int IdLeave = 1029;
     // The list of the recent reports.
     static constexpr int IdRecent = 1030;
+    static constexpr int IdCreateNext = 1031;
 
     // recent: the recent report files, the latest first.
     explicit RQStartDialog(wxWindow* parent, const std::vector<wxString>& recent = {});

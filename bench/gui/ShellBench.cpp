@@ -1,6 +1,7 @@
 // The program as a user meets it: from starting the process to the start
 // dialog on the screen; from opening a typical report to every tab filled;
-// from the check command to its findings in the list.
+// from the check command to its findings in the list; from the command
+// "Создать на основе предыдущего отчета…" to the new report shown.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
+#include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
 #include "RQListCtrl.h"
@@ -108,6 +111,36 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// Answers the dialogs of the next period's report as a user who takes the
+// example's file and the requisites as offered. GTK's chooser selects the
+// file only once it has read the folder, a wait of the dialog that is no
+// part of the command: it is counted in chooserWait.
+class AnswerNextReport : public wxModalDialogHook {
+public:
+    AnswerNextReport() { Register(); }
+    ~AnswerNextReport() override { Unregister(); }
+
+    std::chrono::steady_clock::duration chooserWait{};
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+            const auto start = std::chrono::steady_clock::now();
+            const wxString path = wxString::FromUTF8(kExample);
+            file->SetPath(path);
+            RQGuiHarness::PumpUntil([&] { return file->GetPath() == path; }, 3000);
+            chooserWait += std::chrono::steady_clock::now() - start;
+            return wxID_OK;
+        }
+        if (auto* requisites = dynamic_cast<RQCreateForm4Dlg*>(dialog)) {
+            requisites->TransferDataToWindow();
+            return requisites->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+        }
+        return wxID_NO;  // not the open report: a file
+    }
+    void Exit(wxDialog*) override {}
+};
+
 std::unique_ptr<wxFileConfig> config;
 std::unique_ptr<RQSettings> settings;
 CMainFrame* frame = nullptr;
@@ -153,6 +186,30 @@ void CheckReport(benchmark::State& state) {
         if (frame->View()->FindingsList()->Model().RowCount() !=
             unsigned(frame->View()->Document().GetErrorCells()->Size())) {
             state.SkipWithError("the findings were not shown");
+            break;
+        }
+    }
+}
+
+// From the command, its dialogs answered at once, to the new report's tabs
+// filled (the previous report read from its file and carried over, the
+// pages filled, the report remembered as unchanged).
+void CreateNextReport(benchmark::State& state) {
+    CTarvikView* view = frame->View();
+    if (!view->OpenReportFile(wxString::FromUTF8(kExample)) || !view->PagesReady()) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    AnswerNextReport answer;
+    for (auto _ : state) {
+        answer.chooserWait = {};
+        const auto start = std::chrono::steady_clock::now();
+        view->OnCreateNextReport();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                             start - answer.chooserWait)
+                                   .count());
+        if (!view->PagesReady() || view->Document().GetForm4Struct()->TitleList.QUART_NUM != 6) {
+            state.SkipWithError("the next report was not shown");
             break;
         }
     }
@@ -247,6 +304,10 @@ int RunAll() {
     benchmark::RegisterBenchmark("Program/PreviewToSheetsShown", PreviewToSheetsShown)
         ->Arg(0)
         ->Arg(1)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/CreateNextReportToTabsFilled", CreateNextReport)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);

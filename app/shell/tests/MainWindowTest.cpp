@@ -170,6 +170,7 @@ TEST_F(MainWindowTest, StartDialogLinksEndItWithTheirResultsAndEscapeDoesNot) {
     };
     for (const Case& c : {Case{RQStartDialog::IdCreate, RQStartResult::Create, false},
                           Case{RQStartDialog::IdOpen, RQStartResult::Open, true},
+                          Case{RQStartDialog::IdCreateNext, RQStartResult::CreateNext, false},
                           Case{RQStartDialog::IdLeave, RQStartResult::Leave, false}}) {
         RQStartDialog dialog(frame_);
         // Bounded: a click that misses ends the dialog with -1.

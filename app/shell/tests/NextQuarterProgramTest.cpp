@@ -1,0 +1,310 @@
+// The next period's report in the program as the user makes it: from the
+// start dialog and from the menu, "Содержание формы" for the new period,
+// the notice of what was carried over, and the running totals of tables 1
+// and 1.1 that add up as the months are typed, after saving and reopening
+// too, unless the user took one over by hand.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/infobar.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikApp.h"
+#include "CTarvikView.h"
+#include "RQClock.h"
+#include "RQCommandIds.h"
+#include "RQCreateForm4Dlg.h"
+#include "RQDialogScript.h"
+#include "RQGuiHarness.h"
+#include "RQPageView.h"
+#include "RQSettings.h"
+#include "RQSimulatedUser.h"
+#include "RQStartDialog.h"
+#include "TempDir.h"
+
+namespace Id = RQCommandId;
+using RQGuiHarness::PumpUntil;
+using tarvik::testsupport::TempDir;
+
+namespace {
+
+// "Содержание формы" accepted as it opens (a new report's: with the
+// head's name typed); the quarter it offered is kept.
+struct AcceptAsOffered {
+    int* quarterShown;
+    const char* ceo = nullptr;
+    int operator()(RQCreateForm4Dlg& dialog) const {
+        dialog.TransferDataToWindow();
+        auto* quarter = dynamic_cast<wxChoice*>(dialog.FindWindow(RQCreateForm4Dlg::ID_QUARTER));
+        if (quarter && quarterShown) *quarterShown = quarter->GetSelection();
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(RQCreateForm4Dlg::ID_CEO));
+            edit && ceo)
+            edit->ChangeValue(wxString::FromUTF8(ceo));
+        return dialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+    }
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+class NextQuarterProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+        frame_ = new CMainFrame(*settings_);
+        wxTheApp->SetTopWindow(frame_);
+        view_ = frame_->View();
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+        settings_.reset();
+    }
+
+    // The landed example: the first quarter of 2017, running totals of
+    // table 1 NC 3000, T1R3C2 300000, T1R5C2 30000, one table 1.1 row with
+    // FOT_P 30000.
+    static std::string Example() {
+        return std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
+    }
+    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+
+    RQPageView* Table1() const { return view_->Page(SlotTable6_7); }
+    RQPageView* Table11() const { return view_->Page(SlotTable6_1); }
+    static double Amount(RQPageView* page, const std::string& id) {
+        double value = NAN;
+        if (!page->GetFloat(id, value)) return NAN;
+        return value;
+    }
+    // Waits until the page's cell shows the amount.
+    static bool Shows(RQPageView* page, const std::string& id, double expected) {
+        return PumpUntil([&] { return std::fabs(Amount(page, id) - expected) < 0.005; }, 5000);
+    }
+    // Types the amount into the cell of the page shown and leaves it.
+    void ShowTab(RQPageView* page) {
+        view_->Notebook()->SetSelection(size_t(view_->Notebook()->FindPage(page)));
+    }
+    void TypeInto(RQPageView* page, const std::string& id, const std::string& amount) {
+        ShowTab(page);
+        RQSimulatedUser user(page);
+        ASSERT_TRUE(user.Click(id)) << id;
+        user.Key('A', wxMOD_CONTROL);
+        user.Type(amount);
+        ASSERT_TRUE(user.LeaveWithTab(id)) << id;
+    }
+    // The notice's text, its lines joined by spaces.
+    std::string NoticeText() const {
+        wxInfoBarGeneric* notice = view_->Notice();
+        if (!notice || !notice->IsShown()) return {};
+        for (wxWindow* child : notice->GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                wxString label = text->GetLabel();
+                label.Replace("\n", " ");
+                return label.utf8_string();
+            }
+        }
+        return {};
+    }
+
+    TempDir dir_{"tarvik-next-quarter"};
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+    CTarvikView* view_ = nullptr;
+};
+
+// The whole way of a quarter: made from the start dialog, the months
+// typed, saved, reopened, a month changed, a total taken over by hand.
+TEST_F(NextQuarterProgramTest, SecondQuarterFromTheFirstAddsUpBeforeAndAfterReopening) {
+    int quarterShown = -1;
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::CreateNext; })
+            .File(Example())
+            .Dialog<RQCreateForm4Dlg>(AcceptAsOffered{&quarterShown});
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(quarterShown, 1);  // "Полугодие"
+    const RQForm4& made = *view_->Document().GetForm4Struct();
+    EXPECT_EQ(made.TitleList.QUART_NUM, 6);
+    EXPECT_EQ(made.TitleList.YEAR_NUM, 2017);
+    EXPECT_EQ(made.TitleList.REG_NUM, "7701234567");
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_TRUE(frame_->SaveFlag());
+
+    // What was carried, and from where, is told without a box to close.
+    const std::string notice = NoticeText();
+    EXPECT_TRUE(Contains(notice, "за полугодие 2017 г.")) << notice;
+    EXPECT_TRUE(Contains(notice, "«7701234567_2017_03.xml»")) << notice;
+    EXPECT_TRUE(Contains(notice, "реквизиты, численность и адрес страхователя")) << notice;
+    EXPECT_TRUE(Contains(notice, "суммы с начала расчетного периода")) << notice;
+
+    // The running totals: calculated cells holding the previous totals.
+    for (const char* id : {"NC", "T1R3C2", "T1R5C2"})
+        EXPECT_TRUE(Table1()->IsCellReadOnly(id)) << id;
+    EXPECT_TRUE(Shows(Table1(), "NC", 3000));
+    EXPECT_TRUE(Shows(Table1(), "T1R3C2", 300000));
+    EXPECT_TRUE(Table11()->IsCellReadOnly("FOT_P_1"));
+    EXPECT_TRUE(Shows(Table11(), "FOT_P_1", 30000));
+    ShowTab(Table1());
+    RQSimulatedUser::Screenshot("next-table1", Table1());
+
+    // The months typed: each total follows at once, line 1 with it.
+    TypeInto(Table1(), "NC1", "100");
+    TypeInto(Table1(), "NC2", "200");
+    TypeInto(Table1(), "C1", "50000");
+    TypeInto(Table1(), "I3", "7000");
+    EXPECT_TRUE(Shows(Table1(), "NC", 3300));
+    EXPECT_TRUE(Shows(Table1(), "T1R3C2", 350000));
+    EXPECT_TRUE(Shows(Table1(), "T1R5C2", 37000));
+    EXPECT_TRUE(Shows(Table1(), "SUM_R1C3", 353300));
+    TypeInto(Table11(), "C2_1", "4000");
+    EXPECT_TRUE(Shows(Table11(), "FOT_P_1", 34000));
+
+    // Saved and opened again: the totals as saved, and they go on adding
+    // up.
+    const std::string saved = Path("7701234567_2017_06.xml");
+    {
+        RQDialogScript script;
+        // Table 2 of the quarter is not filled in yet.
+        script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
+            .File(saved);
+        ASSERT_TRUE(frame_->RunCommand(Id::SaveReport));
+        EXPECT_TRUE(script.Done()) << (script.Messages().empty() ? "" : script.Messages()[0]);
+    }
+    RQTarvikDocument file;
+    ASSERT_EQ(file.LoadXML(RQTarvikDocument::XML_EXCHANGE, saved.c_str()), 0);
+    EXPECT_DOUBLE_EQ(file.GetForm4Struct()->Chapter2.Table6.NC, 3300);
+    EXPECT_DOUBLE_EQ(file.GetForm4Struct()->Chapter2.Table6_1Rows[0].FOT_P, 34000);
+    {
+        RQDialogScript script;
+        script.File(Example());
+        ASSERT_TRUE(frame_->RunCommand(Id::OpenReport));
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    {
+        RQDialogScript script;
+        script.File(saved);
+        ASSERT_TRUE(frame_->RunCommand(Id::OpenReport));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_TRUE(NoticeText().empty());
+    EXPECT_TRUE(Shows(Table1(), "NC", 3300));
+    EXPECT_TRUE(Table1()->IsCellReadOnly("NC"));
+    TypeInto(Table1(), "NC3", "1000");
+    EXPECT_TRUE(Shows(Table1(), "NC", 4300));
+    TypeInto(Table11(), "I1_1", "250");
+    EXPECT_TRUE(Shows(Table11(), "FOTINV_P_1", 250));
+
+    // Taken over by hand: the total stays as typed whatever the months do,
+    // and a double-click makes it calculated again.
+    RQSimulatedUser user(Table1());
+    ShowTab(Table1());
+    ASSERT_TRUE(user.DoubleClick("NC"));
+    ASSERT_TRUE(PumpUntil([&] { return !Table1()->IsCellReadOnly("NC"); }));
+    TypeInto(Table1(), "NC", "9999");
+    TypeInto(Table1(), "NC1", "150");
+    EXPECT_TRUE(Shows(Table1(), "NC", 9999));
+    EXPECT_TRUE(Shows(Table1(), "SUM_R1C3", 9999 + 350000));
+    ASSERT_TRUE(user.DoubleClick("NC"));
+    ASSERT_TRUE(PumpUntil([&] { return Table1()->IsCellReadOnly("NC"); }));
+    EXPECT_TRUE(Shows(Table1(), "NC", 3000 + 150 + 200 + 1000));
+    // So in table 1.1.
+    RQSimulatedUser rowUser(Table11());
+    ShowTab(Table11());
+    ASSERT_TRUE(rowUser.DoubleClick("FOT_P_1"));
+    ASSERT_TRUE(PumpUntil([&] { return !Table11()->IsCellReadOnly("FOT_P_1"); }));
+    TypeInto(Table11(), "FOT_P_1", "77777");
+    TypeInto(Table11(), "C3_1", "1");
+    EXPECT_TRUE(Shows(Table11(), "FOT_P_1", 77777));
+    // The check reads the page as shown: the hand-taken totals stay.
+    {
+        RQDialogScript script;
+        script.MessageStarting("Результат проверки");
+        frame_->RunCommand(Id::CheckReport);
+    }
+    EXPECT_DOUBLE_EQ(view_->Document().GetForm4Struct()->Chapter2.Table6_1Rows[0].FOT_P, 77777);
+    EXPECT_TRUE(Shows(Table11(), "FOT_P_1", 77777));
+    EXPECT_TRUE(Shows(Table1(), "NC", 4350));
+}
+
+// From the menu with a report open: the open report is offered first.
+TEST_F(NextQuarterProgramTest, MenuCommandTakesTheOpenReport) {
+    {
+        RQDialogScript script;
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString::FromUTF8(Example())));
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    // A month changed on the page counts in the previous report.
+    TypeInto(Table1(), "NC3", "1500");
+    EXPECT_TRUE(Shows(Table1(), "NC", 3500));
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_NO)
+            .Message("Создать отчет за следующий период на основе открытого отчета?", wxID_YES)
+            .Dialog<RQCreateForm4Dlg>(AcceptAsOffered{nullptr});
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateNextReport));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, 6);
+    EXPECT_TRUE(Shows(Table1(), "NC", 3500));
+    EXPECT_TRUE(Contains(NoticeText(), "из открытого отчета")) << NoticeText();
+    EXPECT_FALSE(view_->IsModified());
+
+    // Cancelled at the question: the report stays as it is.
+    {
+        RQDialogScript script;
+        script.Message("Создать отчет за следующий период на основе открытого отчета?",
+                       wxID_CANCEL);
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateNextReport));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, 6);
+}
+
+// A report typed from scratch: the first quarter's running totals add up
+// from nothing, a later quarter's are typed by hand as before (nothing is
+// known of the quarters before it).
+TEST_F(NextQuarterProgramTest, NewReportRunningTotalsByQuarter) {
+    const struct {
+        int month;  // today: the requisites dialog offers the period ended last
+        int quarter;
+        bool calculated;
+    } cases[] = {{4, 3, true}, {10, 9, false}};
+    frame_->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        tarvik::ScopedFixedTime today(tarvik::Clock::LocalTime(2024, c.month, 15));
+        {
+            RQDialogScript script;
+            if (view_->HasReport()) script.Message("Сохранить изменения в отчете?", wxID_NO);
+            script.Dialog<RQCreateForm4Dlg>(AcceptAsOffered{nullptr, "Петров Петр Петрович"});
+            ASSERT_TRUE(frame_->RunCommand(Id::CreateReport));
+            ASSERT_TRUE(script.Done());
+        }
+        ASSERT_TRUE(view_->WaitForPages());
+        ASSERT_TRUE(Table1() && Table11());
+        EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, c.quarter);
+        EXPECT_EQ(Table1()->IsCellReadOnly("NC"), c.calculated);
+        EXPECT_EQ(Table11()->IsCellReadOnly("FOT_P_1"), c.calculated);
+        TypeInto(Table1(), "NC2", "120");
+        if (c.calculated) {
+            EXPECT_TRUE(Shows(Table1(), "NC", 120));
+        }
+    }
+}
