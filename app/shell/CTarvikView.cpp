@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "NumberText.h"
-#include "RQCheckProtocol.h"
 #include "RQCarriedNotice.h"
+#include "RQCheckProtocol.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"

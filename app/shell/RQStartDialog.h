@@ -1,12 +1,12 @@
 // RQStartDialog: "Начало работы", the dialog the program opens with. The
 // links of kChoices (create a report, the next period's report, open one,
-// leave), each with its icon
-// and a line of explanation, under a banner; below them the recent reports
-// (name, period, organisation; a file that is gone greyed), one of which a
-// double-click or Enter opens; a contact line at the bottom. A link ends
-// the dialog with its result (RQStartResult), a recent report with
-// RQStartResult::OpenRecent and ChosenFile; Enter and Escape do not end it
-// otherwise, and closing the window counts as leaving.
+// leave), each with its icon and a line of explanation, under a banner;
+// below them the recent reports (name, period, organisation; a file that
+// is gone greyed), one of which a double-click or Enter opens; a contact
+// line at the bottom. A link ends the dialog with its result
+// (RQStartResult), a recent report with RQStartResult::OpenRecent and
+// ChosenFile; Enter and Escape do not end it otherwise, and closing the
+// window counts as leaving.
 #pragma once
 
 #include <wx/artprov.h>
