@@ -436,10 +436,10 @@ TEST_F(Table6_7ViewTest, OnePassFindsCellsDatesAndTotalsInOrder) {
         RQErrorCellDescription::FORM4_TABLE_ID table;
         const char* message;
     } expected[] = {
-        {"C2", table1, "Ошибка заполнения ячейки. \"1.1.1\" - недопустумое значение."},
+        {"C2", table1, "Ошибка заполнения ячейки. \"1.1.1\" - недопустимое значение."},
         {"INC_DATE_DAY", table1, "Ошибка заполнения даты."},
         {"DT_DAY_4", table2, "Ошибка заполнения даты."},
-        {"SUMR12C1", table2, "Ошибка заполнения ячейки. \"7.7.7\" - недопустумое значение."},
+        {"SUMR12C1", table2, "Ошибка заполнения ячейки. \"7.7.7\" - недопустимое значение."},
     };
     const RQForm4ErrorCells& findings = *document.GetErrorCells();
     ASSERT_EQ(findings.Size(), int(std::size(expected))) << Describe(document);

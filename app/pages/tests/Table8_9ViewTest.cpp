@@ -143,7 +143,7 @@ TEST_F(Table8_9ViewTest, ATotalEnteredByHandIsCheckedAfterTheCells) {
     EXPECT_EQ(total.TableId, RQErrorCellDescription::ID_TABLE8);
     EXPECT_EQ(total.Row, 10);
     EXPECT_EQ(total.Column, 4);
-    EXPECT_EQ(total.Message, "Ошибка заполнения ячейки. \"1.2.3\" - недопустумое значение.");
+    EXPECT_EQ(total.Message, "Ошибка заполнения ячейки. \"1.2.3\" - недопустимое значение.");
     EXPECT_EQ(Colour("SUM_R10C4"), "f6c1c1");
     EXPECT_EQ(Colour("SUM_R4C3"), "ffed93");
 }
