@@ -14,6 +14,7 @@
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
+#include "RQToolbarNames.h"
 
 using RQText::U8;
 namespace Id = RQCommandId;
@@ -173,6 +174,7 @@ void CMainFrame::CreateToolBar() {
         bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
     }
     bar->Realize();
+    NameToolbarButtons(bar);
 }
 
 void CMainFrame::SetCommandState(bool requisites, bool check, bool print, bool save) {

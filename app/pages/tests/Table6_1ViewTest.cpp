@@ -46,7 +46,7 @@ TEST_F(Table6_1ViewTest, ThreeRowsOnAFreshPageAreAddedAndFilled) {
         EXPECT_EQ(User().Value("WRK_P_" + std::to_string(r)), "");  // zero shows empty
         EXPECT_EQ(Colour("MIS_ALL_P_" + std::to_string(r)), "ffed93");
     }
-    EXPECT_EQ(User().Value("FOT_P_2"), "2001.00");
+    EXPECT_EQ(User().Value("FOT_P_2"), "2\u202f001,00");
     EXPECT_FALSE(HasCell("REG_NUM_P_4"));
     std::string numbers;
     view->RunScript(
