@@ -44,9 +44,8 @@ protected:
 
     std::string Attribute(const std::string& id, const std::string& name) {
         std::string value;
-        view->RunScript("String(document.getElementById('" + id + "').getAttribute('" + name +
-                            "'))",
-                        &value);
+        view->RunScript(
+            "String(document.getElementById('" + id + "').getAttribute('" + name + "'))", &value);
         return value;
     }
 
@@ -56,11 +55,11 @@ protected:
 
 struct AmountCase {
     const char* text;
-    bool pasted;        // pasted, or typed key by key
-    const char* inCell; // the cell right after the paste or the typing
-    const char* shown;  // the cell once left
-    const char* total;  // row 1 column 5: 20.50 and the cell's amount
-    bool error;         // no amount: error colour and nothing counted
+    bool pasted;         // pasted, or typed key by key
+    const char* inCell;  // the cell right after the paste or the typing
+    const char* shown;   // the cell once left
+    const char* total;   // row 1 column 5: 20.50 and the cell's amount
+    bool error;          // no amount: error colour and nothing counted
 };
 
 }  // namespace
@@ -117,12 +116,32 @@ TEST_F(AmountEntry, TypedAndPastedAmountsCountAsMeantOrShowAsErrors) {
 
 TEST_F(AmountEntry, TabGoesRowByRowInThePrintedOrder) {
     // Table 1 row 2 columns 3 to 6, row 3, ...; table 2 line 1.1 after 1.
-    const std::vector<std::string> expected = {
-        "NC",       "NC1",          "NC2",            "NC3",           "T1R3C2", "C1",
-        "C2",       "C3",           "T1R5C2",         "I1",            "I2",     "I3",
-        "RATE_MIS", "RATE_DEC",     "RATE_INC",       "INC_DATE_DAY",  "INC_DATE_MONTH",
-        "INC_DATE_YEAR", "T7R1C1",  "T7R41C1",        "T7R3C1",        "T7R5C1", "T7R6C1",
-        "T7R7C1",   "T7R9C1",       "T7R13C1"};
+    const std::vector<std::string> expected = {"NC",
+                                               "NC1",
+                                               "NC2",
+                                               "NC3",
+                                               "T1R3C2",
+                                               "C1",
+                                               "C2",
+                                               "C3",
+                                               "T1R5C2",
+                                               "I1",
+                                               "I2",
+                                               "I3",
+                                               "RATE_MIS",
+                                               "RATE_DEC",
+                                               "RATE_INC",
+                                               "INC_DATE_DAY",
+                                               "INC_DATE_MONTH",
+                                               "INC_DATE_YEAR",
+                                               "T7R1C1",
+                                               "T7R41C1",
+                                               "T7R3C1",
+                                               "T7R5C1",
+                                               "T7R6C1",
+                                               "T7R7C1",
+                                               "T7R9C1",
+                                               "T7R13C1"};
     ASSERT_TRUE(User().Click("NC"));
     std::vector<std::string> order = {User().ActiveId()};
     for (std::size_t i = 1; i < expected.size(); ++i) {

@@ -161,8 +161,7 @@ TEST_F(CellNames, AnErrorIsToldInWords) {
     EXPECT_FALSE(view->ValidateCells(document));
     std::string invalid, description;
     view->RunScript("document.getElementById('C1').getAttribute('aria-invalid')", &invalid);
-    view->RunScript("document.getElementById('C1').getAttribute('aria-description')",
-                    &description);
+    view->RunScript("document.getElementById('C1').getAttribute('aria-description')", &description);
     EXPECT_EQ(invalid, "true");
     EXPECT_NE(description.find("1,5,5"), std::string::npos) << description;
     // Corrected, the cell is no longer in error.

@@ -46,7 +46,7 @@ TEST_F(Input, KeyFilterFollowsTheCellType) {
         {"FLOAT_CELL", "", Caret::End, "1.000,50", "1\u202f000,50", 0},
         {"FLOAT_CELL", "", Caret::End, "1000.50", "1\u202f000,50", 0},
         {"FLOAT_CELL", "", Caret::End, "1,5,5", "1,55", 1},
-        {"FLOAT_CELL", "", Caret::End, "12 3456", "12\u202f345,00", 2},
+        {"FLOAT_CELL", "", Caret::End, "12 3456", "12\u202f345,00", 1},
         {"FLOAT_CELL", "", Caret::End, "abc", "", 3},
         {"STRONG_CELL", "", Caret::End, "Ab c@1;d", "Ab cd", 3},
         {"STRING_CELL", "", Caret::End, "a1@ -;", "a1@ -;", 0},

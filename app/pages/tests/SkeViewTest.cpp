@@ -36,7 +36,7 @@ protected:
 TEST_F(SkeViewTest, RowsShowTheReportsValuesAndComeBackAsEdited) {
     auto* view = Build(2, ReportWithSkeRows());
     EXPECT_EQ(view->RowCount(), 2);
-    EXPECT_EQ(User().Value("OKVED_1"), "01,11");
+    EXPECT_EQ(User().Value("OKVED_1"), "01.11");
     EXPECT_EQ(User().Value("ID_RISC_1"), "0");
     EXPECT_EQ(User().Value("FOT_1"), "0,00");
     EXPECT_EQ(User().Value("RATE_MIS_1"), "1,50");

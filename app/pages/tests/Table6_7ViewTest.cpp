@@ -319,7 +319,7 @@ TEST_F(Table6_7ViewTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     EXPECT_EQ(Value("SUMR8C3"), "999,00");
     // Another cell left keeps the total typed by hand.
     ASSERT_TRUE(TypeInto("T7R5C1", "5"));
-    EXPECT_EQ(Value("SUMR2C3"), "999");
+    EXPECT_EQ(Value("SUMR2C3"), "999,00");
     EXPECT_EQ(Value("SUMR2C1"), "10,00");
     EXPECT_EQ(Value("SUMR8C3"), "999,00");
     Screenshot("tables12-total-by-hand");

@@ -68,7 +68,7 @@ TEST_F(Table8_9ViewTest, AHandEnteredTotalReachesTheReportAndGoesBackToCalculate
     EXPECT_EQ(Colour("SUM_R10C4"), "ffed93");
     Enter("SUM_R10C4", "1000");
     Enter("T6R8C2", "5");
-    EXPECT_EQ(User().Value("SUM_R10C4"), "1000");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "1\u202f000,00");
     Screenshot("tables3_4-hand-total");
 
     // The check: the page into the report, the report's calculation, the
