@@ -119,10 +119,15 @@
         if (shown !== cell.value) cell.value = shown;
     }
 
-    // A focused cell is shown whole, with a margin, above whatever covers
-    // the bottom of the view.
+    // A focused cell is shown whole, with a margin, above the bottom of the
+    // view (the findings list is under it); a cell seen whole stays put,
+    // so that a click does not move the page under the pointer.
     function reveal(cell) {
         try {
+            var r = cell.getBoundingClientRect();
+            if (r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight &&
+                r.right <= window.innerWidth)
+                return;
             cell.style.scrollMarginBlock = '28px';
             cell.scrollIntoView({block: 'nearest', inline: 'nearest'});
         } catch (x) {
