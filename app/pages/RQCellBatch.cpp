@@ -69,7 +69,7 @@ RQCellBatch::Handle RQCellBatch::GetFloat(const std::string& id, double& value) 
         value = 0.0;
         auto text = CellValue(r[0]);
         if (!text) return 0;
-        value = RQCellText::ParseLeadingDecimal(*text);
+        value = RQCellText::ReadCellAmount(*text);
         return 1;
     });
 }
@@ -140,8 +140,9 @@ RQCellBatch::Handle RQCellBatch::SetChecked(const std::string& id, int flag) {
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
 }
 
-RQCellBatch::Handle RQCellBatch::SetCellColor(const std::string& id, const std::string& colour) {
-    return Add({Primitive(json::array({"setColor", id, colour}))},
+RQCellBatch::Handle RQCellBatch::SetCellColor(const std::string& id, const std::string& colour,
+                                              const std::string& description) {
+    return Add({Primitive(json::array({"setColor", id, colour, description}))},
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
 }
 
@@ -170,13 +171,13 @@ RQCellBatch::Handle RQCellBatch::ExchangeInt(const std::string& id, int& value, 
 
 RQCellBatch::Handle RQCellBatch::ExchangeFloat(const std::string& id, double& value, bool showZero,
                                                bool fromPage) {
-    std::string text = value == 0.0 && !showZero ? std::string() : RQCellText::FormatAmount(value);
+    std::string text = value == 0.0 && !showZero ? std::string() : RQCellText::ShowAmount(value);
     return Add({Primitive(json::array({"exchange", id, fromPage, text}))},
                [&value](const Results& r) {
                    if (r[0] && r[0]->is_object()) {
                        auto read = r[0]->find("read");
                        auto cell = read != r[0]->end() ? CellValue(&*read) : std::nullopt;
-                       value = cell ? RQCellText::ParseLeadingDecimal(*cell) : 0.0;
+                       value = cell ? RQCellText::ReadCellAmount(*cell) : 0.0;
                        return ExchangeFromPage;
                    }
                    return IsTrue(r[0]) ? 1 : 0;
@@ -229,9 +230,11 @@ void RQCellBatch::HighlightErrorCells(const RQForm4ErrorCells& findings,
         if (finding->RecordType != RQErrorCellDescription::RECORD_ERROR ||
             finding->TableId != table)
             continue;
-        SetCellColor(finding->CellId, ErrorColour);
-        if (!finding->CellId2.empty()) SetCellColor(finding->CellId2, ErrorColour);
-        if (!finding->CellId3.empty()) SetCellColor(finding->CellId3, ErrorColour);
+        SetCellColor(finding->CellId, ErrorColour, finding->Message);
+        if (!finding->CellId2.empty())
+            SetCellColor(finding->CellId2, ErrorColour, finding->Message);
+        if (!finding->CellId3.empty())
+            SetCellColor(finding->CellId3, ErrorColour, finding->Message);
     }
 }
 

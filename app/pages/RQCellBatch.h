@@ -49,7 +49,11 @@ public:
     // Writing the page.
     Handle SetText(const std::string& id, const std::string& text);
     Handle SetChecked(const std::string& id, int flag);
-    Handle SetCellColor(const std::string& id, const std::string& colour);
+    // A cell coloured ErrorColour is also marked in error for a screen
+    // reader (aria-invalid), with the description (the finding's text, or
+    // the one it has); any other colour clears the mark.
+    Handle SetCellColor(const std::string& id, const std::string& colour,
+                        const std::string& description = {});
     Handle SetDate(const std::string& prefix, time_t time, int row = 0);
     Handle ExchangeInt(const std::string& id, int& value, bool showZero, bool fromPage);
     Handle ExchangeFloat(const std::string& id, double& value, bool showZero, bool fromPage);

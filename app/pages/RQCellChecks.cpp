@@ -70,6 +70,7 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
 
     bool valid = true;
     std::vector<std::pair<std::size_t, const char*>> recolour;
+    std::vector<std::string> descriptions;  // of each cell recoloured
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
         const CellDescription& d = *cell.Description;
@@ -78,12 +79,16 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
         if (RQCellText::CheckCellFormat(value, d.Kind)) {
             if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
                     skipColourKinds.end() &&
-                colours[i] != cell.GoodColour)
+                colours[i] != cell.GoodColour) {
                 recolour.emplace_back(i, cell.GoodColour);
+                descriptions.emplace_back();
+            }
             continue;
         }
         AddCellFinding(document, d, cell.Row, cell.Id, texts[i]);
         recolour.emplace_back(i, ErrorColour);
+        const RQForm4ErrorCells& findings = *document.GetErrorCells();
+        descriptions.push_back(findings.Get(findings.Size() - 1)->Message);
         valid = false;
     }
     RQCellCheckStep::Marks marks;
@@ -95,7 +100,8 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
                 [&](RQCellBatch& colour, std::size_t begin, std::size_t end) {
                     for (std::size_t k = begin; k < end; ++k) {
                         if (k < recolour.size())
-                            colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second);
+                            colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second,
+                                                descriptions[k]);
                         else
                             colour.SetCellColor(marks[k - recolour.size()].first,
                                                 marks[k - recolour.size()].second);

@@ -79,10 +79,23 @@ std::string FormatAmount(double value) {
     return tarvik::numbers::AmountText(value, 2);
 }
 
+double ReadCellAmount(std::string_view text) {
+    auto amount = tarvik::numbers::ReadTypedAmount(text);
+    return amount ? amount->value : 0.0;
+}
+
+bool IsAmountText(std::string_view text) {
+    return tarvik::numbers::ReadTypedAmount(text).has_value();
+}
+
+std::string ShowAmount(double value) {
+    return tarvik::numbers::RussianAmountText(value, 2);
+}
+
 bool CheckCellFormat(const std::optional<std::string>& value, int kind) {
     if (!value || value->empty()) return true;
     if (kind == 1) return IsIntegerText(*value);
-    if (kind == 2) return IsDecimalText(*value);
+    if (kind == 2) return IsAmountText(*value);
     return true;
 }
 

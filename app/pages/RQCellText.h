@@ -35,8 +35,20 @@ double ParseLeadingDecimal(std::string_view text);
 std::string FormatInt(int value);
 std::string FormatAmount(double value);
 
-// The value check of a cell: kind 1 integer, kind 2 decimal, any other kind,
-// an empty value or a missing cell (nullopt) pass.
+// An amount cell as the person typed or pasted it, by the strict rule of
+// tarvik::numbers::ReadTypedAmount: "1 000,50", "1.000,50" and
+// "12 345,67 руб." are 1000.5 and 12345.67; a text that is no amount
+// ("1,5,5", "abc") reads as 0, never as its prefix, and fails the check of
+// the cell.
+double ReadCellAmount(std::string_view text);
+bool IsAmountText(std::string_view text);
+
+// An amount written into a cell, as Russian accountants write it, with two
+// decimals: "2 600 000,00" (U+202F between thousands).
+std::string ShowAmount(double value);
+
+// The value check of a cell: kind 1 integer, kind 2 amount (IsAmountText),
+// any other kind, an empty value or a missing cell (nullopt) pass.
 bool CheckCellFormat(const std::optional<std::string>& value, int kind);
 
 // The check of a date shown as three cells (nullopt: the cell is missing).

@@ -200,7 +200,7 @@ std::string Numbered(const char* prefix, int n) {
 
 // What an exchange with both flags clear writes.
 std::string AmountText(double value) {
-    return value == 0.0 ? std::string() : RQCellText::FormatAmount(value);
+    return value == 0.0 ? std::string() : RQCellText::ShowAmount(value);
 }
 std::string IntText(int value) {
     return value == 0 ? std::string() : RQCellText::FormatInt(value);
@@ -647,7 +647,7 @@ void RQForm4Table6_7View::ApplyTotals(const RQCellBatch& reads, const TotalsStat
             if (cell.row != 0)
                 RQTarvikDocument::ReCalculateTable7(&block.Table7, cell.row, cell.column);
         } else {
-            writes.SetText(cell.id, RQCellText::FormatAmount(field));
+            writes.SetText(cell.id, RQCellText::ShowAmount(field));
         }
     }
 }

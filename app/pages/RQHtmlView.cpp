@@ -36,7 +36,8 @@ std::string ScriptLiteral(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The page script with the key tables of the filter filled in.
+// The page script with the key tables of the filter filled in, after the
+// amount rule it uses.
 std::string PageScript() {
     std::string script(EmbeddedText(tarvik_pages_pagescript, tarvik_pages_pagescript_size));
     nlohmann::json keys = nlohmann::json::array();
@@ -46,7 +47,8 @@ std::string PageScript() {
     ReplaceOnce(script, "/*STRONG_FORBIDDEN*/''",
                 nlohmann::json(RQCellText::StrongStringForbidden).dump());
     ReplaceOnce(script, "/*HANDLER*/'tarvik'", nlohmann::json(kMessageHandler).dump());
-    return script;
+    std::string amounts(EmbeddedText(tarvik_pages_amounts, tarvik_pages_amounts_size));
+    return amounts + "\n" + script;
 }
 
 bool IsJavaScript(std::string language) {

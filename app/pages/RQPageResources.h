@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+extern const unsigned char tarvik_pages_amounts[];
+extern const std::size_t tarvik_pages_amounts_size;
 extern const unsigned char tarvik_pages_cellops[];
 extern const std::size_t tarvik_pages_cellops_size;
 extern const unsigned char tarvik_pages_pagescript[];

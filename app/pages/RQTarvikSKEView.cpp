@@ -50,16 +50,16 @@ const Column kColumns[15] = {
     {kPlain, "4", "float", FieldKind::Amount, nullptr, nullptr, &R::RATE_MIS},
     {kPlain, "2", "int", FieldKind::Int, nullptr, &R::RATE_DEC, nullptr},
     {kPlain, "2", "int", FieldKind::Int, nullptr, &R::RATE_INC, nullptr},
-    {kPlain, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::FOT},
-    {kPlain, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::C1},
-    {kPlain, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::C2},
-    {kPlain, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::C3},
-    {kPlain, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::FOTINV},
-    {kSpan10, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::I1},
-    {kSpan10, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::I2},
-    {kSpan10, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::I3},
-    {kSpan11, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::NC},
-    {kSpan10, "17", "float", FieldKind::Amount, nullptr, nullptr, &R::RECKON},
+    {kPlain, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::FOT},
+    {kPlain, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::C1},
+    {kPlain, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::C2},
+    {kPlain, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::C3},
+    {kPlain, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::FOTINV},
+    {kSpan10, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::I1},
+    {kSpan10, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::I2},
+    {kSpan10, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::I3},
+    {kSpan11, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::NC},
+    {kSpan10, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::RECKON},
 };
 
 // The text as the value of an attribute in single quotes: it shows as it
@@ -98,7 +98,7 @@ std::string ValueText(const Column& column, const RQForm4TableSKE& row) {
         case FieldKind::Int:
             return RQCellText::FormatInt(row.*column.Int);
         case FieldKind::Amount:
-            return RQCellText::FormatAmount(row.*column.Amount);
+            return RQCellText::ShowAmount(row.*column.Amount);
     }
     return {};
 }

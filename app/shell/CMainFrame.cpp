@@ -17,6 +17,7 @@
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
+#include "RQToolbarNames.h"
 
 using RQText::U8;
 namespace Id = RQCommandId;
@@ -228,6 +229,7 @@ void CMainFrame::CreateToolBar() {
         bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
     }
     bar->Realize();
+    NameToolbarButtons(bar);
 }
 
 void CMainFrame::ShowHelp() {

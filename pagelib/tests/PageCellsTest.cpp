@@ -74,27 +74,27 @@ std::vector<Cell> Tables1And2Cells() {
     Add(c,
         {"T1R3C2", "T1R5C2", "NC", "C1", "I1", "NC1", "C2", "I2", "NC2", "C3", "I3", "NC3",
          "RATE_MIS"},
-        U, "float", 17);
+        U, "float", 22);
     Add(c, {"RATE_DEC", "RATE_INC", "INC_DATE_DAY", "INC_DATE_MONTH"}, U, "DWORD", 2);
     Add(c, {"INC_DATE_YEAR"}, U, "DWORD", 4);
     Add(c,
         {"T7R1C1",  "T7R3C1",  "T7R5C1",   "T7R6C1",  "T7R7C1",  "T7R9C1",  "T7R41C1", "T7R13C1",
          "T7R11C1", "T7R16C1", "T7R17C61", "T7R18C1", "T7R39C1", "T7R19C1", "T7R40C1", "T7R42C1",
          "T7R21C1", "T7R23C1", "T7R24C1",  "T7R25C1", "T7R27C1", "T7R38C1", "T7R34C1", "T7R35C1"},
-        U, "float", 17);
+        U, "float", 22);
     for (int n = 1; n <= 9; ++n) {
         std::string k = std::to_string(n);
         c.push_back({"DT_DAY_" + k, U, "DWORD", 2});
         c.push_back({"DT_MONTH_" + k, U, "DWORD", 2});
         c.push_back({"DT_YEAR_" + k, U, "DWORD", 4});
         c.push_back({"NUM" + k, U, "DWORD", 10});
-        c.push_back({"PO_SUM" + k, U, "float", 17});
+        c.push_back({"PO_SUM" + k, U, "float", 22});
     }
     Add(c, {"SUM_C6",   "SUM_R1C3",    "SUM_R1C4",    "SUM_R1C5",   "SUM_R1C6", "SUM_R2C3",
             "SUM_R2C4", "SUM_R2C5",    "SUMR2C1",     "SUMR2C3",    "SUMR8C3",  "SUMR10C3",
             "SUMR13C3", "SUMR11C1",    "SUMR11C3",    "SUMR12C1",   "SUMR12C3", "SUMR14C3",
             "SUMR18C3", "SUM_T7R29C1", "SUM_T7R30C1", "SUM_T7R31C1"},
-        C, "float", 17);
+        C, "float", 22);
     return c;
 }
 
@@ -107,7 +107,7 @@ std::vector<Cell> Table1_1Cells() {
     Add(c,
         {"FOT_P_1", "FOTINV_P_1", "C1_1", "I1_1", "C2_1", "I2_1", "C3_1", "I3_1", "RATE_MIS_P_1",
          "MIS_ALL_P_1"},
-        U, "float", 17);
+        U, "float", 22);
     return c;
 }
 
@@ -120,8 +120,8 @@ std::vector<Cell> Tables3And4Cells() {
     Add(c,
         {"T6R3C2", "T6R13C2", "T6R4C2", "T6R8C2", "T6R14C2", "T6R9C2", "T6R5C2", "T6R6C2",
          "T6R10C2", "T6R11C2"},
-        U, "float", 17);
-    Add(c, {"SUM_R10C4"}, C, "float", 17);
+        U, "float", 22);
+    Add(c, {"SUM_R10C4"}, C, "float", 22);
     Add(c, {"SUM_R4C3"}, C, "DWORD", 6);
     return c;
 }

@@ -69,35 +69,37 @@ std::vector<int> GridWidths(const HtmlPage& page, xmlNodePtr table) {
     return widths;
 }
 
-std::vector<std::string> Table6_7Order() {
-    std::vector<std::string> ids = {"OKVED_1",
-                                    "OKVED_2",
-                                    "OKVED_3",
-                                    "T1R3C2",
-                                    "T1R5C2",
+// The input cells of tables 1 and 2 as the printed form has them: row by
+// row, left to right (table 1 row 2 columns 3 to 6, then row 3, ...; table 2
+// line 1.1 after line 1), the calculated cells left out.
+std::vector<std::string> Table6_7PrintedOrder() {
+    std::vector<std::string> ids = {"IS_INV",
+                                    "IS_BUDJET",
                                     "NC",
-                                    "C1",
-                                    "I1",
                                     "NC1",
-                                    "C2",
-                                    "I2",
                                     "NC2",
-                                    "C3",
-                                    "I3",
                                     "NC3",
+                                    "T1R3C2",
+                                    "C1",
+                                    "C2",
+                                    "C3",
+                                    "T1R5C2",
+                                    "I1",
+                                    "I2",
+                                    "I3",
                                     "RATE_MIS",
                                     "RATE_DEC",
+                                    "RATE_INC",
                                     "INC_DATE_DAY",
                                     "INC_DATE_MONTH",
                                     "INC_DATE_YEAR",
-                                    "RATE_INC",
                                     "T7R1C1",
+                                    "T7R41C1",
                                     "T7R3C1",
                                     "T7R5C1",
                                     "T7R6C1",
                                     "T7R7C1",
                                     "T7R9C1",
-                                    "T7R41C1",
                                     "T7R13C1",
                                     "T7R11C1",
                                     "T7R16C1",
@@ -123,21 +125,14 @@ std::vector<std::string> Table6_7Order() {
     return ids;
 }
 
-TEST(PageLayout, TablesOneAndTwoTabInTheOrderOfTheViewsCellList) {
+TEST(PageLayout, TablesOneAndTwoTabInThePrintedOrder) {
     HtmlPage page(PageText(HTML_DOC_TABLE6_7));
-    std::vector<std::string> expected;
-    for (const std::string& id : Table6_7Order()) {
-        // The activity code cells of earlier editions are not on screen.
-        if (id.rfind("OKVED_", 0) != 0) expected.push_back(id);
-    }
-    ASSERT_EQ(expected.size(), 87u);
-    std::vector<std::string> order = TabOrder(page);
-    ASSERT_GE(order.size(), expected.size());
-    order.resize(expected.size());
-    EXPECT_EQ(order, expected);
+    std::vector<std::string> expected = Table6_7PrintedOrder();
+    ASSERT_EQ(expected.size(), 89u);
+    EXPECT_EQ(TabOrder(page), expected);
 }
 
-TEST(PageLayout, TablesThreeAndFourTabInTheOrderOfTheViewsCellList) {
+TEST(PageLayout, TablesThreeAndFourTabInThePrintedOrder) {
     HtmlPage page(PageText(HTML_DOC_TABLE8_9));
     std::vector<std::string> expected = {
         "T6R3C1",  "T6R3C2",  "T6R13C1", "T6R13C2", "T6R4C1", "T6R4C2", "T6R8C1", "T6R8C2",

@@ -12,6 +12,9 @@
 //                   of a number, with the digits of C's "%.Nf", or of a
 //                   result of read(), whose typed decimals are kept; ''
 //                   for null.
+//   clean(text)     the text without blanks at its ends and without the
+//                   currency mark that read() drops ("12 345,67 руб." gives
+//                   "12 345,67").
 //   acceptsKey(value, caret, ch)
 //                   whether typing the character ch at the caret (with the
 //                   selection already removed from value) leaves text that
@@ -233,5 +236,9 @@
         return isPrefix(value.slice(0, caret) + ch + value.slice(caret));
     }
 
-    window.tarvikAmounts = {read: read, show: show, acceptsKey: acceptsKey};
+    function clean(text) {
+        return dropCurrency(trim(text === null || text === undefined ? '' : String(text)));
+    }
+
+    window.tarvikAmounts = {read: read, show: show, clean: clean, acceptsKey: acceptsKey};
 })();

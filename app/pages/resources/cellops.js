@@ -29,9 +29,27 @@
         else e.textContent = text;
     }
 
+    var ERROR_COLOUR = 'f6c1c1';
+
+    // The error colour told in words: aria-invalid, and the finding's text
+    // (or the one the cell has) as the description.
+    function markError(e, colour, description) {
+        var c = String(colour).replace(/^#/, '').toLowerCase();
+        if (c === ERROR_COLOUR) {
+            e.setAttribute('aria-invalid', 'true');
+            if (description) e.setAttribute('aria-description', String(description));
+            else if (!e.hasAttribute('aria-description'))
+                e.setAttribute('aria-description', 'Ошибка заполнения ячейки.');
+        } else {
+            e.removeAttribute('aria-invalid');
+            e.removeAttribute('aria-description');
+            e.removeAttribute('data-tarvik-invalid');
+        }
+    }
+
     // True only when the style took the colour; a refused one leaves the
     // previous colour in place.
-    function setColor(e, colour) {
+    function setColor(e, colour, description) {
         var style = e.style;
         var before = style.backgroundColor;
         var c = String(colour);
@@ -42,6 +60,7 @@
             style.backgroundColor = before;
             return false;
         }
+        markError(e, c, description);
         return true;
     }
 
@@ -98,7 +117,7 @@
         case 'color': return colorOf(e);
         case 'setText': setText(e, op[2]); return true;
         case 'setChecked': e.checked = op[2]; return true;
-        case 'setColor': return setColor(e, op[2]);
+        case 'setColor': return setColor(e, op[2], op[3]);
         case 'setCalculated': setCalculated(e, op[2]); return true;
         case 'focus': e.focus(); return document.activeElement === e;
         case 'exchange':

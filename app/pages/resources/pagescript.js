@@ -55,6 +55,13 @@
         return chars.length === 1 ? chars[0] : '';
     }
 
+    var amounts = window.tarvikAmounts;
+    var ERROR_COLOUR = '#f6c1c1';
+
+    function isAmountCell(e) {
+        return isInput(e) && e.getAttribute('cppType') === 'float' && !e.readOnly;
+    }
+
     function accepts(type, ch, cell) {
         var digit = ch >= '0' && ch <= '9' && ch.length === 1;
         switch (type) {
@@ -62,18 +69,268 @@
         case '{1,2}': return ch === '1' || ch === '2';
         case 'DWORD': return digit;
         case 'int':
-        case 'float':
             if (digit) return true;
             var value = typeof cell.value === 'string' ? cell.value : '';
-            var caret = caretOf(cell);
-            if (ch === '-') return caret === 0 && value.indexOf('-') < 0;
-            if (type === 'float' && (ch === ',' || ch === '.'))
-                return caret !== 0 && value.indexOf(',') < 0 && value.indexOf('.') < 0;
+            if (ch === '-') return caretOf(cell) === 0 && value.indexOf('-') < 0;
             return false;
+        case 'float': {
+            // The amount rule: the text with the typed character in place of
+            // the selection must still be able to grow into an amount.
+            var text = typeof cell.value === 'string' ? cell.value : '';
+            var start = typeof cell.selectionStart === 'number' ? cell.selectionStart : text.length;
+            var end = typeof cell.selectionEnd === 'number' ? cell.selectionEnd : start;
+            return ch !== '' && amounts.acceptsKey(text.slice(0, start) + text.slice(end), start, ch);
+        }
         case 'StrongString': return ch === '' || STRONG_FORBIDDEN.indexOf(ch) < 0;
         }
         return true;
     }
+
+    // A text that is no amount stays in its cell as typed or pasted, marked
+    // at once with the error colour and told in words; the check of the
+    // page makes it a finding.
+    function markInvalid(cell) {
+        if (cell.getAttribute('data-tarvik-invalid') === null)
+            cell.setAttribute('data-tarvik-invalid', cell.style.backgroundColor);
+        cell.style.backgroundColor = ERROR_COLOUR;
+        cell.setAttribute('aria-invalid', 'true');
+        cell.setAttribute('aria-description',
+            'Ошибка заполнения ячейки. "' + cell.value + '" - недопустимое значение.');
+    }
+
+    function unmarkInvalid(cell) {
+        var before = cell.getAttribute('data-tarvik-invalid');
+        if (before === null) return;
+        cell.removeAttribute('data-tarvik-invalid');
+        cell.style.backgroundColor = before;
+        cell.removeAttribute('aria-invalid');
+        cell.removeAttribute('aria-description');
+    }
+
+    // A cell that is left shows its amount the way accountants write it.
+    function showLeft(cell) {
+        var amount = amounts.read(cell.value);
+        if (amount === null) {
+            markInvalid(cell);
+            return;
+        }
+        unmarkInvalid(cell);
+        var shown = amounts.show(amount, 2);
+        if (shown !== cell.value) cell.value = shown;
+    }
+
+    // A focused cell is shown whole, with a margin, above the bottom of the
+    // view (the findings list is under it); a cell seen whole stays put,
+    // so that a click does not move the page under the pointer.
+    function reveal(cell) {
+        try {
+            var r = cell.getBoundingClientRect();
+            if (r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight &&
+                r.right <= window.innerWidth)
+                return;
+            cell.style.scrollMarginBlock = '28px';
+            cell.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        } catch (x) {
+        }
+    }
+
+    // --- Names of the cells for a screen reader, derived from the page's
+    // own captions: the table's number, the row's code and caption and the
+    // column's number and heading; the lines of a form without a grid are
+    // named by the caption before (or under) the cell. Cells added later
+    // (rows of a table the user grows) are named when they appear.
+    function squeeze(text) {
+        return String(text || '').replace(/\u00AD/g, '').replace(/\s+/g, ' ').trim();
+    }
+
+    // The text as shown: a line break in a caption is a space.
+    function textOf(e) {
+        if (!e) return '';
+        return squeeze(typeof e.innerText === 'string' ? e.innerText : e.textContent);
+    }
+
+    function hasInput(e) {
+        return !!(e && e.querySelector && e.querySelector('input, textarea'));
+    }
+
+    // The cells of a table on a grid of rows and columns, with the spans.
+    function gridOf(table, cache) {
+        if (cache.has(table)) return cache.get(table);
+        var rows = [], where = new Map();
+        for (var r = 0; r < table.rows.length; r++) {
+            rows[r] = rows[r] || [];
+            var c = 0;
+            var cells = table.rows[r].cells;
+            for (var k = 0; k < cells.length; k++) {
+                var cell = cells[k];
+                while (rows[r][c]) c++;
+                var rs = Math.max(1, cell.rowSpan || 1), cs = Math.max(1, cell.colSpan || 1);
+                for (var i = 0; i < rs; i++) {
+                    rows[r + i] = rows[r + i] || [];
+                    for (var j = 0; j < cs; j++) rows[r + i][c + j] = cell;
+                }
+                where.set(cell, {row: r, col: c, span: cs});
+                c += cs;
+            }
+        }
+        var grid = {rows: rows, where: where};
+        cache.set(table, grid);
+        return grid;
+    }
+
+    function tableTitle(table) {
+        var titles = document.querySelectorAll('.table-no');
+        var title = '';
+        for (var i = 0; i < titles.length; i++)
+            if (titles[i].compareDocumentPosition(table) & Node.DOCUMENT_POSITION_FOLLOWING)
+                title = textOf(titles[i]);
+        return title || squeeze(document.title);
+    }
+
+    function quoted(text) {
+        return text ? ' «' + text + '»' : '';
+    }
+
+    // The number of the row among the rows of the table that hold cells.
+    function inputRowNumber(table, row) {
+        var n = 0;
+        for (var r = 0; r <= row && r < table.rows.length; r++)
+            if (hasInput(table.rows[r])) n++;
+        return n;
+    }
+
+    // "строка 3 «...», графа 4 «...»" of a cell of a form table.
+    function gridName(td, cache) {
+        var table = td.closest('table');
+        var grid = gridOf(table, cache);
+        var at = grid.where.get(td);
+        if (!at) return '';
+        var row = grid.rows[at.row] || [];
+        // The row's code may stand on either side of the cell; its caption
+        // is on the left.
+        var code = '', captions = [];
+        for (var c = 0; c < row.length; c++) {
+            var cell = row[c];
+            if (!cell || cell === row[c - 1] || hasInput(cell)) continue;
+            if (cell.classList.contains('code')) code = textOf(cell);
+            else if (c < at.col && cell.tagName === 'TD' && textOf(cell)) captions.push(textOf(cell));
+        }
+        // Above the cell: the column's number, its heading (joined to the
+        // heading over a pair of columns: "всего с начала ..., всего"), or
+        // a heading of a block of rows under the numbers (payment orders),
+        // whose rows are entries of the row.
+        var number = '', heads = [], subRow = -1;
+        for (var r = at.row - 1; r >= 0; r--) {
+            var above = (grid.rows[r] || [])[at.col];
+            if (!above || heads.indexOf(above) >= 0) continue;
+            if (above.parentNode.classList.contains('colnum')) {
+                if (!number) number = textOf(above);
+            } else if (above.tagName === 'TH') {
+                if (!number && subRow < 0) subRow = r;
+                heads.push(above);
+            }
+        }
+        var heading = heads.length ? textOf(heads[0]) : '';
+        if (heads.length > 1 && heads[1].colSpan === 2 && subRow < 0)
+            heading = textOf(heads[1]) + ', ' + heading;
+        // Rows numbered in their first cell (rows the user adds), or not
+        // at all (counted among the rows of cells).
+        if (!code && captions.length && /^\d+(\.\d+)?$/.test(captions[0])) code = captions.shift();
+        if (!code) code = String(inputRowNumber(table, at.row));
+        var parts = ['строка ' + code + quoted(captions.join(' '))];
+        if (subRow >= 0) {
+            var entry = 0;
+            for (var k = subRow + 1; k <= at.row; k++)
+                if (hasInput(table.rows[k])) entry++;
+            parts.push('запись ' + entry);
+            if (heading) parts.push(heading);
+        } else if (number || heading) {
+            parts.push('графа ' + (number || String(at.col + 1)) + quoted(heading));
+        }
+        // A table inside a cell of the form: the outer cell names the place.
+        var outer = table.parentNode && table.parentNode.closest ? table.parentNode.closest('td') : null;
+        if (outer && outer.closest('table.form')) {
+            var place = gridName(outer, cache);
+            return place ? place + ', ' + parts.join(', ') : parts.join(', ');
+        }
+        return parts.join(', ');
+    }
+
+    // The caption of a cell outside a form table: a caption line under it,
+    // or the nearest text before it.
+    function lineName(cell) {
+        var box = cell.parentNode;
+        while (box && box !== document.body && !box.nextElementSibling && box.parentNode) box = box.parentNode;
+        var next = box && box.nextElementSibling;
+        if (next && next.classList.contains('caption') && !cell.nextElementSibling) return textOf(next);
+        var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        walker.currentNode = cell;
+        for (var n = walker.previousNode(); n; n = walker.previousNode()) {
+            var p = n.parentNode;
+            if (p && p.closest && p.closest('.codes, .caption, script, style')) continue;
+            var t = squeeze(n.textContent);
+            if (t && t !== '.' && t !== '/') {
+                var owner = p.closest ? p.closest('.label, td, label, div') : null;
+                return owner && !hasInput(owner) ? textOf(owner) : t;
+            }
+        }
+        return '';
+    }
+
+    var PARTS = [['_DAY', 'день'], ['_MONTH', 'месяц'], ['_YEAR', 'год']];
+
+    function nameOf(cell, cache) {
+        var td = cell.closest('td, th');
+        var table = td ? td.closest('table') : null;
+        var name = '';
+        if (table && table.closest('table.form')) {
+            var inner = gridName(td, cache);
+            var outerForm = table.classList.contains('form') ? table : table.parentNode.closest('table.form');
+            name = tableTitle(outerForm) + (inner ? ', ' + inner : '');
+        } else if (table && td.previousElementSibling && !hasInput(td.previousElementSibling)) {
+            name = textOf(td.previousElementSibling);
+        } else if (cell.closest('label')) {
+            name = textOf(cell.closest('label'));
+        } else {
+            name = lineName(cell);
+        }
+        // Several cells of one value (a date, a code in parts): which part.
+        var id = cell.id || '';
+        var box = cell.parentNode;
+        var inputs = box ? box.querySelectorAll('input, textarea') : [];
+        var grouped = box && (box.tagName === 'TD' || box.classList.contains('date'));
+        if (grouped && inputs.length > 1 && inputs.length <= 3) {
+            var part = '';
+            for (var i = 0; i < PARTS.length; i++)
+                if (id.indexOf(PARTS[i][0]) >= 0) part = PARTS[i][1];
+            if (!part) part = 'часть ' + (Array.prototype.indexOf.call(inputs, cell) + 1) + ' из ' + inputs.length;
+            name += ', ' + part;
+        }
+        if (cell.readOnly) name += ', вычисляется';
+        return name;
+    }
+
+    function nameCells() {
+        var cache = new Map();
+        var cells = document.querySelectorAll('input, textarea');
+        for (var i = 0; i < cells.length; i++) {
+            var cell = cells[i];
+            if (cell.type === 'hidden') continue;
+            var name = nameOf(cell, cache);
+            if (name && cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
+        }
+    }
+
+    var naming = 0;
+    function nameSoon() {
+        if (!naming) naming = setTimeout(function () { naming = 0; nameCells(); }, 0);
+    }
+    var observer = typeof MutationObserver === 'function' ? new MutationObserver(function (records) {
+        for (var i = 0; i < records.length; i++)
+            if (records[i].type === 'childList' && records[i].addedNodes.length) return nameSoon();
+        for (var k = 0; k < records.length; k++)
+            if (records[k].attributeName === 'readonly') return nameSoon();
+    }) : null;
 
     var leftButtonDown = false;
 
@@ -88,6 +345,18 @@
                 event.preventDefault();
                 return;
             }
+            // Undo and redo of typing in a cell go to the editor's own
+            // history, which the web view leaves to its host.
+            if (event.ctrlKey && !event.altKey && activeInput()) {
+                var code = event.keyCode;
+                var command = code === 90 ? (event.shiftKey ? 'redo' : 'undo') :
+                    (code === 89 && !event.shiftKey ? 'redo' : '');
+                if (command) {
+                    event.preventDefault();
+                    document.execCommand(command, false, null);
+                    return;
+                }
+            }
             if (controlKeys[event.keyCode] || event.ctrlKey || event.altKey) return;
             var cell = activeInput();
             if (!cell) return;
@@ -98,9 +367,30 @@
             event.stopImmediatePropagation();
             post({event: 'reject', id: cell.id, key: event.keyCode});
         },
-        input: function (event) {
-            // A pasted or dropped text keeps its words, not its line breaks.
+        beforeinput: function (event) {
+            // A pasted or dropped amount goes in through the editor, so that
+            // undo takes it back, without its currency mark.
             var cell = event.target;
+            if (!isAmountCell(cell)) return;
+            var type = event.inputType;
+            if (type !== 'insertFromPaste' && type !== 'insertFromDrop') return;
+            var data = event.dataTransfer ? event.dataTransfer.getData('text/plain') :
+                (typeof event.data === 'string' ? event.data : null);
+            if (typeof data !== 'string' || amounts.read(data) === null) return;
+            var cleaned = amounts.clean(data);
+            if (cleaned === data || type !== 'insertFromPaste') return;
+            event.preventDefault();
+            document.execCommand('insertText', false, cleaned);
+        },
+        input: function (event) {
+            var cell = event.target;
+            if (isAmountCell(cell)) {
+                var pasted = /^insertFrom/.test(event.inputType || '');
+                if (amounts.read(cell.value) !== null) unmarkInvalid(cell);
+                else if (pasted) markInvalid(cell);
+                return;
+            }
+            // A pasted or dropped text keeps its words, not its line breaks.
             if (!isTextArea(cell) || !/[\r\n]/.test(cell.value)) return;
             var caret = caretOf(cell);
             cell.value = cell.value.replace(/[ \t]*(\r\n|\r|\n)[ \t]*/g, ' ');
@@ -130,8 +420,13 @@
             post({event: 'dblclick', id: e && typeof e.id === 'string' ? e.id : '',
                   input: isInput(e)});
         },
+        focusin: function (event) {
+            if (isInput(event.target)) reveal(event.target);
+        },
         focusout: function (event) {
-            if (isInput(event.target)) post({event: 'left', id: event.target.id});
+            if (!isInput(event.target)) return;
+            if (isAmountCell(event.target)) showLeft(event.target);
+            post({event: 'left', id: event.target.id});
         },
         click: function (event) {
             // A link to a fragment of this page does not load anything; the
@@ -149,8 +444,13 @@
     Object.keys(handlers).forEach(function (name) {
         document.addEventListener(name, handlers[name], true);
     });
+    if (observer)
+        observer.observe(document, {childList: true, subtree: true, attributes: true,
+                                    attributeFilter: ['readonly']});
     window.__tarvikPageScript = {
+        nameCells: nameCells,
         remove: function () {
+            if (observer) observer.disconnect();
             Object.keys(handlers).forEach(function (name) {
                 document.removeEventListener(name, handlers[name], true);
             });

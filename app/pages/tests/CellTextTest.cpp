@@ -67,6 +67,41 @@ TEST(CellText, NumbersAreReadLikeTheCRuntimeInAnyLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(CellText, AmountCellsAreReadByTheStrictRuleAndShownInTheRussianForm) {
+    // Grouping and either separator are read as meant; what is no amount
+    // reads as 0 and fails the check, never as its prefix.
+    struct Case {
+        const char* text;
+        bool amount;
+        double value;
+    } cases[] = {
+        {"1 000,50", true, 1000.5},
+        {"1\u00a0000,50", true, 1000.5},
+        {"1\u202f000,50", true, 1000.5},
+        {"1.000,50", true, 1000.5},
+        {"1000.50", true, 1000.5},
+        {"12 345,67 руб.", true, 12345.67},
+        {"-2 600 000,00", true, -2600000},
+        {"", true, 0},
+        {"1,5,5", false, 0},
+        {"12.5.1", false, 0},
+        {"abc", false, 0},
+        {"12a", false, 0},
+        {"1e3", false, 0},
+        {"5,", false, 0},
+    };
+    using V = std::optional<std::string>;
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsAmountText(c.text), c.amount) << c.text;
+        EXPECT_EQ(CheckCellFormat(V(c.text), 2), c.amount) << c.text;
+        EXPECT_DOUBLE_EQ(ReadCellAmount(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(ShowAmount(2600000), "2\u202f600\u202f000,00");
+    EXPECT_EQ(ShowAmount(-1234.5), "-1\u202f234,50");
+    EXPECT_EQ(ShowAmount(0.125), "0,12");
+    EXPECT_EQ(ShowAmount(-99999999999999.5), "-99\u202f999\u202f999\u202f999\u202f999,50");
+}
+
 TEST(CellText, QuotEntities) {
     EXPECT_EQ(ReplaceQuotEntities("a&quot;b&quot;"), "a\"b\"");
     EXPECT_EQ(ReplaceQuotEntities("&quot;quot;"), "\"quot;");

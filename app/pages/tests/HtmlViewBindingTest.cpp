@@ -75,10 +75,21 @@ TEST_F(Bindings, ReadingNumbersAndQuotes) {
         int asInt;
         double asFloat;
     } cases[] = {
-        {"1,5", 1, 1.5},     {"-12,25", -12, -12.25}, {"12a", 12, 12.0},
-        {"", 0, 0.0},        {"abc", 0, 0.0},         {" 42", 42, 42.0},
-        {"3.75", 3, 3.75},   {"1,5,6", 1, 1.5},       {"99999999999", 2147483647, 99999999999.0},
-        {"1,5e2", 1, 150.0},
+        // An amount is read by the strict rule: what is no amount is 0,
+        // never its prefix.
+        {"1,5", 1, 1.5},
+        {"-12,25", -12, -12.25},
+        {"12a", 12, 0.0},
+        {"", 0, 0.0},
+        {"abc", 0, 0.0},
+        {" 42", 42, 42.0},
+        {"3.75", 3, 3.75},
+        {"1,5,6", 1, 0.0},
+        {"99999999999", 2147483647, 99999999999.0},
+        {"1,5e2", 1, 0.0},
+        {"1 000,50", 1, 1000.5},
+        {"1.000,50", 1, 1000.5},
+        {"12 345,67 руб.", 12, 12345.67},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(view->SetText("STRING_CELL", c.text));
@@ -125,15 +136,15 @@ TEST_F(Bindings, ExchangeWritesOrReadsByTheCellKind) {
     // ... a calculated one is written.
     amount = 1234.5;
     EXPECT_EQ(view->ExchangeFloat("T7R1C1", amount, false, true), 1);
-    EXPECT_EQ(Value("T7R1C1"), "1234.50");
+    EXPECT_EQ(Value("T7R1C1"), "1\u202f234,50");
     amount = 0;
     EXPECT_EQ(view->ExchangeFloat("T7R1C1", amount, false, true), 1);
     EXPECT_EQ(Value("T7R1C1"), "");
     EXPECT_EQ(view->ExchangeFloat("T7R1C1", amount, true, false), 1);
-    EXPECT_EQ(Value("T7R1C1"), "0.00");
+    EXPECT_EQ(Value("T7R1C1"), "0,00");
     amount = -0.005;
     view->ExchangeFloat("T7R1C1", amount, false, false);
-    EXPECT_EQ(Value("T7R1C1"), RQCellText::FormatAmount(-0.005));
+    EXPECT_EQ(Value("T7R1C1"), RQCellText::ShowAmount(-0.005));
 }
 
 TEST_F(Bindings, CalculatedCellsAndColours) {
@@ -325,7 +336,7 @@ TEST_F(Bindings, WrittenPageWorksLikeALoadedOne) {
     ASSERT_TRUE(Click("FOT_P_2"));
     Type("1a");
     ASSERT_TRUE(LeaveWithTab("FOT_P_2"));
-    EXPECT_EQ(Value("FOT_P_2"), "1");
+    EXPECT_EQ(Value("FOT_P_2"), "1,00");
     EXPECT_EQ(view->rejected.size(), 1u);
 }
 

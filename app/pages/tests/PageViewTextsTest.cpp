@@ -105,7 +105,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element5.id = \"FOT_P_2\";",
         "element5.type = \"text\";",
         "element5.className = \"userInputCells\";",
-        "element5.maxLength = 17;",
+        "element5.maxLength = 22;",
         "element5.setAttribute(\"cppType\", \"float\");",
         "element5.style.width = \"100%\"",
         "",
@@ -113,7 +113,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element6.id = \"FOTINV_P_2\";",
         "element6.type = \"text\";",
         "element6.className = \"userInputCells\";",
-        "element6.maxLength = 17;",
+        "element6.maxLength = 22;",
         "element6.setAttribute(\"cppType\", \"float\");",
         "element6.style.width = \"100%\"",
         "",
@@ -121,7 +121,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element7.id = \"C1_2\";",
         "element7.type = \"text\";",
         "element7.className = \"userInputCells\";",
-        "element7.maxLength = 17;",
+        "element7.maxLength = 22;",
         "element7.setAttribute(\"cppType\", \"float\");",
         "element7.style.width = \"100%\"",
         "",
@@ -129,7 +129,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element8.id = \"I1_2\";",
         "element8.type = \"text\";",
         "element8.className = \"userInputCells\";",
-        "element8.maxLength = 17;",
+        "element8.maxLength = 22;",
         "element8.setAttribute(\"cppType\", \"float\");",
         "element8.style.width = \"100%\"",
         "",
@@ -137,7 +137,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element9.id = \"C2_2\";",
         "element9.type = \"text\";",
         "element9.className = \"userInputCells\";",
-        "element9.maxLength = 17;",
+        "element9.maxLength = 22;",
         "element9.setAttribute(\"cppType\", \"float\");",
         "element9.style.width = \"100%\"",
         "",
@@ -145,7 +145,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element10.id = \"I2_2\";",
         "element10.type = \"text\";",
         "element10.className = \"userInputCells\";",
-        "element10.maxLength = 17;",
+        "element10.maxLength = 22;",
         "element10.setAttribute(\"cppType\", \"float\");",
         "element10.style.width = \"100%\"",
         "",
@@ -153,7 +153,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element11.id = \"C3_2\";",
         "element11.type = \"text\";",
         "element11.className = \"userInputCells\";",
-        "element11.maxLength = 17;",
+        "element11.maxLength = 22;",
         "element11.setAttribute(\"cppType\", \"float\");",
         "element11.style.width = \"100%\"",
         "",
@@ -161,7 +161,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element12.id = \"I3_2\";",
         "element12.type = \"text\";",
         "element12.className = \"userInputCells\";",
-        "element12.maxLength = 17;",
+        "element12.maxLength = 22;",
         "element12.setAttribute(\"cppType\", \"float\");",
         "element12.style.width = \"100%\"",
         "",
@@ -169,7 +169,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element13.id = \"RATE_MIS_P_2\";",
         "element13.type = \"text\";",
         "element13.className = \"userInputCells\";",
-        "element13.maxLength = 17;",
+        "element13.maxLength = 22;",
         "element13.setAttribute(\"cppType\", \"float\");",
         "element13.style.width = \"100%\"",
         "",
@@ -177,7 +177,7 @@ TEST(Table6_1Scripts, AddRowScriptOfRowTwo) {
         "element14.id = \"MIS_ALL_P_2\";",
         "element14.type = \"text\";",
         "element14.className = \"userInputCells\";",
-        "element14.maxLength = 17;",
+        "element14.maxLength = 22;",
         "element14.setAttribute(\"cppType\", \"float\");",
         "element14.style.width = \"100%\"",
         "",
@@ -231,25 +231,25 @@ const char* const kSkeCells[] = {
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
     "id=\"RATE_INC_2\" class='userInputCells' maxlength='2' cppType='int'",
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
-    "id=\"FOT_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "id=\"FOT_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
-    "id=\"C1_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "id=\"C1_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
-    "id=\"C2_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "id=\"C2_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
-    "id=\"C3_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "id=\"C3_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td class=xl12324372 style='border-top:none;border-left:none'><input type=\"text\" "
-    "id=\"FOTINV_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "id=\"FOTINV_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td colspan=10 class=xl12324372 style='border-top:none;border-left:none'><input "
-    "type=\"text\" id=\"I1_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "type=\"text\" id=\"I1_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td colspan=10 class=xl12324372 style='border-top:none;border-left:none'><input "
-    "type=\"text\" id=\"I2_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "type=\"text\" id=\"I2_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td colspan=10 class=xl12324372 style='border-top:none;border-left:none'><input "
-    "type=\"text\" id=\"I3_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "type=\"text\" id=\"I3_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td colspan=11 class=xl12324372 style='border-top:none;border-left:none'><input "
-    "type=\"text\" id=\"NC_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "type=\"text\" id=\"NC_2\" class='userInputCells' maxlength='22' cppType='float'",
     "\t<td colspan=10 class=xl12324372 style='border-top:none;border-left:none'><input "
-    "type=\"text\" id=\"RECKON_2\" class='userInputCells' maxlength='17' cppType='float'",
+    "type=\"text\" id=\"RECKON_2\" class='userInputCells' maxlength='22' cppType='float'",
 };
 
 std::string SkeRow(const char* const values[15]) {
@@ -272,9 +272,10 @@ TEST(SkeRowHtml, RowWithValuesShowsIntegersAndAmountsAsTheyAre) {
     row.C2 = 100.5;
     row.I3 = -0.125;
     row.RECKON = 1234567.891;
-    const char* const values[15] = {"01.11", "0",    "1.50",   "0",    "40",
-                                    "0.00",  "0.00", "100.50", "0.00", "0.00",
-                                    "0.00",  "0.00", "-0.12",  "0.00", "1234567.89"};
+    // Amounts as accountants write them (U+202F between thousands).
+    const char* const values[15] = {"01.11", "0",    "1,50",   "0",    "40",
+                                    "0,00",  "0,00", "100,50", "0,00", "0,00",
+                                    "0,00",  "0,00", "-0,12",  "0,00", "1\u202f234\u202f567,89"};
     EXPECT_EQ(RQTarvikSKEView::BuildSKERowHtml(2, &row), SkeRow(values));
 }
 

@@ -18,8 +18,10 @@
 namespace {
 
 // Fills every shown text cell of the page with the widest text its
-// maxlength lets in, of its kind: an amount ("float") as a minus, nines and
-// two decimals; a whole number as nines; any other text as wide Cyrillic
+// maxlength lets in, of its kind: an amount ("float") as the widest amount
+// shown, "-99 999 999 999 999,99" with narrow no-break spaces (a shorter
+// rate as a minus, nines and two decimals); a whole
+// number as nines; any other text as wide Cyrillic
 // letters. Returns the cells whose text is wider than the cell shows (by
 // more than a pixel), as "id:scrollWidth>clientWidth" separated by spaces,
 // or "none", with the number of cells measured in front.
@@ -34,7 +36,10 @@ const char* const kMeasureScript = R"js(
     var kind = (cell.getAttribute('cppType') || '').toLowerCase();
     var text;
     if (kind === 'float') {
-      text = '-' + '9'.repeat(Math.max(length - 4, 1)) + '.99';
+      // A rate cell takes fewer characters than an amount.
+      text = length >= 22 ? '-99\u202F999\u202F999\u202F999\u202F999,99' :
+          '-' + '9'.repeat(Math.max(length - 4, 1)) + ',99';
+      length = text.length;
     } else if (kind === 'dword' || kind === 'int' || kind.charAt(0) === '{') {
       text = '9'.repeat(length);
     } else {

@@ -38,12 +38,12 @@ TEST_F(SkeViewTest, RowsShowTheReportsValuesAndComeBackAsEdited) {
     EXPECT_EQ(view->RowCount(), 2);
     EXPECT_EQ(User().Value("OKVED_1"), "01.11");
     EXPECT_EQ(User().Value("ID_RISC_1"), "0");
-    EXPECT_EQ(User().Value("FOT_1"), "0.00");
-    EXPECT_EQ(User().Value("RATE_MIS_1"), "1.50");
-    EXPECT_EQ(User().Value("C1_1"), "250.25");
+    EXPECT_EQ(User().Value("FOT_1"), "0,00");
+    EXPECT_EQ(User().Value("RATE_MIS_1"), "1,50");
+    EXPECT_EQ(User().Value("C1_1"), "250,25");
     EXPECT_EQ(User().Value("OKVED_2"), kAwkwardCode);
     EXPECT_EQ(User().Value("ID_RISC_2"), "7");
-    EXPECT_EQ(User().Value("RECKON_2"), "0.00");
+    EXPECT_EQ(User().Value("RECKON_2"), "0,00");
     EXPECT_FALSE(HasCell("OKVED_3"));
     EXPECT_EQ(Colour("NC_2"), "ffed93");
     std::string title;

@@ -46,7 +46,7 @@ TEST_F(Table6_1ViewTest, ThreeRowsOnAFreshPageAreAddedAndFilled) {
         EXPECT_EQ(User().Value("WRK_P_" + std::to_string(r)), "");  // zero shows empty
         EXPECT_EQ(Colour("MIS_ALL_P_" + std::to_string(r)), "ffed93");
     }
-    EXPECT_EQ(User().Value("FOT_P_2"), "2001.00");
+    EXPECT_EQ(User().Value("FOT_P_2"), "2\u202f001,00");
     EXPECT_FALSE(HasCell("REG_NUM_P_4"));
     std::string numbers;
     view->RunScript(
@@ -109,13 +109,14 @@ TEST_F(Table6_1ViewTest, ASingleRowWithOnlyTheWorkersOrC2IsDroppedOnSaving) {
     struct Case {
         const char* cell;
         const char* typed;
+        const char* shown;  // once left
     };
-    for (const Case& c : {Case{"WRK_P_1", "12"}, Case{"C2_1", "12,5"}}) {
+    for (const Case& c : {Case{"WRK_P_1", "12", "12"}, Case{"C2_1", "12,5", "12,50"}}) {
         SCOPED_TRACE(c.cell);
         auto* view = Show(RQTarvikDocument());
         Retype(c.cell, c.typed);
         ASSERT_TRUE(User().LeaveWithTab(c.cell));
-        EXPECT_EQ(User().Value(c.cell), c.typed);
+        EXPECT_EQ(User().Value(c.cell), c.shown);
         RQTarvikDocument saved;
         ASSERT_TRUE(view->SaveToDocument(saved));
         EXPECT_EQ(saved.GetForm4Struct()->Chapter2.Table6_1Count, 0);
@@ -141,8 +142,8 @@ TEST_F(Table6_1ViewTest, TheCellsOfAnAddedRowFilterKeysByTheirType) {
     // An added row filters as the page's first row does: the activity code
     // takes its digits and dots, the rate its decimal separator.
     const Case cases[] = {
-        {"C1_2", "0,2x", "0,2"},          // one decimal separator
-        {"I1_2", "1,5x", "1,5"},          // one decimal separator
+        {"C1_2", "0,2x", "0,20"},         // one decimal separator
+        {"I1_2", "1,5x", "1,50"},         // one decimal separator
         {"OKVED_P_2", "01.11", "01.11"},  // an activity code as typed
         {"INN_P_2", "77a01", "7701"},
     };

@@ -60,21 +60,21 @@ TEST_F(Table6_7ViewTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
                {"6", 600, Date(3, 3, 2017)}});
     ASSERT_TRUE(Load());
     const char* expected[] = {
-        "10.01.2017 №1 100.00",
-        "20.01.2017 №2 200.00",
-        "25.01.2017 №4 400.00",
-        "05.02.2017 №3 300.00",
+        "10.01.2017 №1 100,00",
+        "20.01.2017 №2 200,00",
+        "25.01.2017 №4 400,00",
+        "05.02.2017 №3 300,00",
         ".. № ",
         ".. № ",
-        "03.03.2017 №6 600.00",
+        "03.03.2017 №6 600,00",
         ".. № ",
         ".. № ",
     };
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(Line(n), expected[n - 1]) << "line " << n;
     // The fourth order of January is not shown but counts in the totals.
-    EXPECT_EQ(Value("SUM_T7R29C1"), "1200.00");
-    EXPECT_EQ(Value("SUM_T7R30C1"), "300.00");
-    EXPECT_EQ(Value("SUMR12C1"), "2100.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1\u202f200,00");
+    EXPECT_EQ(Value("SUM_T7R30C1"), "300,00");
+    EXPECT_EQ(Value("SUMR12C1"), "2\u202f100,00");
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
     view->RunScript("document.getElementById('PO_SUM4').scrollIntoView({block: 'center'}); 1",
                     nullptr);
@@ -84,7 +84,7 @@ TEST_F(Table6_7ViewTest, PlacesPaymentOrdersInTheBlockOfTheirMonth) {
 TEST_F(Table6_7ViewTest, AnOrderWithSumZeroLeavesItsLineToTheNext) {
     SetOrders({{"7", 0, Date(10, 4, 2017)}, {"8", 50, Date(11, 4, 2017)}});
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Line(1), "11.04.2017 №8 50.00");
+    EXPECT_EQ(Line(1), "11.04.2017 №8 50,00");
     EXPECT_EQ(Line(2), ".. № ");
 }
 
@@ -96,10 +96,10 @@ TEST_F(Table6_7ViewTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
                {"5", 0, Date(5, 3, 2017)},  // sum 0: the next order takes its line
                {"6", 60, Date(6, 3, 2017)}});
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Line(3), "12.01.2017 №3 300.00");
+    EXPECT_EQ(Line(3), "12.01.2017 №3 300,00");
     EXPECT_EQ(Line(4), ".. № ");
-    EXPECT_EQ(Line(7), "06.03.2017 №6 60.00");
-    EXPECT_EQ(Value("SUM_T7R29C1"), "1000.00");
+    EXPECT_EQ(Line(7), "06.03.2017 №6 60,00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1\u202f000,00");
     ASSERT_EQ(view->HiddenPayOrders().size(), 2u);
     EXPECT_EQ(view->HiddenPayOrders()[0].NUM, "4");
     EXPECT_EQ(view->HiddenPayOrders()[1].NUM, "5");
@@ -133,18 +133,18 @@ TEST_F(Table6_7ViewTest, OrdersBeyondTheLinesOfTheirMonthStayInTheReport) {
     ASSERT_TRUE(view->RefreshTotals(&document));
     EXPECT_EQ(nums(Block()), kept);
     EXPECT_EQ(Block().Table7.T7R29C1, 1000);
-    EXPECT_EQ(Value("SUM_T7R29C1"), "1000.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1\u202f000,00");
 
     // A payment-order line left: the month counts the hidden order too.
     ASSERT_TRUE(TypeInto("PO_SUM1", "150"));
-    EXPECT_EQ(Value("SUM_T7R29C1"), "1050.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "1\u202f050,00");
     EXPECT_EQ(nums(*view->WorkingCopy()), kept);
 
     // Shown again from the document (as after a save): the same January
     // lines; the order with sum 0 now comes after the one that took its
     // line, so it finds a line of its own. From then on the order stays.
     ASSERT_TRUE(view->LoadFromDocument(document, false));
-    EXPECT_EQ(Line(3), "12.01.2017 №3 300.00");
+    EXPECT_EQ(Line(3), "12.01.2017 №3 300,00");
     EXPECT_EQ(Line(8), "05.03.2017 №5 ");
     ASSERT_EQ(view->HiddenPayOrders().size(), 1u);
     EXPECT_EQ(view->HiddenPayOrders()[0].NUM, "4");
@@ -161,21 +161,21 @@ TEST_F(Table6_7ViewTest, MonthTotalsWithoutPaymentOrdersStayEditable) {
     ASSERT_TRUE(Load());
     EXPECT_FALSE(view->IsCellReadOnly("SUM_T7R30C1"));
     EXPECT_EQ(Colour("SUM_T7R30C1"), "ffed93");
-    EXPECT_EQ(Value("SUM_T7R30C1"), "500.00");
+    EXPECT_EQ(Value("SUM_T7R30C1"), "500,00");
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R29C1"));
-    EXPECT_EQ(Value("SUMR12C1"), "500.00");
+    EXPECT_EQ(Value("SUMR12C1"), "500,00");
 
     // Typed over, the quarter's sum follows at once.
     ASSERT_TRUE(TypeInto("SUM_T7R30C1", "700"));
-    EXPECT_EQ(Value("SUMR12C1"), "700.00");
-    EXPECT_EQ(Value("SUMR12C3"), "700.00");
+    EXPECT_EQ(Value("SUMR12C1"), "700,00");
+    EXPECT_EQ(Value("SUMR12C3"), "700,00");
 
     // With payment orders the month totals stay as the markup has them.
     SetOrders({{"1", 10, Date(1, 1, 2017)}});
     ASSERT_TRUE(Load());
     EXPECT_TRUE(view->IsCellReadOnly("SUM_T7R30C1"));
-    EXPECT_EQ(Value("SUM_T7R30C1"), "0.00");
-    EXPECT_EQ(Value("SUM_T7R29C1"), "10.00");
+    EXPECT_EQ(Value("SUM_T7R30C1"), "0,00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "10,00");
 }
 
 TEST_F(Table6_7ViewTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
@@ -204,8 +204,8 @@ TEST_F(Table6_7ViewTest, AMonthTotalTypedByHandReachesTheCheckAndThePrint) {
         EXPECT_NE(cell, "SUMR8C3") << Describe(document);
         EXPECT_NE(cell, "T7R18C1") << Describe(document);
     }
-    EXPECT_EQ(Value("SUMR12C1"), "700.00");
-    EXPECT_EQ(Value("SUMR18C3"), "1700.00");
+    EXPECT_EQ(Value("SUMR12C1"), "700,00");
+    EXPECT_EQ(Value("SUMR18C3"), "1\u202f700,00");
 
     // The print source.
     char* html = nullptr;
@@ -222,7 +222,7 @@ TEST_F(Table6_7ViewTest, ATable1TotalSwitchedBackStaysCalculated) {
     Block().Table6.RATE_MIS = 2;
     Block().Table6.RATE_DEC = 10;
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_EQ(Value("SUM_C6"), "1,80");
     ASSERT_TRUE(DoubleClick("SUM_C6"));
     ASSERT_FALSE(view->IsCellReadOnly("SUM_C6"));
     ASSERT_TRUE(TypeInto("SUM_C6", "99"));
@@ -230,12 +230,12 @@ TEST_F(Table6_7ViewTest, ATable1TotalSwitchedBackStaysCalculated) {
 
     ASSERT_TRUE(DoubleClick("SUM_C6"));
     ASSERT_TRUE(view->IsCellReadOnly("SUM_C6"));
-    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_EQ(Value("SUM_C6"), "1,80");
     // Another cell left, of either table: still the calculated value.
     ASSERT_TRUE(TypeInto("T7R1C1", "5"));
-    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_EQ(Value("SUM_C6"), "1,80");
     ASSERT_TRUE(TypeInto("C1", "5"));
-    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_EQ(Value("SUM_C6"), "1,80");
     EXPECT_DOUBLE_EQ(view->WorkingCopy()->Table6.T6_SUM_C6, 1.8);
 
     // And so does the report after a check.
@@ -244,30 +244,30 @@ TEST_F(Table6_7ViewTest, ATable1TotalSwitchedBackStaysCalculated) {
     document.CalculateReport();
     ASSERT_TRUE(view->RefreshTotals(&document));
     EXPECT_DOUBLE_EQ(Block().Table6.T6_SUM_C6, 1.8);
-    EXPECT_EQ(Value("SUM_C6"), "1.80");
+    EXPECT_EQ(Value("SUM_C6"), "1,80");
 }
 
 TEST_F(Table6_7ViewTest, LeavingACellOfTable1RecalculatesItsTotals) {
     Block().Table6.NC2 = 20.5;
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Value("SUM_R1C5"), "20.50");
+    EXPECT_EQ(Value("SUM_R1C5"), "20,50");
     ASSERT_TRUE(TypeInto("C2", "100"));
-    EXPECT_EQ(Value("SUM_R1C5"), "120.50");
+    EXPECT_EQ(Value("SUM_R1C5"), "120,50");
     EXPECT_EQ(view->WorkingCopy()->Table6.C2, 100);
     // The document is not touched by the live totals.
     EXPECT_EQ(Block().Table6.C2, 0);
 
     ASSERT_TRUE(TypeInto("RATE_MIS", "2,5"));
     ASSERT_TRUE(TypeInto("RATE_DEC", "10"));
-    EXPECT_EQ(Value("SUM_C6"), "2.25");
+    EXPECT_EQ(Value("SUM_C6"), "2,25");
     Screenshot("tables12-live-totals");
 }
 
 TEST_F(Table6_7ViewTest, CellsWhoseLeavingRecalculatesNothing) {
     Block().Table7.T7R42C1 = 1;
     ASSERT_TRUE(Load());
-    ASSERT_EQ(Value("SUMR18C3"), "1.00");
-    ASSERT_EQ(Value("SUM_T7R29C1"), "0.00");
+    ASSERT_EQ(Value("SUMR18C3"), "1,00");
+    ASSERT_EQ(Value("SUM_T7R29C1"), "0,00");
 
     // Changed on the page without the cell being left.
     view->SetText("PO_SUM3", "70");
@@ -278,20 +278,20 @@ TEST_F(Table6_7ViewTest, CellsWhoseLeavingRecalculatesNothing) {
     ASSERT_TRUE(TypeInto("T7R41C1", "5"));
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R42C1, 9);
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 5);
-    EXPECT_EQ(Value("SUMR18C3"), "1.00");
+    EXPECT_EQ(Value("SUMR18C3"), "1,00");
 
     // A payment-order number: kept, nothing recalculated. (The click into
     // it first leaves the cell that Tab went to, which recalculates table 2
     // from what the page shows: the 9 of "T7R42C1" and the order of line 3.)
     ASSERT_TRUE(TypeInto("NUM3", "12"));
-    EXPECT_EQ(Value("SUMR18C3"), "79.00");
-    EXPECT_EQ(Value("SUM_T7R29C1"), "70.00");
+    EXPECT_EQ(Value("SUMR18C3"), "79,00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "70,00");
     ASSERT_EQ(view->WorkingCopy()->PayOrderCount, 1);
     EXPECT_EQ(view->WorkingCopy()->PayOrders[0].NUM, "12");
 
     // A payment-order sum: all nine lines are read and the months follow.
     ASSERT_TRUE(TypeInto("PO_SUM1", "30"));
-    EXPECT_EQ(Value("SUM_T7R29C1"), "100.00");
+    EXPECT_EQ(Value("SUM_T7R29C1"), "100,00");
     EXPECT_EQ(view->WorkingCopy()->PayOrderCount, 2);
 }
 
@@ -300,7 +300,7 @@ TEST_F(Table6_7ViewTest, TabOutOfTheLastCellRecalculatesTable2) {
     view->SetText("T7R42C1", "4");  // changed without being left
     ASSERT_TRUE(TypeInto("T7R35C1", "33"));
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R35C1, 33);
-    EXPECT_EQ(Value("SUMR18C3"), "4.00");
+    EXPECT_EQ(Value("SUMR18C3"), "4,00");
 }
 
 TEST_F(Table6_7ViewTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
@@ -310,26 +310,26 @@ TEST_F(Table6_7ViewTest, DoubleClickOnAHandEnteredTotalShowsItRecalculated) {
     t.T7R6C1 = 2;
     t.T7R7C1 = 3;
     ASSERT_TRUE(Load());
-    EXPECT_EQ(Value("SUMR2C3"), "16.00");
+    EXPECT_EQ(Value("SUMR2C3"), "16,00");
 
     ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_FALSE(view->IsCellReadOnly("SUMR2C3"));
     EXPECT_EQ(Colour("SUMR2C3"), "ffed93");
     ASSERT_TRUE(TypeInto("SUMR2C3", "999"));
-    EXPECT_EQ(Value("SUMR8C3"), "999.00");
+    EXPECT_EQ(Value("SUMR8C3"), "999,00");
     // Another cell left keeps the total typed by hand.
     ASSERT_TRUE(TypeInto("T7R5C1", "5"));
-    EXPECT_EQ(Value("SUMR2C3"), "999");
-    EXPECT_EQ(Value("SUMR2C1"), "10.00");
-    EXPECT_EQ(Value("SUMR8C3"), "999.00");
+    EXPECT_EQ(Value("SUMR2C3"), "999,00");
+    EXPECT_EQ(Value("SUMR2C1"), "10,00");
+    EXPECT_EQ(Value("SUMR8C3"), "999,00");
     Screenshot("tables12-total-by-hand");
 
     view->SetText("T7R3C1", "20");  // changed without being left
     ASSERT_TRUE(DoubleClick("SUMR2C3"));
     EXPECT_TRUE(view->IsCellReadOnly("SUMR2C3"));
     EXPECT_EQ(Colour("SUMR2C3"), "ffffff");
-    EXPECT_EQ(Value("SUMR2C3"), "30.00");
-    EXPECT_EQ(Value("SUMR8C3"), "30.00");
+    EXPECT_EQ(Value("SUMR2C3"), "30,00");
+    EXPECT_EQ(Value("SUMR8C3"), "30,00");
 }
 
 TEST_F(Table6_7ViewTest, ValidationOfCellFormats) {
@@ -476,7 +476,7 @@ TEST_F(Table6_7ViewTest, AMalformedTotalEnteredByHand) {
     EXPECT_TRUE(view->IsCellReadOnly("SUM_R1C3"));
     EXPECT_EQ(Value("SUMR11C3"), "abc");  // until the totals are shown again
     ASSERT_TRUE(view->RefreshTotals(nullptr));
-    EXPECT_EQ(Value("SUMR11C3"), "0.00");
+    EXPECT_EQ(Value("SUMR11C3"), "0,00");
 }
 
 TEST_F(Table6_7ViewTest, SavesThePageAndRunsACheckAsTheShellDoes) {
@@ -514,8 +514,8 @@ TEST_F(Table6_7ViewTest, SavesThePageAndRunsACheckAsTheShellDoes) {
     // The total typed by hand reached the document, what follows from it too.
     EXPECT_EQ(b.Table7.T7_SUMR2C3, 77);
     EXPECT_EQ(b.Table7.T7_SUMR8C3, 82);
-    EXPECT_EQ(Value("SUMR8C3"), "82.00");
-    EXPECT_EQ(Value("SUMR12C1"), "30.00");
+    EXPECT_EQ(Value("SUMR8C3"), "82,00");
+    EXPECT_EQ(Value("SUMR12C1"), "30,00");
 }
 
 TEST_F(Table6_7ViewTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
@@ -526,9 +526,9 @@ TEST_F(Table6_7ViewTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
     ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // kept, though no total needs it
     ASSERT_TRUE(view->LoadPage());
     ASSERT_TRUE(WaitReady(view));
-    EXPECT_EQ(Value("C1"), "50.00");
-    EXPECT_EQ(Value("SUM_R1C4"), "50.00");
-    EXPECT_EQ(Value("T7R41C1"), "60.00");
+    EXPECT_EQ(Value("C1"), "50,00");
+    EXPECT_EQ(Value("SUM_R1C4"), "50,00");
+    EXPECT_EQ(Value("T7R41C1"), "60,00");
     EXPECT_EQ(Block().Table6.C1, 1);
     EXPECT_EQ(Block().Table7.T7R41C1, 2);
 }
@@ -572,9 +572,9 @@ TEST_F(Table6_7ViewTest, APageWithoutMostCellsIsHandledSilently) {
     ASSERT_TRUE(view->LoadFromDocument(document, false));
     // Line 1 has no sum cell and counts as taken; line 3 neither, so the
     // second order is not shown.
-    EXPECT_EQ(Value("PO_SUM2"), "10.00");
+    EXPECT_EQ(Value("PO_SUM2"), "10,00");
     EXPECT_EQ(Value("NUM2"), "1");
-    EXPECT_EQ(Value("C1"), "5.00");
+    EXPECT_EQ(Value("C1"), "5,00");
 
     RQTarvikDocument checked;
     EXPECT_FALSE(view->ValidateCells(checked));  // missing date cells fail

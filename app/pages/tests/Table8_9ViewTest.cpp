@@ -28,11 +28,11 @@ TEST_F(Table8_9ViewTest, TheCellsAndZeroTotalsShowTheReport) {
     block.Table9.M5 = 4;
     Show(document);
     EXPECT_EQ(User().Value("T6R4C1"), "3");
-    EXPECT_EQ(User().Value("T6R9C2"), "77.70");
+    EXPECT_EQ(User().Value("T6R9C2"), "77,70");
     EXPECT_EQ(User().Value("M5"), "4");
     EXPECT_EQ(User().Value("T6R3C1"), "");
     // The totals show zero (they are not sums of these cells).
-    EXPECT_EQ(User().Value("SUM_R10C4"), "0.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "0,00");
     EXPECT_EQ(User().Value("SUM_R4C3"), "0");
     EXPECT_EQ(Colour("SUM_R10C4"), "ffffff");
 }
@@ -42,14 +42,14 @@ TEST_F(Table8_9ViewTest, LeavingACellThatEntersATotalUpdatesIt) {
     document.GetForm4Struct()->Chapter2.Table8.T6R3C2 = 100;
     document.GetForm4Struct()->Chapter2.Table8.T8_SUM_R10C4 = 100;
     auto* view = Show(document);
-    EXPECT_EQ(User().Value("SUM_R10C4"), "100.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "100,00");
 
     Enter("T6R8C2", "500");
-    EXPECT_EQ(User().Value("SUM_R10C4"), "600.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "600,00");
     Enter("T6R4C2", "50");  // not part of the total
-    EXPECT_EQ(User().Value("SUM_R10C4"), "600.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "600,00");
     Enter("T6R3C1", "9");  // a count: the amounts are summed again
-    EXPECT_EQ(User().Value("SUM_R10C4"), "600.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "600,00");
     Enter("M2", "5");
     EXPECT_EQ(User().Value("SUM_R4C3"), "0");
     Enter("M3", "2");
@@ -68,7 +68,7 @@ TEST_F(Table8_9ViewTest, AHandEnteredTotalReachesTheReportAndGoesBackToCalculate
     EXPECT_EQ(Colour("SUM_R10C4"), "ffed93");
     Enter("SUM_R10C4", "1000");
     Enter("T6R8C2", "5");
-    EXPECT_EQ(User().Value("SUM_R10C4"), "1000");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "1\u202f000,00");
     Screenshot("tables3_4-hand-total");
 
     // The check: the page into the report, the report's calculation, the
@@ -84,10 +84,10 @@ TEST_F(Table8_9ViewTest, AHandEnteredTotalReachesTheReportAndGoesBackToCalculate
     // Calculated again, it shows the total of the page at once.
     ASSERT_TRUE(User().DoubleClick("SUM_R10C4"));
     EXPECT_TRUE(view->IsCellReadOnly("SUM_R10C4"));
-    EXPECT_EQ(User().Value("SUM_R10C4"), "15.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "15,00");
     EXPECT_EQ(Colour("SUM_R10C4"), "ffffff");
     ASSERT_TRUE(User().LeaveWithTab("SUM_R10C4"));
-    EXPECT_EQ(User().Value("SUM_R10C4"), "15.00");
+    EXPECT_EQ(User().Value("SUM_R10C4"), "15,00");
 
     // A reset makes a hand-entered total calculated again.
     ASSERT_TRUE(User().DoubleClick("SUM_R4C3"));

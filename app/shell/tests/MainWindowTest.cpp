@@ -1,5 +1,6 @@
 // The main window without a report: the command states, the start dialog,
 // the About box, the findings list, a failed open, the settings.
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
@@ -132,6 +133,30 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
         EXPECT_EQ(found->GetLabel().utf8_string(), tool.text);
         EXPECT_EQ(found->GetLongHelp().utf8_string(), tool.prompt);
     }
+}
+
+// A screen reader says a toolbar button's caption: the accessible name of
+// the button (and of its tool item) is the command's caption.
+TEST_F(MainWindowTest, ToolbarButtonsCarryTheirCaptionsAsAccessibleNames) {
+    wxToolBar* tools = frame_->ToolBar();
+    GtkWidget* widget = static_cast<GtkWidget*>(tools->GetHandle());
+    while (widget && !GTK_IS_TOOLBAR(widget) && GTK_IS_BIN(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    ASSERT_TRUE(widget && GTK_IS_TOOLBAR(widget));
+    GtkToolbar* bar = GTK_TOOLBAR(widget);
+    ASSERT_EQ(gtk_toolbar_get_n_items(bar), static_cast<int>(tools->GetToolsCount()));
+    int buttons = 0;
+    for (int i = 0; i < gtk_toolbar_get_n_items(bar); ++i) {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(i);
+        if (tool->IsSeparator()) continue;
+        GtkWidget* item = GTK_WIDGET(gtk_toolbar_get_nth_item(bar, i));
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(item));
+        ASSERT_NE(button, nullptr);
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(button));
+        EXPECT_EQ(std::string(name ? name : ""), tool->GetLabel().utf8_string()) << i;
+        ++buttons;
+    }
+    EXPECT_EQ(buttons, 7);
 }
 
 TEST_F(MainWindowTest, CancellingTheOpenDialogFromTheStartLeavesAnEmptyWindow) {

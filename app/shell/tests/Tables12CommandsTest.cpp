@@ -92,7 +92,7 @@ TEST_F(Tables12CommandsTest, FourOrdersOfAMonthSurviveCheckSaveAndReopen) {
     EXPECT_FALSE(view_->IsModified());
     EXPECT_EQ(Cell("NUM3"), "103");
     EXPECT_EQ(Cell("NUM4"), "");
-    EXPECT_EQ(Cell("SUM_T7R29C1"), "1000.00");
+    EXPECT_EQ(Cell("SUM_T7R29C1"), "1\u202f000,00");
 
     {
         RQDialogScript script;
@@ -102,7 +102,7 @@ TEST_F(Tables12CommandsTest, FourOrdersOfAMonthSurviveCheckSaveAndReopen) {
     const RQForm4Chapter2& block = view_->Document().GetForm4Struct()->Chapter2;
     EXPECT_EQ(Numbers(block), kept);
     EXPECT_EQ(block.Table7.T7R29C1, 1000);
-    EXPECT_EQ(Cell("SUM_T7R29C1"), "1000.00");
+    EXPECT_EQ(Cell("SUM_T7R29C1"), "1\u202f000,00");
 
     // The print form has all four in the block of the first month (before
     // the lines of the second), in their order.
@@ -136,7 +136,7 @@ TEST_F(Tables12CommandsTest, FourOrdersOfAMonthSurviveCheckSaveAndReopen) {
         ASSERT_TRUE(view_->OpenReportFile(wxString::FromUTF8(target)));
     }
     EXPECT_EQ(Numbers(view_->Document().GetForm4Struct()->Chapter2), kept);
-    EXPECT_EQ(Cell("SUM_T7R29C1"), "1000.00");
+    EXPECT_EQ(Cell("SUM_T7R29C1"), "1\u202f000,00");
     EXPECT_FALSE(view_->IsModified());
 
     // The requisites changed: the pages are shown anew without a word, and
@@ -175,7 +175,7 @@ TEST_F(Tables12CommandsTest, AMonthTotalTypedByHandPassesTheFirstCheck) {
     user.Key('A', wxMOD_CONTROL);
     user.Type("272");
     ASSERT_TRUE(user.LeaveWithTab("SUM_T7R30C1"));
-    EXPECT_EQ(Cell("SUMR12C1"), "544.00");
+    EXPECT_EQ(Cell("SUMR12C1"), "544,00");
     EXPECT_TRUE(view_->IsModified());
 
     {
