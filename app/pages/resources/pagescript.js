@@ -310,7 +310,23 @@
         return name;
     }
 
+    // A page of many rows (a big SKE table) is not named whole: naming one
+    // cell reads its table, so that naming all of them would take minutes.
+    // There each cell is named as it takes the focus, which is when a
+    // screen reader says it.
+    var NAMED_WHOLE_UP_TO = 3000;
+
+    function isLargePage() {
+        return document.getElementsByTagName('input').length > NAMED_WHOLE_UP_TO;
+    }
+
+    function nameOne(cell) {
+        var name = nameOf(cell, new Map());
+        if (name && cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
+    }
+
     function nameCells() {
+        if (isLargePage()) return;
         var cache = new Map();
         var cells = document.querySelectorAll('input, textarea');
         for (var i = 0; i < cells.length; i++) {
@@ -421,7 +437,9 @@
                   input: isInput(e)});
         },
         focusin: function (event) {
-            if (isInput(event.target)) reveal(event.target);
+            if (!isInput(event.target)) return;
+            if (isLargePage()) nameOne(event.target);
+            reveal(event.target);
         },
         focusout: function (event) {
             if (!isInput(event.target)) return;

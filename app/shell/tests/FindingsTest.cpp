@@ -134,7 +134,7 @@ TEST_F(FindingsTest, TheExpectedAmountGoesIntoItsCellWithCtrlEnterAndTheFindingI
     sim.Char(WXK_RETURN, wxMOD_CONTROL);
     Settle(300);
     EXPECT_EQ(findings->Size(), before);
-    EXPECT_EQ(PageCell(SlotTable6_7, "T7R18C1").rfind("4729", 0), 0u)
+    EXPECT_EQ(PageCell(SlotTable6_7, "T7R18C1").rfind("4\u202F729", 0), 0u)
         << PageCell(SlotTable6_7, "T7R18C1");
 
     // Ctrl+Enter on the fund's debt: the amount is in the cell, as typed,

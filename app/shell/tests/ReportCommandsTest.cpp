@@ -107,7 +107,7 @@ TEST_F(ReportCommandsTest, TheFirstReportTakesEveryTabFromThePagesMadeBeforeIt) 
         EXPECT_EQ(preloaded.count(view_->Page(RQPageSlot(slot))), 1u) << slot;
     EXPECT_EQ(madePages(), preloaded);
     EXPECT_EQ(Cell(SlotSKE, "OKVED_2"), "01.12");
-    EXPECT_EQ(Cell(SlotSKE, "FOT_1"), "180000.00");
+    EXPECT_EQ(Cell(SlotSKE, "FOT_1"), "180\u202F000,00");
     EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
 }
 
@@ -119,7 +119,8 @@ TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
     EXPECT_TRUE(frame_->RequisitesFlag() && frame_->CheckFlag() && frame_->PrintFlag() &&
                 frame_->SaveFlag());
     EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
-    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2").rfind("300000", 0), 0u) << Cell(SlotTable6_7, "T1R3C2");
+    EXPECT_EQ(Cell(SlotTable6_7, "T1R3C2").rfind("300\u202F000", 0), 0u)
+        << Cell(SlotTable6_7, "T1R3C2");
     EXPECT_EQ(Cell(SlotTable8_9, "T6R3C1"), "10");
     EXPECT_FALSE(view_->IsModified());
     EXPECT_EQ(view_->FilePath().utf8_string(), TempPath("7701234567_2017_03.xml"));

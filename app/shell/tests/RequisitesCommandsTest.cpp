@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "CTarvikApp.h"
+#include "NumberText.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQGuiHarness.h"
@@ -63,7 +64,12 @@ protected:
         user.Key('A', wxMOD_CONTROL);
         user.Type(text);
         ASSERT_TRUE(user.LeaveWithTab(id)) << id;
-        ASSERT_EQ(user.Value(id), text) << id;
+        // An amount left is shown in the Russian form: the same amount.
+        const std::string shown = user.Value(id);
+        if (shown == text) return;
+        const auto typed = tarvik::numbers::ReadTypedAmount(text);
+        const auto read = tarvik::numbers::ReadTypedAmount(shown);
+        ASSERT_TRUE(typed && read && typed->value == read->value) << id << ": " << shown;
     }
 };
 
