@@ -247,7 +247,7 @@ void RQForm4Table6_1View::RefreshRunningTotals(int row) {
         const RunningField& field = kRunningFields[i];
         target.*field.Total = calculated[0].*field.Total;
         writes.SetText(RQCellChecks::RowCellId(field.Id, row),
-                       RQCellText::FormatAmount(target.*field.Total));
+                       RQCellText::ShowAmount(target.*field.Total));
     }
     if (!writes.Empty()) RunBatch(writes);
 }

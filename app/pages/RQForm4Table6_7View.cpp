@@ -633,7 +633,7 @@ void RQForm4Table6_7View::ApplyTotals(const RQCellBatch& reads, const TotalsStat
             if (!reads.Succeeded(state.runningReadOnly[i])) continue;
             const Table6Field total = RunningCells[i].total;
             block.Table6.*total = calculated.*total;
-            writes.SetText(RunningCells[i].id, RQCellText::FormatAmount(block.Table6.*total));
+            writes.SetText(RunningCells[i].id, RQCellText::ShowAmount(block.Table6.*total));
         }
         RQTarvikDocument::CalculateTable6(&block.Table6);
     }
