@@ -68,10 +68,14 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     return held;
 }
 
-std::optional<wxPoint> ElementCentre(RQHtmlView& view, const std::string& id) {
+namespace {
+
+// Where the element's centre is in the page's view, scrolled to the middle
+// first when asked.
+std::optional<wxPoint> CentreInView(RQHtmlView& view, const std::string& id, bool scroll) {
     std::string script = "(function () { var e = document.getElementById(" +
-                         nlohmann::json(id).dump() +
-                         "); if (!e) return ''; e.scrollIntoView({block: 'center'});"
+                         nlohmann::json(id).dump() + "); if (!e) return '';" +
+                         (scroll ? " e.scrollIntoView({block: 'center'});" : "") +
                          " var r = e.getBoundingClientRect();"
                          " return JSON.stringify([Math.round(r.left + r.width / 2),"
                          " Math.round(r.top + r.height / 2)]); })()";
@@ -79,7 +83,36 @@ std::optional<wxPoint> ElementCentre(RQHtmlView& view, const std::string& id) {
     if (!view.RunScript(script, &output)) return std::nullopt;
     auto xy = nlohmann::json::parse(output, nullptr, false);
     if (!xy.is_array() || xy.size() != 2) return std::nullopt;
-    return view.GetWebView()->ClientToScreen(wxPoint(xy[0].get<int>(), xy[1].get<int>()));
+    return wxPoint(xy[0].get<int>(), xy[1].get<int>());
+}
+
+// Lets the page draw two frames.
+void WaitTwoFrames(RQHtmlView& view) {
+    view.RunScript(
+        "window.harnessFrames = 0; requestAnimationFrame(function () {"
+        " requestAnimationFrame(function () { window.harnessFrames = 2; }); }); 1",
+        nullptr);
+    PumpUntil([&] {
+        std::string frames;
+        view.RunScript("String(window.harnessFrames)", &frames);
+        return frames == "2";
+    });
+}
+
+}  // namespace
+
+std::optional<wxPoint> ElementCentre(RQHtmlView& view, const std::string& id) {
+    // A scroll the page still owes (the focus moved by Tab reveals its cell
+    // a little later) would move the element from under the pointer: aim
+    // only once the element stays where it is.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto aimed = CentreInView(view, id, true);
+        if (!aimed) return std::nullopt;
+        WaitTwoFrames(view);
+        if (CentreInView(view, id, false) == aimed)
+            return view.GetWebView()->ClientToScreen(*aimed);
+    }
+    return std::nullopt;
 }
 
 std::string FileUrl(const std::string& path) {

@@ -73,11 +73,21 @@ void PageViewTest::Retype(const std::string& id, const std::string& text) {
 }
 
 bool PageViewTest::TypeInto(const std::string& id, const std::string& text) {
-    if (!User().Click(id)) return false;
+    if (!User().Click(id)) {
+        ADD_FAILURE() << "the click did not put the focus into " << id << " (it is in '"
+                      << User().ActiveId() << "')";
+        return false;
+    }
     // Select what the cell holds, so that typing replaces it.
     view_->RunScript("document.activeElement.select(); 1", nullptr);
     User().Type(text);
-    return User().LeaveWithTab(id);
+    if (!User().LeaveWithTab(id)) {
+        ADD_FAILURE() << "Tab out of " << id << " was not reported (last cell left: '"
+                      << view_->NoticesHandled().lastCellLeft << "', focus in '"
+                      << User().ActiveId() << "')";
+        return false;
+    }
+    return true;
 }
 
 bool PageViewTest::DoubleClick(const std::string& id) {
