@@ -37,7 +37,7 @@ std::string ScriptLiteral(const std::string& text) {
 }
 
 // The page script with the key tables of the filter filled in, after the
-// amount rule it uses.
+// amount rule and the window onto long tables it uses.
 std::string PageScript() {
     std::string script(EmbeddedText(tarvik_pages_pagescript, tarvik_pages_pagescript_size));
     nlohmann::json keys = nlohmann::json::array();
@@ -48,7 +48,8 @@ std::string PageScript() {
                 nlohmann::json(RQCellText::StrongStringForbidden).dump());
     ReplaceOnce(script, "/*HANDLER*/'tarvik'", nlohmann::json(kMessageHandler).dump());
     std::string amounts(EmbeddedText(tarvik_pages_amounts, tarvik_pages_amounts_size));
-    return amounts + "\n" + script;
+    std::string rows(EmbeddedText(tarvik_pages_rowwindow, tarvik_pages_rowwindow_size));
+    return amounts + "\n" + rows + "\n" + script;
 }
 
 bool IsJavaScript(std::string language) {

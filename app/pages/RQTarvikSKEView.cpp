@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "RQCellChecks.h"
@@ -91,16 +92,30 @@ std::string AttributeText(const std::string& text) {
     return escaped;
 }
 
-std::string ValueText(const Column& column, const RQForm4TableSKE& row) {
+// The text a cell of the row shows.
+std::string CellText(const Column& column, const RQForm4TableSKE& row) {
     switch (column.Kind) {
         case FieldKind::Text:
-            return AttributeText(row.*column.Text);
+            return row.*column.Text;
         case FieldKind::Int:
             return RQCellText::FormatInt(row.*column.Int);
         case FieldKind::Amount:
             return RQCellText::ShowAmount(row.*column.Amount);
     }
     return {};
+}
+
+// The rows the page is written with: the first, which gives the window onto
+// the table the height of a row; the window brings in the rows in view from
+// the texts it keeps, faster than the page's parser would write them.
+constexpr std::size_t kFirstRowsWritten = 1;
+
+// The spacer rows that stand for the rows out of the page, above and below.
+constexpr const char* kRowsBefore = "SKE_ROWS_BEFORE";
+constexpr const char* kRowsAfter = "SKE_ROWS_AFTER";
+
+std::string SpacerRowHtml(const char* id) {
+    return std::string("\n<tr id='") + id + "' aria-hidden='true' style='height:0'></tr>\n";
 }
 
 // The sentence about a table too large to show (UTF-8).
@@ -131,7 +146,10 @@ const CellDescription RQTarvikSKEView::SKECells[15] = {
 RQTarvikSKEView::~RQTarvikSKEView() = default;
 
 std::string RQTarvikSKEView::BuildSKERowHtml(int r, const RQForm4TableSKE* row) {
-    const std::string number = std::to_string(r);
+    return RowHtml(std::to_string(r), row);
+}
+
+std::string RQTarvikSKEView::RowHtml(const std::string& number, const RQForm4TableSKE* row) {
     std::string html = kRowStart;
     for (int i = 0; i < int(std::size(SKECells)); ++i) {
         const Column& column = kColumns[i];
@@ -143,7 +161,7 @@ std::string RQTarvikSKEView::BuildSKERowHtml(int r, const RQForm4TableSKE* row) 
         html += "' cppType='";
         html += column.CppType;
         html += "'";
-        if (row) html += " value='" + ValueText(column, *row) + "'";
+        if (row) html += " value='" + AttributeText(CellText(column, *row)) + "'";
         html += "/></td>\n";
     }
     html += kRowEnd;
@@ -192,24 +210,58 @@ int RQTarvikSKEView::BuildPage() {
     result = GetHtmlText(HTML_DOC_SKE_HEAD, buffer, size);
     if (result != 1) return result;
 
+    // The page is written with its first row; the others come into it as
+    // they come into view, from the texts the window onto the table keeps.
     std::string page;
+    nlohmann::json texts = nlohmann::json::array();
     try {
         page.assign(head.get(), size);
         head.reset();
-        if (IsTooLarge())
+        if (IsTooLarge()) {
             page += TooLargeRowHtml(rows_.size());
-        else
-            for (std::size_t r = 0; r < rows_.size(); ++r)
+        } else {
+            page += SpacerRowHtml(kRowsBefore);
+            for (std::size_t r = 0; r < rows_.size() && r < kFirstRowsWritten; ++r)
                 page += BuildSKERowHtml(int(r) + 1, shown_[r] ? &rows_[r] : nullptr);
+            page += SpacerRowHtml(kRowsAfter);
+            for (std::size_t r = 0; r < rows_.size(); ++r) {
+                nlohmann::json row = nlohmann::json::array();
+                for (const Column& column : kColumns)
+                    row.push_back(shown_[r] ? CellText(column, rows_[r]) : std::string());
+                texts.push_back(std::move(row));
+            }
+        }
     } catch (const std::bad_alloc&) {
-        // What fitted is shown.
+        ResetDocument();  // the empty page
+        return 0;
     }
     page += kPageEnd;
 
     if (!ResetDocument() || !WriteHtml(page)) return 0;
+    if (!IsTooLarge() && !OpenRowWindow(std::move(texts))) return 0;
     rowCount_ = int(rows_.size());
     SetPageReady(true);
     return 1;
+}
+
+bool RQTarvikSKEView::OpenRowWindow(nlohmann::json texts) {
+    nlohmann::json prefixes = nlohmann::json::array();
+    for (const CellDescription& cell : SKECells) prefixes.push_back(cell.Id);
+    const std::size_t count = texts.size();
+    const nlohmann::json options = {
+        {"before", kRowsBefore},
+        {"after", kRowsAfter},
+        {"template", RowHtml("{ROW}", nullptr)},
+        {"prefixes", std::move(prefixes)},
+        {"texts", std::move(texts)},
+        {"shown", std::min(count, kFirstRowsWritten)},
+    };
+    std::string answer;
+    return RunScript("String(tarvikOpenRowWindow(" +
+                         options.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                         "))",
+                     &answer) &&
+           answer == std::to_string(count);
 }
 
 bool RQTarvikSKEView::LoadPage() {

@@ -2,10 +2,14 @@
 // classification units. The page is not loaded from an address: the view
 // takes the leading part of the page from the page library, generates one
 // table row per SKE row of the report with the values in the markup and
-// writes the whole text into an empty page. The rows are fixed by the
-// report; nothing is recalculated on this page.
+// writes the text into an empty page. A long table is shown through a
+// window: the page holds the rows in view and keeps the texts of the others
+// (resources/rowwindow.js), and a cell out of the page answers the cell
+// operations as one in it. The rows are fixed by the report; nothing is
+// recalculated on this page.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -66,6 +70,11 @@ protected:
 private:
     // Generates and writes the page from the working rows.
     int BuildPage();
+    // The markup of a row, numbered with the text given.
+    static std::string RowHtml(const std::string& number, const RQForm4TableSKE* row);
+    // Hands every row's texts to the page, which shows the rows in view
+    // and keeps the others.
+    bool OpenRowWindow(nlohmann::json texts);
 
     int rowCount_ = 0;
     std::vector<RQForm4TableSKE> rows_;

@@ -6,8 +6,13 @@
 (function (ops) {
     'use strict';
 
+    // The cell, or, in a table shown through a window, the cell as it is
+    // kept while its row is out of the page.
     function byId(id) {
-        return typeof id === 'string' && id !== '' ? document.getElementById(id) : null;
+        if (typeof id !== 'string' || id === '') return null;
+        var e = document.getElementById(id);
+        if (!e && window.tarvikRowWindow) e = window.tarvikRowWindow.cell(id);
+        return e;
     }
 
     function hasTextValue(e) {
@@ -68,7 +73,7 @@
     // transparent.
     function colorOf(e) {
         var m = /^rgba?\((\d+),\s*(\d+),\s*(\d+)(?:,\s*([\d.]+))?\)$/.exec(
-            window.getComputedStyle(e).backgroundColor);
+            e.outOfPage ? e.shownColour() : window.getComputedStyle(e).backgroundColor);
         if (!m || (m[4] !== undefined && Number(m[4]) === 0)) return '';
         var hex = '';
         for (var i = 1; i <= 3; i++) hex += ('0' + Number(m[i]).toString(16)).slice(-2);
@@ -119,7 +124,7 @@
         case 'setChecked': e.checked = op[2]; return true;
         case 'setColor': return setColor(e, op[2], op[3]);
         case 'setCalculated': setCalculated(e, op[2]); return true;
-        case 'focus': e.focus(); return document.activeElement === e;
+        case 'focus': e.focus(); return document.activeElement === byId(op[1]);
         case 'exchange':
             // A cell the user fills in is read when the exchange goes from
             // the page; otherwise the text is written.

@@ -113,3 +113,114 @@ TEST_F(SkeViewTest, RowsBeyondTheReportAreEmptyAndAMissingCellEndsTheRead) {
     ASSERT_EQ(report.SKECount, ReportWithSkeRows().GetForm4Struct()->SKECount);
     EXPECT_EQ(report.SKERows[0].OKVED, "01.11");
 }
+
+// A long table: the page holds the rows in view, the others are kept for it
+// and answer the view's reads and writes as cells in the page do.
+class SkeRowWindowTest : public SkeViewTest {
+protected:
+    static constexpr int Rows = 1000;
+
+    static RQTarvikDocument LongReport() {
+        RQTarvikDocument document;
+        RQForm4& report = *document.GetForm4Struct();
+        report.SKECount = Rows;
+        report.AllocTableSKE();
+        for (int r = 0; r < Rows; ++r) {
+            report.SKERows[r].OKVED = "01." + std::to_string(r + 1);
+            report.SKERows[r].FOT = r + 1;
+        }
+        return document;
+    }
+
+    RQTarvikSKEView* view = nullptr;
+
+    int InputsInPage() {
+        std::string count;
+        view->RunScript("String(document.getElementsByTagName('input').length)", &count);
+        return count.empty() ? -1 : std::stoi(count);
+    }
+    // Scrolls the page so that the row is at the top and waits until the
+    // window has brought it in.
+    bool ScrollToRow(int row) {
+        std::string done;
+        view->RunScript(
+            "(function () { var w = window.tarvikRowWindow;"
+            " window.scrollTo(0, w.before.getBoundingClientRect().top + window.scrollY + " +
+                std::to_string(row - 1) + " * w.rowHeight); return 'ok'; })()",
+            &done);
+        return done == "ok" && RQGuiHarness::PumpUntil([&] {
+                   std::string present;
+                   view->RunScript(
+                       "document.getElementById('FOT_" + std::to_string(row) + "') ? 'y' : 'n'",
+                       &present);
+                   return present == "y";
+               });
+    }
+};
+
+TEST_F(SkeRowWindowTest, ThePageHoldsTheRowsInViewAndEveryRowIsReadAndWritten) {
+    view = Build(Rows, LongReport());
+    EXPECT_EQ(view->RowCount(), Rows);
+    EXPECT_GT(InputsInPage(), 15 * 20);
+    EXPECT_LT(InputsInPage(), 15 * 120);
+    // A row out of the page answers with its values, and takes new ones.
+    EXPECT_EQ(User().Value("OKVED_900"), "01.900");
+    EXPECT_EQ(User().Value("FOT_900"), "900,00");
+    EXPECT_FALSE(HasCell("FOT_1001"));
+    ASSERT_TRUE(view->SetText("C1_900", "12,5"));
+
+    // Scrolled to the end, the last rows come in with what they hold, and
+    // the first rows leave with what the user typed into them.
+    Retype("C2_1", "7,25");
+    ASSERT_TRUE(User().LeaveWithTab("C2_1"));
+    ASSERT_TRUE(ScrollToRow(995));
+    EXPECT_LT(InputsInPage(), 15 * 120);
+    EXPECT_EQ(User().Value("FOT_1000"), "1\u202F000,00");
+    ASSERT_TRUE(TypeInto("C3_1000", "3"));
+    ASSERT_TRUE(ScrollToRow(890));
+    EXPECT_EQ(User().Value("C1_900"), "12,5");
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4& report = *saved.GetForm4Struct();
+    ASSERT_EQ(report.SKECount, Rows);
+    EXPECT_DOUBLE_EQ(report.SKERows[0].C2, 7.25);
+    EXPECT_DOUBLE_EQ(report.SKERows[899].C1, 12.5);
+    EXPECT_DOUBLE_EQ(report.SKERows[999].C3, 3);
+    EXPECT_DOUBLE_EQ(report.SKERows[499].FOT, 500);
+    EXPECT_EQ(report.SKERows[499].OKVED, "01.500");
+}
+
+TEST_F(SkeRowWindowTest, AFindingOutOfThePageIsColouredAndShownWhenFocused) {
+    view = Build(Rows, LongReport());
+    ASSERT_TRUE(view->SetText("ID_RISC_700", "1x"));
+    RQTarvikDocument document;
+    EXPECT_FALSE(view->ValidateCells(document));
+    ASSERT_EQ(document.GetErrorCells()->Size(), 1) << Describe(document);
+    EXPECT_EQ(document.GetErrorCells()->Get(0)->CellId, "ID_RISC_700");
+    EXPECT_EQ(Colour("ID_RISC_700"), "f6c1c1");
+    EXPECT_EQ(Colour("ID_RISC_699"), "ffed93");
+
+    // Going to the finding brings its row in, coloured and told in words.
+    view->FocusCell("ID_RISC_700");
+    EXPECT_EQ(User().ActiveId(), "ID_RISC_700");
+    std::string invalid;
+    view->RunScript("document.getElementById('ID_RISC_700').getAttribute('aria-invalid')",
+                    &invalid);
+    EXPECT_EQ(invalid, "true");
+    EXPECT_EQ(Colour("ID_RISC_700"), "f6c1c1");
+    Screenshot("ske-window-finding");
+
+    // Tab goes on from the last cell of a row into the next row, also at
+    // the edge of the rows in the page.
+    ASSERT_TRUE(ScrollToRow(1));
+    std::string lastInPage;
+    view->RunScript("String(window.tarvikRowWindow.end)", &lastInPage);
+    ASSERT_FALSE(lastInPage.empty());
+    const std::string edge = std::to_string(std::stoi(lastInPage));
+    ASSERT_TRUE(User().Click("RECKON_" + edge));
+    ASSERT_TRUE(User().LeaveWithTab("RECKON_" + edge));
+    EXPECT_TRUE(RQGuiHarness::PumpUntil([&] {
+        return User().ActiveId() == "OKVED_" + std::to_string(std::stoi(edge) + 1);
+    })) << User().ActiveId();
+}

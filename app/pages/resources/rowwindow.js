@@ -1,0 +1,297 @@
+// A table of many rows shown through a window: the page holds the cells of
+// the rows in view and a margin of rows around them, two spacer rows stand
+// for the others, and the texts and states of every row's cells are kept
+// here. A row comes into the page with the markup of the view's rows (its
+// template, with the row's number for "{ROW}") and with what was kept of it;
+// a row that leaves the page leaves what it shows here. The cell operations
+// reach a cell out of the page through window.tarvikRowWindow.cell(id),
+// which answers as the cell itself would.
+(function () {
+    'use strict';
+
+    var MARGIN = 10;  // rows kept in the page beyond the view, on each side
+
+    // Normalises a colour the way a style does, '' when it refuses it.
+    var scratch = document.createElement('span');
+    function styleColour(colour) {
+        scratch.style.backgroundColor = '';
+        scratch.style.backgroundColor = String(colour);
+        return scratch.style.backgroundColor;
+    }
+
+    // The background a cell of the class with that inline colour shows.
+    var shownColours = new Map();
+    function computedColour(className, inline) {
+        var key = className + '|' + inline;
+        if (!shownColours.has(key)) {
+            var probe = document.createElement('input');
+            probe.className = className;
+            probe.style.backgroundColor = inline;
+            probe.style.position = 'absolute';
+            probe.style.visibility = 'hidden';
+            var table = document.querySelector('table') || document.body;
+            table.appendChild(probe);
+            shownColours.set(key, window.getComputedStyle(probe).backgroundColor);
+            probe.remove();
+        }
+        return shownColours.get(key);
+    }
+
+    // What a cell shows beside its text; null while it is as its template
+    // made it.
+    function stateOf(input) {
+        var state = {
+            colour: input.style.backgroundColor,
+            readOnly: input.readOnly,
+            className: input.className,
+            attributes: {}
+        };
+        ['aria-invalid', 'aria-description', 'data-tarvik-invalid'].forEach(function (name) {
+            if (input.hasAttribute(name)) state.attributes[name] = input.getAttribute(name);
+        });
+        return state;
+    }
+
+    function applyState(input, state) {
+        input.style.backgroundColor = state.colour;
+        input.readOnly = state.readOnly;
+        input.className = state.className;
+        Object.keys(state.attributes).forEach(function (name) {
+            input.setAttribute(name, state.attributes[name]);
+        });
+    }
+
+    function RowWindow(options) {
+        this.before = document.getElementById(options.before);
+        this.after = document.getElementById(options.after);
+        this.template = options.template;
+        this.prefixes = options.prefixes;
+        this.texts = options.texts;  // per row, the texts of its cells
+        this.states = new Map();     // row * columns + column: a state
+        this.first = 0;              // the rows in the page: [first, end)
+        this.end = options.shown;
+        this.rowHeight = 0;
+        this.columnOf = {};
+        for (var i = 0; i < this.prefixes.length; i++) this.columnOf[this.prefixes[i]] = i;
+    }
+
+    RowWindow.prototype.rowElement = function (r) {
+        var input = document.getElementById(this.prefixes[0] + '_' + (r + 1));
+        return input ? input.closest('tr') : null;
+    };
+
+    RowWindow.prototype.measure = function () {
+        var row = this.rowElement(this.first);
+        if (row && row.getBoundingClientRect().height > 0)
+            this.rowHeight = row.getBoundingClientRect().height;
+        return this.rowHeight > 0;
+    };
+
+    RowWindow.prototype.setSpacers = function () {
+        this.before.style.height = (this.first * this.rowHeight) + 'px';
+        this.after.style.height = ((this.texts.length - this.end) * this.rowHeight) + 'px';
+    };
+
+    // Makes row r's element from the template and what is kept of it.
+    RowWindow.prototype.makeRow = function (r) {
+        var holder = document.createElement('tbody');
+        holder.innerHTML = this.template.split('{ROW}').join(String(r + 1));
+        var row = holder.firstElementChild;
+        for (var i = 0; i < this.prefixes.length; i++) {
+            var input = row.querySelector('#' + this.prefixes[i] + '_' + (r + 1));
+            if (!input) continue;
+            input.value = this.texts[r][i];
+            var state = this.states.get(r * this.prefixes.length + i);
+            if (state) applyState(input, state);
+        }
+        return row;
+    };
+
+    // Keeps what row r shows and takes it out of the page. A focused cell
+    // is left first, so that the view hears of it as of any cell left.
+    RowWindow.prototype.dropRow = function (r) {
+        var row = this.rowElement(r);
+        if (!row) return;
+        if (row.contains(document.activeElement)) document.activeElement.blur();
+        for (var i = 0; i < this.prefixes.length; i++) {
+            var input = document.getElementById(this.prefixes[i] + '_' + (r + 1));
+            if (!input) continue;
+            this.texts[r][i] = input.value;
+            this.states.set(r * this.prefixes.length + i, stateOf(input));
+        }
+        row.remove();
+    };
+
+    // Shows the rows [first, end) with as little change as it takes.
+    RowWindow.prototype.show = function (first, end) {
+        var count = this.texts.length;
+        first = Math.max(0, Math.min(first, count));
+        end = Math.max(first, Math.min(end, count));
+        if (first === this.first && end === this.end) return;
+        var r;
+        var overlap = first < this.end && end > this.first;
+        for (r = this.first; r < this.end; r++)
+            if (!overlap || r < first || r >= end) this.dropRow(r);
+        var keptFirst = overlap ? Math.max(first, this.first) : end;
+        var keptEnd = overlap ? Math.min(end, this.end) : end;
+        var above = document.createDocumentFragment();
+        for (r = first; r < keptFirst; r++) above.appendChild(this.makeRow(r));
+        this.before.after(above);
+        var below = document.createDocumentFragment();
+        for (r = Math.max(keptEnd, first); r < end; r++) below.appendChild(this.makeRow(r));
+        this.after.before(below);
+        this.first = first;
+        this.end = end;
+        this.setSpacers();
+    };
+
+    // The rows in view, with the margin, come into the page.
+    RowWindow.prototype.follow = function () {
+        if (!this.rowHeight && !this.measure()) return;
+        var top = this.before.getBoundingClientRect().top;
+        var firstInView = Math.floor(-top / this.rowHeight);
+        var lastInView = Math.ceil((window.innerHeight - top) / this.rowHeight);
+        var first = Math.max(0, firstInView - MARGIN);
+        var end = Math.max(first, lastInView + MARGIN);
+        // Tab goes on from a focused cell's row near the view to the next
+        // and back; a row scrolled far away is left.
+        var focused = this.rowOf(document.activeElement);
+        if (focused !== null && focused >= first - MARGIN && focused < end + MARGIN) {
+            first = Math.min(first, Math.max(0, focused - 1));
+            end = Math.max(end, focused + 2);
+        }
+        if (first >= this.first && end <= this.end && firstInView - this.first >= MARGIN / 2 &&
+            this.end - lastInView >= MARGIN / 2)
+            return;
+        this.show(first, end);
+    };
+
+    // The index of the row of a cell of this table, or null.
+    RowWindow.prototype.rowOf = function (e) {
+        if (!e || typeof e.id !== 'string') return null;
+        var at = e.id.lastIndexOf('_');
+        if (at < 0 || !(e.id.slice(0, at) in this.columnOf)) return null;
+        var r = parseInt(e.id.slice(at + 1), 10) - 1;
+        return r >= 0 && r < this.texts.length ? r : null;
+    };
+
+    // A cell out of the page, as the cell operations use a cell.
+    RowWindow.prototype.cell = function (id) {
+        var at = id.lastIndexOf('_');
+        if (at < 0) return null;
+        var column = this.columnOf[id.slice(0, at)];
+        var r = parseInt(id.slice(at + 1), 10) - 1;
+        if (column === undefined || !(r >= 0 && r < this.texts.length) ||
+            String(r + 1) !== id.slice(at + 1))
+            return null;
+        // A row in the page answers for itself: a cell missing there is
+        // missing.
+        if (r >= this.first && r < this.end) return null;
+        return new OutOfPageCell(this, id, r, column);
+    };
+
+    function OutOfPageCell(rows, id, r, column) {
+        this.rows = rows;
+        this.id = id;
+        this.r = r;
+        this.column = column;
+        var key = r * rows.prefixes.length + column;
+        if (!rows.states.has(key)) {
+            var template = rows.templateState(column);
+            rows.states.set(key, {colour: '', readOnly: template.readOnly,
+                                  className: template.className, attributes: {}});
+        }
+        this.state = rows.states.get(key);
+        var state = this.state;
+        this.style = {
+            get backgroundColor() { return state.colour; },
+            set backgroundColor(c) {
+                var normal = c === '' ? '' : styleColour(c);
+                if (c === '' || normal !== '') state.colour = normal;
+            }
+        };
+    }
+
+    // How the template makes a cell of the column.
+    RowWindow.prototype.templateState = function (column) {
+        if (!this.templateStates) {
+            var row = this.makeTemplateRow();
+            this.templateStates = this.prefixes.map(function (prefix) {
+                var input = row.querySelector('[id^="' + prefix + '_"]');
+                return {readOnly: !!(input && input.readOnly),
+                        className: input ? input.className : ''};
+            });
+        }
+        return this.templateStates[column];
+    };
+
+    RowWindow.prototype.makeTemplateRow = function () {
+        var holder = document.createElement('tbody');
+        holder.innerHTML = this.template.split('{ROW}').join('0');
+        return holder.firstElementChild;
+    };
+
+    OutOfPageCell.prototype = {
+        outOfPage: true,
+        get value() { return this.rows.texts[this.r][this.column]; },
+        set value(text) { this.rows.texts[this.r][this.column] = String(text); },
+        get readOnly() { return this.state.readOnly; },
+        set readOnly(on) { this.state.readOnly = !!on; },
+        get className() { return this.state.className; },
+        set className(name) { this.state.className = String(name); },
+        hasAttribute: function (name) {
+            return name === 'readonly' ? this.state.readOnly : name in this.state.attributes;
+        },
+        getAttribute: function (name) {
+            if (name === 'readonly') return this.state.readOnly ? 'readonly' : null;
+            return name in this.state.attributes ? this.state.attributes[name] : null;
+        },
+        setAttribute: function (name, value) {
+            if (name === 'readonly') this.state.readOnly = true;
+            else this.state.attributes[name] = String(value);
+        },
+        removeAttribute: function (name) {
+            if (name === 'readonly') this.state.readOnly = false;
+            else delete this.state.attributes[name];
+        },
+        // The background it would show in the page.
+        shownColour: function () {
+            return computedColour(this.state.className, this.state.colour);
+        },
+        // Brings the row into view and the focus into the cell.
+        focus: function () {
+            var rows = this.rows;
+            rows.show(Math.max(0, this.r - MARGIN), this.r + MARGIN + 1);
+            var input = document.getElementById(this.id);
+            if (input) input.focus();
+        }
+    };
+
+    var scheduled = false;
+    function followSoon() {
+        if (scheduled || !window.tarvikRowWindow) return;
+        scheduled = true;
+        requestAnimationFrame(function () {
+            scheduled = false;
+            if (window.tarvikRowWindow) window.tarvikRowWindow.follow();
+        });
+    }
+
+    // A page written anew has no window until its view opens one; the
+    // listeners go with the document's.
+    window.tarvikRowWindow = null;
+    window.addEventListener('scroll', followSoon, {passive: true});
+    window.addEventListener('resize', followSoon);
+    document.addEventListener('focusin', followSoon, true);
+
+    // Opens the window on a page whose spacer rows and first rows are
+    // written; returns the number of rows.
+    window.tarvikOpenRowWindow = function (options) {
+        var rows = new RowWindow(options);
+        window.tarvikRowWindow = rows;
+        rows.measure();
+        rows.setSpacers();
+        rows.follow();
+        return rows.texts.length;
+    };
+})();
