@@ -93,9 +93,10 @@ int ParentOf(int pid) {
     return parent;
 }
 
-// Resident memory of the web processes that descend from this process, in
-// MB.
-double WebProcessesMegabytes() {
+// Memory of the web processes that descend from this process, in MB: their
+// resident memory, or with "Pss:" from smaps_rollup their proportional
+// share, which counts the libraries they share once across them all.
+double WebProcessesMegabytes(const char* file = "status", const char* field = "VmRSS:") {
     const int self = ::getpid();
     long kb = 0;
     std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
@@ -110,7 +111,7 @@ double WebProcessesMegabytes() {
         int ancestor = pid;
         for (int depth = 0; depth < 8 && ancestor > 1 && ancestor != self; ++depth)
             ancestor = ParentOf(ancestor);
-        if (ancestor == self) kb += StatusKb("/proc/" + std::to_string(pid) + "/status", "VmRSS:");
+        if (ancestor == self) kb += StatusKb("/proc/" + std::to_string(pid) + "/" + file, field);
     }
     return kb / 1024.0;
 }
@@ -164,7 +165,8 @@ std::string SkeFile(int rows) {
 
 // Opens the file in a new main window whose pages were preloaded, as the
 // program does after its start dialog. Counters: peak memory of the program
-// during the open, web processes' memory after it, the longest stall.
+// during the open, web processes' resident memory after it, the program and
+// the web processes together (proportional set size), the longest stall.
 void OpenBigReport(benchmark::State& state, const std::string& path) {
     AnswerOk answer;
     for (auto _ : state) {
@@ -183,7 +185,10 @@ void OpenBigReport(benchmark::State& state, const std::string& path) {
         state.counters["main_peak_MB"] = PeakMegabytes();
         state.counters["web_MB"] = WebProcessesMegabytes();
         state.counters["web_before_MB"] = websBefore;
-        state.counters["total_MB"] = PeakMegabytes("VmRSS:") + WebProcessesMegabytes();
+        // What the program and its web processes hold together, each page
+        // of a shared library counted once.
+        state.counters["total_MB"] = StatusKb("/proc/self/smaps_rollup", "Pss:") / 1024.0 +
+                                     WebProcessesMegabytes("smaps_rollup", "Pss:");
         window->Destroy();
         wxTheApp->ProcessIdle();
         if (!opened) {
