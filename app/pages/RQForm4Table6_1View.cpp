@@ -126,6 +126,10 @@ bool RQForm4Table6_1View::LoadFromDocument(const RQTarvikDocument& document, boo
 }
 
 std::string RQForm4Table6_1View::BuildAddRowScript(int r) {
+    return AddRowScript(std::to_string(r));
+}
+
+std::string RQForm4Table6_1View::AddRowScript(const std::string& number) {
     std::string script = "var table = document.getElementById(\"table61\");";
     script += kLineEnd;
     script += "\t\t\t\t\tvar rowCount = table.rows.length;";
@@ -138,8 +142,8 @@ std::string RQForm4Table6_1View::BuildAddRowScript(int r) {
     for (int i = 0; i <= inputs; ++i)
         script += BuildInsertCellScript("Row", "xl11615473", i + 1, i);
     for (int j = 1; j <= inputs; ++j)
-        script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, r);
-    script += "cell1.innerHTML = \"" + std::to_string(r) + "\"";
+        script += BuildCreateElementScript(Table6_1NewRowCells[j - 1], j, number);
+    script += "cell1.innerHTML = \"" + number + "\"";
     script += kLineEnd;
     for (int k = 1; k <= inputs; ++k)
         script += BuildAppendChildScript(Table6_1NewRowCells[k - 1].Column + 1, k);
@@ -151,37 +155,44 @@ std::string RQForm4Table6_1View::BuildDeleteRowScript() {
            "var rowCount = table.rows.length;" + kLineEnd + "table.deleteRow(rowCount - 1);";
 }
 
+// The rows after the first are shown through a window onto the table (the
+// page holds those in view and keeps the texts of the others): each is made
+// as the row the add-row script makes, numbered in place of "{ROW}".
+bool RQForm4Table6_1View::OpenRowWindow() {
+    nlohmann::json prefixes = nlohmann::json::array();
+    for (const RQNewCellDescription& cell : Table6_1NewRowCells) prefixes.push_back(cell.Id);
+    const std::string script =
+        "(function () {\n"
+        "function spacer(id) { var row = document.createElement('tr'); row.id = id;"
+        " row.setAttribute('aria-hidden', 'true'); row.style.height = '0'; return row; }\n"
+        "var rows = document.getElementById('table61').rows;\n"
+        "var before = spacer('T61_ROWS_BEFORE'), after = spacer('T61_ROWS_AFTER');\n"
+        "rows[rows.length - 1].after(before); before.after(after);\n"
+        "(function () {\n" +
+        AddRowScript("{ROW}") +
+        "\n})();\n"
+        "var made = rows[rows.length - 1]; var template = made.outerHTML; made.remove();\n"
+        "return String(tarvikOpenRowWindow({before: before.id, after: after.id,"
+        " template: template, prefixes: " +
+        prefixes.dump() + ", texts: [], shown: 0, firstNumber: 2}));\n})()";
+    std::string answer;
+    return RunScript(script, &answer) && answer == "0";
+}
+
 void RQForm4Table6_1View::AddRow() {
-    ++rowCount_;
-    ExecScript(BuildAddRowScript(rowCount_), "javascript");
+    ResizeTable(rowCount_ + 1);
 }
 
 void RQForm4Table6_1View::DeleteRow() {
-    --rowCount_;
-    ExecScript(BuildDeleteRowScript(), "javascript");
+    ResizeTable(rowCount_ - 1);
 }
 
-// Each row's script runs as a script of its own, as if run one by one, but
-// the page gets them all in one call: a report of a hundred rows does not
-// wait a hundred times for the page.
 void RQForm4Table6_1View::ResizeTable(int rows) {
-    std::string scripts;
-    auto add = [&scripts](const std::string& script) {
-        scripts +=
-            "(0, eval)(" +
-            nlohmann::json(script).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-            ");\n";
-    };
-    while (rowCount_ != rows) {
-        if (rowCount_ > rows) {
-            --rowCount_;
-            add(BuildDeleteRowScript());
-        } else {
-            ++rowCount_;
-            add(BuildAddRowScript(rowCount_));
-        }
-    }
-    if (!scripts.empty()) ExecScript(scripts, "javascript");
+    if (rows == rowCount_) return;
+    std::string count;
+    if (RunScript("String(tarvikRowWindow.resize(" + std::to_string(rows - 1) + "))", &count) &&
+        count == std::to_string(rows - 1))
+        rowCount_ = rows;
 }
 
 void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
@@ -189,6 +200,7 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
     if (hash == std::string::npos) {
         // A fresh page with its one row of markup.
         rowCount_ = 1;
+        if (!OpenRowWindow()) return;
         FillPage();
         SetPageReady(true);
         return;

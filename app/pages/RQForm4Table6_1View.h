@@ -1,8 +1,11 @@
 // The page of the tab "Таб. 1.1": printed table 1.1, one row per receiving
 // organisation. The user adds and removes rows with the page's two links;
-// the view keeps count of the rows shown and adds and removes them by
-// running script text in the page. Its only totals are each row's running
-// totals "всего с начала расчетного периода" (see RefreshRunningTotals).
+// the view keeps count of the rows. The page's own markup has the first
+// row; the others are made by the add-row script's text and shown through a
+// window onto the table, which holds the rows in view and keeps the texts of
+// the others (resources/rowwindow.js). Its only totals are each row's
+// running totals "всего с начала расчетного периода" (see
+// RefreshRunningTotals).
 #pragma once
 
 #include <memory>
@@ -51,6 +54,10 @@ protected:
     void OnCellDoubleClick(const std::string& id, bool isInput) override;
 
 private:
+    // The script that appends the row numbered with the text given.
+    static std::string AddRowScript(const std::string& number);
+    // Shows the rows after the first through a window onto the table.
+    bool OpenRowWindow();
     // Adds or removes one row at the end of the table.
     void AddRow();
     void DeleteRow();

@@ -15,11 +15,16 @@ std::string Quoted(const char* text) {
 }  // namespace
 
 std::string BuildCreateElementScript(const RQNewCellDescription& column, int n, int r) {
+    return BuildCreateElementScript(column, n, std::to_string(r));
+}
+
+std::string BuildCreateElementScript(const RQNewCellDescription& column, int n,
+                                     const std::string& number) {
     std::string element = "element" + std::to_string(n);
     std::string script =
         "var " + element + " = document.createElement(" + Quoted(column.Tag) + ");" + kLineEnd;
     script += ElementLine(
-        n, ".id = \"" + std::string(column.Id ? column.Id : "") + "_" + std::to_string(r) + "\";");
+        n, ".id = \"" + std::string(column.Id ? column.Id : "") + "_" + number + "\";");
     script += ElementLine(n, ".type = " + Quoted(column.Type) + ";");
     script += ElementLine(n, ".className = " + Quoted(column.ClassName) + ";");
     script += ElementLine(n, ".maxLength = " + std::to_string(column.MaxLength) + ";");

@@ -24,6 +24,9 @@ struct RQNewCellDescription {
 
 // Seven lines creating element n for row r, then an empty line.
 std::string BuildCreateElementScript(const RQNewCellDescription& column, int n, int r);
+// The same for the row numbered with the text given.
+std::string BuildCreateElementScript(const RQNewCellDescription& column, int n,
+                                     const std::string& number);
 
 // "var cell<n> = <row>.insertCell(<position>);", the class name line, then an
 // empty line.

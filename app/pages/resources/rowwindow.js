@@ -67,6 +67,7 @@
         this.template = options.template;
         this.prefixes = options.prefixes;
         this.texts = options.texts;  // per row, the texts of its cells
+        this.firstNumber = options.firstNumber || 1;  // the number of the first row
         this.states = new Map();     // row * columns + column: a state
         this.first = 0;              // the rows in the page: [first, end)
         this.end = options.shown;
@@ -76,7 +77,7 @@
     }
 
     RowWindow.prototype.rowElement = function (r) {
-        var input = document.getElementById(this.prefixes[0] + '_' + (r + 1));
+        var input = document.getElementById(this.prefixes[0] + '_' + (r + this.firstNumber));
         return input ? input.closest('tr') : null;
     };
 
@@ -95,10 +96,10 @@
     // Makes row r's element from the template and what is kept of it.
     RowWindow.prototype.makeRow = function (r) {
         var holder = document.createElement('tbody');
-        holder.innerHTML = this.template.split('{ROW}').join(String(r + 1));
+        holder.innerHTML = this.template.split('{ROW}').join(String(r + this.firstNumber));
         var row = holder.firstElementChild;
         for (var i = 0; i < this.prefixes.length; i++) {
-            var input = row.querySelector('#' + this.prefixes[i] + '_' + (r + 1));
+            var input = row.querySelector('#' + this.prefixes[i] + '_' + (r + this.firstNumber));
             if (!input) continue;
             input.value = this.texts[r][i];
             var state = this.states.get(r * this.prefixes.length + i);
@@ -114,7 +115,7 @@
         if (!row) return;
         if (row.contains(document.activeElement)) document.activeElement.blur();
         for (var i = 0; i < this.prefixes.length; i++) {
-            var input = document.getElementById(this.prefixes[i] + '_' + (r + 1));
+            var input = document.getElementById(this.prefixes[i] + '_' + (r + this.firstNumber));
             if (!input) continue;
             this.texts[r][i] = input.value;
             this.states.set(r * this.prefixes.length + i, stateOf(input));
@@ -145,6 +146,30 @@
         this.setSpacers();
     };
 
+    // The table grows or shrinks at its end to count rows; a new row's
+    // cells are empty.
+    RowWindow.prototype.resize = function (count) {
+        var end = Math.min(this.end, count);
+        for (var r = this.end - 1; r >= end; r--) this.dropRow(r);
+        this.end = end;
+        this.first = Math.min(this.first, end);
+        if (count < this.texts.length) {
+            var columns = this.prefixes.length;
+            for (var key of Array.from(this.states.keys()))
+                if (key >= count * columns) this.states.delete(key);
+            this.texts.length = count;
+        }
+        while (this.texts.length < count) this.texts.push(this.prefixes.map(function () { return ''; }));
+        if (!this.rowHeight && this.end === 0 && count > 0) {
+            this.after.before(this.makeRow(0));
+            this.end = 1;
+            this.measure();
+        }
+        this.setSpacers();
+        this.follow();
+        return this.texts.length;
+    };
+
     // The rows in view, with the margin, come into the page.
     RowWindow.prototype.follow = function () {
         if (!this.rowHeight && !this.measure()) return;
@@ -171,7 +196,7 @@
         if (!e || typeof e.id !== 'string') return null;
         var at = e.id.lastIndexOf('_');
         if (at < 0 || !(e.id.slice(0, at) in this.columnOf)) return null;
-        var r = parseInt(e.id.slice(at + 1), 10) - 1;
+        var r = parseInt(e.id.slice(at + 1), 10) - this.firstNumber;
         return r >= 0 && r < this.texts.length ? r : null;
     };
 
@@ -180,9 +205,9 @@
         var at = id.lastIndexOf('_');
         if (at < 0) return null;
         var column = this.columnOf[id.slice(0, at)];
-        var r = parseInt(id.slice(at + 1), 10) - 1;
+        var r = parseInt(id.slice(at + 1), 10) - this.firstNumber;
         if (column === undefined || !(r >= 0 && r < this.texts.length) ||
-            String(r + 1) !== id.slice(at + 1))
+            String(r + this.firstNumber) !== id.slice(at + 1))
             return null;
         // A row in the page answers for itself: a cell missing there is
         // missing.

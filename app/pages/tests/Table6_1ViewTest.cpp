@@ -50,7 +50,8 @@ TEST_F(Table6_1ViewTest, ThreeRowsOnAFreshPageAreAddedAndFilled) {
     EXPECT_FALSE(HasCell("REG_NUM_P_4"));
     std::string numbers;
     view->RunScript(
-        "Array.from(document.querySelectorAll('#table61 tr')).slice(-3)"
+        "Array.from(document.querySelectorAll('#table61 tr'))"
+        ".filter(function (tr) { return tr.cells.length > 0; }).slice(-3)"
         ".map(function (tr) { return tr.cells[0].textContent; }).join(',')",
         &numbers);
     EXPECT_EQ(numbers, "1,2,3");
