@@ -23,8 +23,8 @@ std::string BuildCreateElementScript(const RQNewCellDescription& column, int n,
     std::string element = "element" + std::to_string(n);
     std::string script =
         "var " + element + " = document.createElement(" + Quoted(column.Tag) + ");" + kLineEnd;
-    script += ElementLine(
-        n, ".id = \"" + std::string(column.Id ? column.Id : "") + "_" + number + "\";");
+    script +=
+        ElementLine(n, ".id = \"" + std::string(column.Id ? column.Id : "") + "_" + number + "\";");
     script += ElementLine(n, ".type = " + Quoted(column.Type) + ";");
     script += ElementLine(n, ".className = " + Quoted(column.ClassName) + ";");
     script += ElementLine(n, ".maxLength = " + std::to_string(column.MaxLength) + ";");

@@ -73,14 +73,30 @@ namespace {
 // Where the element's centre is in the page's view, scrolled to the middle
 // first when asked.
 std::optional<wxPoint> CentreInView(RQHtmlView& view, const std::string& id, bool scroll) {
-    std::string script = "(function () { var e = document.getElementById(" +
-                         nlohmann::json(id).dump() + "); if (!e) return '';" +
+    // A row of a long table out of the page is scrolled to, as a user
+    // would; it comes into the page a frame later.
+    std::string script = "(function () { var id = " + nlohmann::json(id).dump() +
+                         "; var e = document.getElementById(id); if (!e) {"
+                         " var w = window.tarvikRowWindow, c = w && w.cell(id);"
+                         " if (c) window.scrollTo(window.scrollX, w.before.getBoundingClientRect()"
+                         ".top + window.scrollY + (c.r - 2) * w.rowHeight);"
+                         " return c ? 'scrolled' : ''; }" +
                          (scroll ? " e.scrollIntoView({block: 'center'});" : "") +
                          " var r = e.getBoundingClientRect();"
                          " return JSON.stringify([Math.round(r.left + r.width / 2),"
                          " Math.round(r.top + r.height / 2)]); })()";
     std::string output;
     if (!view.RunScript(script, &output)) return std::nullopt;
+    if (output == "scrolled") {
+        const bool arrived = PumpUntil([&] {
+            std::string present;
+            view.RunScript(
+                "document.getElementById(" + nlohmann::json(id).dump() + ") ? 'yes' : 'no'",
+                &present);
+            return present == "yes";
+        });
+        return arrived ? CentreInView(view, id, scroll) : std::nullopt;
+    }
     auto xy = nlohmann::json::parse(output, nullptr, false);
     if (!xy.is_array() || xy.size() != 2) return std::nullopt;
     return wxPoint(xy[0].get<int>(), xy[1].get<int>());

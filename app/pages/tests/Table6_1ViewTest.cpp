@@ -191,3 +191,49 @@ TEST_F(Table6_1ViewTest, AMalformedCellIsFoundInTheRowTheUserSees) {
     EXPECT_EQ(Colour("FOT_P_1"), "f6c1c1");
     EXPECT_EQ(Colour("REG_NUM_P_1"), "ffed93");
 }
+
+// A long table: the page holds the rows in view; a row far down is filled,
+// typed into, recalculated and read back, and the links work at its end.
+TEST_F(Table6_1ViewTest, ALongTableShowsTheRowsInViewAndKeepsEveryRow) {
+    constexpr int Rows = 400;
+    RQTarvikDocument report = ReportWithRows(Rows);
+    RQForm4Chapter2& block = report.GetForm4Struct()->Chapter2;
+    block.RunningTotals = 1;
+    block.Table6_1Rows[Rows - 2].FOT_P_CARRIED = 1000;
+    block.Table6_1Rows[Rows - 2].FOT_P = 1000;  // carried, no months yet
+    auto* view = Show(report);
+    EXPECT_EQ(view->RowCount(), Rows);
+    std::string inputs;
+    view->RunScript("String(document.getElementsByTagName('input').length)", &inputs);
+    EXPECT_LT(std::stoi(inputs), 14 * 100);
+    EXPECT_EQ(User().Value("REG_NUM_P_350"), "35000");
+    EXPECT_TRUE(view->IsCellReadOnly("FOT_P_399"));
+    EXPECT_EQ(Colour("FOT_P_399"), "ffffff");
+
+    // The user goes down to the row and types its first month.
+    ASSERT_TRUE(TypeInto("C1_399", "500"));
+    EXPECT_EQ(User().Value("FOT_P_399"), "1\u202f500,00");
+    ASSERT_TRUE(view->WorkingCopy());
+    EXPECT_DOUBLE_EQ(view->WorkingCopy()->Table6_1Rows[Rows - 2].C1, 500);
+
+    // A row added at the end is empty, with its totals calculated; the
+    // last is removed again.
+    ASSERT_TRUE(ClickLink("#add_row"));
+    EXPECT_EQ(view->RowCount(), Rows + 1);
+    EXPECT_EQ(User().Value("REG_NUM_P_401"), "");
+    EXPECT_TRUE(view->IsCellReadOnly("FOT_P_401"));
+    ASSERT_TRUE(ClickLink("#del_row"));
+    ASSERT_TRUE(ClickLink("#del_row"));
+    EXPECT_EQ(view->RowCount(), Rows - 1);
+    EXPECT_FALSE(HasCell("REG_NUM_P_400"));
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4Chapter2& read = saved.GetForm4Struct()->Chapter2;
+    ASSERT_EQ(read.Table6_1Count, Rows - 1);
+    EXPECT_EQ(read.Table6_1Rows[0].REG_NUM_P, "100");
+    EXPECT_EQ(read.Table6_1Rows[199].REG_NUM_P, "20000");
+    EXPECT_DOUBLE_EQ(read.Table6_1Rows[Rows - 2].C1, 500);
+    EXPECT_DOUBLE_EQ(read.Table6_1Rows[Rows - 2].FOT_P, 1500);
+    EXPECT_DOUBLE_EQ(read.Table6_1Rows[299].FOT_P, 300 * 1000.5);
+}
