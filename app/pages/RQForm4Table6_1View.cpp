@@ -80,6 +80,24 @@ int RowOfCell(const std::string& id) {
     return std::atoi(id.c_str() + underscore + 1);
 }
 
+// Records the reads of the cells of row r (1-based) into the row.
+void AddRowReads(RQCellBatch& batch, int r, RQForm4Table6_1& row) {
+    for (const RowField& field : kRowFields) {
+        const std::string id = RQCellChecks::RowCellId(field.Id, r);
+        switch (field.Kind) {
+            case FieldKind::Text:
+                batch.GetValue(id, row.*field.Text);
+                break;
+            case FieldKind::Int:
+                batch.GetInt(id, row.*field.Int);
+                break;
+            case FieldKind::Amount:
+                batch.GetFloat(id, row.*field.Amount);
+                break;
+        }
+    }
+}
+
 bool IsFragment(const std::string& fragment, const char* name) {
     return strcasecmp(fragment.c_str(), name) == 0;
 }
@@ -224,8 +242,20 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
 
 void RQForm4Table6_1View::OnCellLeft(const std::string& id) {
     if (!workingCopy_) return;
-    KeepPageInput(nullptr, workingCopy_.get());
-    RefreshRunningTotals(RowOfCell(id));
+    const int row = RowOfCell(id);
+    RQForm4Chapter2& copy = *workingCopy_;
+    if (row >= 1 && row <= copy.Table6_1Count && copy.Table6_1Count == rowCount_ &&
+        copy.Table6_1Rows && CanReadPage()) {
+        // The working copy has the page's rows: the row left is read alone,
+        // so that a long table answers a cell left as fast as a short one.
+        RQForm4Table6_1 read = copy.Table6_1Rows[row - 1];
+        RQCellBatch batch;
+        AddRowReads(batch, row, read);
+        if (RunBatch(batch)) copy.Table6_1Rows[row - 1] = read;
+    } else {
+        KeepPageInput(nullptr, workingCopy_.get());
+    }
+    RefreshRunningTotals(row);
 }
 
 void RQForm4Table6_1View::OnCellDoubleClick(const std::string& id, bool isInput) {
@@ -320,23 +350,7 @@ bool RQForm4Table6_1View::SaveToDocument(RQTarvikDocument& document) {
         return false;
     }
     RQCellBatch batch;
-    for (int r = 1; r <= rowCount_; ++r) {
-        RQForm4Table6_1& row = rows[r - 1];
-        for (const RowField& field : kRowFields) {
-            const std::string id = RQCellChecks::RowCellId(field.Id, r);
-            switch (field.Kind) {
-                case FieldKind::Text:
-                    batch.GetValue(id, row.*field.Text);
-                    break;
-                case FieldKind::Int:
-                    batch.GetInt(id, row.*field.Int);
-                    break;
-                case FieldKind::Amount:
-                    batch.GetFloat(id, row.*field.Amount);
-                    break;
-            }
-        }
-    }
+    for (int r = 1; r <= rowCount_; ++r) AddRowReads(batch, r, rows[r - 1]);
     if (!batch.Empty() && !RunBatch(batch)) return false;
     // A single row left empty is no row of the report.
     if (rows.size() == 1 && rows[0].IsEmpty()) rows.clear();
