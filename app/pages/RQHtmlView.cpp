@@ -52,6 +52,18 @@ std::string PageScript() {
     return amounts + "\n" + rows + "\n" + script;
 }
 
+// A script's value as text: a string as it is, an object or array as JSON,
+// anything else as JavaScript writes it ("undefined", "1", "true").
+std::string ValueText(JSCValue* value) {
+    char* text = nullptr;
+    if (jsc_value_is_object(value) && !jsc_value_is_function(value))
+        text = jsc_value_to_json(value, 0);
+    if (!text) text = jsc_value_to_string(value);
+    std::string result = text ? text : "";
+    g_free(text);
+    return result;
+}
+
 bool IsJavaScript(std::string language) {
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return language == "javascript" || language == "jscript" || language == "ecmascript";
@@ -73,7 +85,6 @@ RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), l
     webView_->Bind(wxEVT_WEBVIEW_LOADED, &RQHtmlView::OnLoaded, this);
     webView_->Bind(wxEVT_WEBVIEW_ERROR, &RQHtmlView::OnError, this);
     webView_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &RQHtmlView::OnScriptMessage, this);
-    webView_->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &RQHtmlView::OnScriptResult, this);
     Bind(wxEVT_TIMER, &RQHtmlView::OnLoadTimeout, this, loadTimer_.GetId());
     if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend()))
         g_signal_connect(native, "web-process-terminated",
@@ -307,14 +318,20 @@ bool RQHtmlView::RunBatch(RQCellBatch& batch) {
 // outermost script has finished, so no hook runs inside an operation.
 bool RQHtmlView::RunScript(const std::string& script, std::string* output, int timeoutMs) {
     lastScriptTimedOut_ = false;
-    wxString text = wxString::FromUTF8(script);
-    if (!webView_ || processGone_ || (text.empty() && !script.empty())) return false;
+    if (!webView_ || processGone_ ||
+        !g_utf8_validate(script.data(), gssize(script.size()), nullptr))
+        return false;
 
     std::uintptr_t token = ++nextScript_;
     auto pending = std::make_shared<PendingScript>();
     scripts_[token] = pending;
     ++scriptDepth_;
-    webView_->RunScriptAsync(text, reinterpret_cast<void*>(token));
+    // Straight to WebKit: the script goes as it is, where wxWebView would
+    // quote it into a string for eval, which costs a large batch twice.
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(webView_->GetNativeBackend()),
+                                        script.data(), gssize(script.size()), nullptr, nullptr,
+                                        nullptr, &RQHtmlView::OnScriptEvaluated,
+                                        new std::weak_ptr<PendingScript>(pending));
 
     std::shared_ptr<bool> alive = alive_;
     RunLoopUntil([&] { return !*alive || pending->done; }, timeoutMs);
@@ -359,13 +376,20 @@ void RQHtmlView::ProcessTerminated() {
     Post({Notice::ProcessGone});
 }
 
-void RQHtmlView::OnScriptResult(wxWebViewEvent& event) {
-    auto token = reinterpret_cast<std::uintptr_t>(event.GetClientData());
-    auto it = scripts_.find(token);
-    if (it == scripts_.end()) return;  // answered after its wait gave up
-    it->second->done = true;
-    it->second->ok = !event.IsError();
-    it->second->output = ToUtf8(event.GetString());
+void RQHtmlView::OnScriptEvaluated(GObject* source, GAsyncResult* result, void* data) {
+    std::unique_ptr<std::weak_ptr<PendingScript>> call(
+        static_cast<std::weak_ptr<PendingScript>*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    std::shared_ptr<PendingScript> pending = call->lock();
+    if (pending && !pending->done) {  // else answered after its wait gave up
+        pending->done = true;
+        pending->ok = value != nullptr;
+        pending->output = value ? ValueText(value) : error ? error->message : "";
+    }
+    if (value) g_object_unref(value);
+    if (error) g_error_free(error);
 }
 
 // --- Notices from the page

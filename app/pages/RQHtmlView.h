@@ -185,7 +185,9 @@ private:
     void OnLoaded(wxWebViewEvent& event);
     void OnError(wxWebViewEvent& event);
     void OnScriptMessage(wxWebViewEvent& event);
-    void OnScriptResult(wxWebViewEvent& event);
+    // A script's answer from WebKit.
+    static void OnScriptEvaluated(struct _GObject* source, struct _GAsyncResult* result,
+                                  void* data);
     void OnLoadTimeout(wxTimerEvent& event);
     // From WebKit's "web-process-terminated" signal.
     static void OnProcessTerminated(void* webView, int reason, void* self);

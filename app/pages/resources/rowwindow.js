@@ -227,15 +227,19 @@
                                   className: template.className, attributes: {}});
         }
         this.state = rows.states.get(key);
-        var state = this.state;
-        this.style = {
-            get backgroundColor() { return state.colour; },
-            set backgroundColor(c) {
-                var normal = c === '' ? '' : styleColour(c);
-                if (c === '' || normal !== '') state.colour = normal;
-            }
-        };
     }
+
+    // The inline style of a cell out of the page: its background only.
+    function OutOfPageStyle(state) {
+        this.state = state;
+    }
+    OutOfPageStyle.prototype = {
+        get backgroundColor() { return this.state.colour; },
+        set backgroundColor(c) {
+            var normal = c === '' ? '' : styleColour(c);
+            if (c === '' || normal !== '') this.state.colour = normal;
+        }
+    };
 
     // How the template makes a cell of the column.
     RowWindow.prototype.templateState = function (column) {
@@ -258,6 +262,7 @@
 
     OutOfPageCell.prototype = {
         outOfPage: true,
+        get style() { return new OutOfPageStyle(this.state); },
         get value() { return this.rows.texts[this.r][this.column]; },
         set value(text) { this.rows.texts[this.r][this.column] = String(text); },
         get readOnly() { return this.state.readOnly; },
