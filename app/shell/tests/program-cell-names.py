@@ -213,16 +213,19 @@ def check_page(tab, caption, page, expected):
 
 
 def check_toolbar(app):
-    bars = descendants(app, (Atspi.Role.TOOL_BAR,))
-    buttons = [b for bar in bars for b in descendants(bar, BUTTON_ROLES)]
+    def names():
+        bars = descendants(app, (Atspi.Role.TOOL_BAR,))
+        return [b.get_name() or "" for bar in bars for b in descendants(bar, BUTTON_ROLES)]
+
+    buttons = wait_for("the toolbar buttons", START_SECONDS, names) or []
     if not buttons:
         fail("no toolbar buttons on the bus")
-    unnamed = [i for i, b in enumerate(buttons) if not (b.get_name() or "").strip()]
+    unnamed = [i for i, name in enumerate(buttons) if not name.strip()]
     if unnamed:
         fail("toolbar buttons without a name: positions %s" % unnamed)
     print("toolbar: %d of %d buttons named (%s)" %
           (len(buttons) - len(unnamed), len(buttons),
-           ", ".join("«%s»" % b.get_name() for b in buttons)), flush=True)
+           ", ".join("«%s»" % name for name in buttons)), flush=True)
 
 
 def main():
