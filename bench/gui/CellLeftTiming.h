@@ -67,8 +67,8 @@ void LeaveCell(benchmark::State& state, Timed<View>* view, const char* first, co
         view->GetWebView()->RunScriptAsync(
             wxString::Format("document.getElementById('%s').focus();", to));
         ++i;
-        if (!RQGuiHarness::PumpUntil(
-                [&] { return view->cellsLeft > left && !view->IsBusy(); }, 5000)) {
+        if (!RQGuiHarness::PumpUntil([&] { return view->cellsLeft > left && !view->IsBusy(); },
+                                     5000)) {
             state.SkipWithError("the cell left was not handled");
             break;
         }
