@@ -1,6 +1,7 @@
 // The page views with many rows in a real frame: table 1.1 filled with 100
-// rows on a fresh page (99 rows added by script, then one fill), and the
-// SKE page with 1 000 rows built, checked and read back.
+// rows on a fresh page (99 rows added by script, then one fill), a cell of
+// table 1.1 left until its running totals are shown, and the SKE page with
+// 1 000 rows built, checked and read back.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -9,9 +10,11 @@
 #include <cstdio>
 #include <string>
 
+#include "CellLeftTiming.h"
 #include "RQForm4Table6_1View.h"
 #include "RQGuiHarness.h"
 #include "RQTarvikSKEView.h"
+#include "TarvikNextQuarter.h"
 
 namespace {
 
@@ -107,6 +110,22 @@ void Table6_1Fill100Again(benchmark::State& state) {
     }
 }
 
+// Leaving a month cell of a row of table 1.1 until the row's running
+// totals are in the page (the page read into the working copy and the
+// row's totals written), in a report with running totals on.
+void Table6_1LeaveCell(benchmark::State& state) {
+    RQTarvikDocument report = Table6_1Report(3);
+    RQForm4Chapter2& block = report.GetForm4Struct()->Chapter2;
+    block.RunningTotals = 1;
+    CalculateRunningTotals(&block);
+    auto* view = NewView<celllefttiming::Timed<RQForm4Table6_1View>>();
+    if (!view->LoadPage() || !WaitReady(view) || !view->LoadFromDocument(report, false)) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    celllefttiming::LeaveCell(state, view, "C1_2", "C2_2", "FOT_P_2");
+}
+
 // The three steps of the SKE page one by one, on a view that shows the
 // page already (BuildSKEPage then replaces a page of 1 000 rows).
 void SkeSteps(benchmark::State& state) {
@@ -177,6 +196,10 @@ int RunAll() {
     benchmark::RegisterBenchmark("Table6_1/FillPage100/shown", Table6_1Fill100Again)
         ->UseManualTime()
         ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Table6_1/LeaveCell/month", Table6_1LeaveCell)
+        ->UseManualTime()
+        ->Iterations(100)
         ->Unit(benchmark::kMillisecond);
     // 0 BuildSKEPage, 1 ValidateCells, 2 SaveToDocument
     benchmark::RegisterBenchmark("SKE/Step1000/shown", SkeSteps)

@@ -1,42 +1,27 @@
 // The page of printed tables 1 and 2 with a full report in the real web
-// view: each page-wide pass of its view, and the time from the user leaving
-// a cell (a real focusout in the page) until the recomputed totals are in
-// the page.
+// view: each page-wide pass of its view, the time from the user leaving a
+// cell (a real focusout in the page) until the recomputed totals are in the
+// page, and the time a key typed into an amount cell takes to reach it.
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
 #include <wx/webview.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "CellLeftTiming.h"
 #include "RQCellText.h"
 #include "RQForm4Table6_7View.h"
 #include "RQGuiHarness.h"
+#include "RQSimulatedUser.h"
+#include "XKeyboard.h"
 
 namespace {
 
-double WallClockMs() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // The view, noting when it has finished with a cell that was left: the
 // recomputed totals are then in the page.
-class BenchView : public RQForm4Table6_7View {
-public:
-    using RQForm4Table6_7View::RQForm4Table6_7View;
-    int cellsLeft = 0;
-    double doneAtMs = 0;
-
-protected:
-    void OnCellLeft(const std::string& id) override {
-        RQForm4Table6_7View::OnCellLeft(id);
-        doneAtMs = WallClockMs();
-        ++cellsLeft;
-    }
-};
+using BenchView = celllefttiming::Timed<RQForm4Table6_7View>;
 
 BenchView* view = nullptr;
 RQTarvikDocument report;
@@ -141,48 +126,72 @@ void ReadPayOrders(benchmark::State& state) {
     for (auto _ : state) view->ReadPayOrders(block);
 }
 
-// Each iteration puts a new value into the focused cell, as typing would,
-// and then moves the focus to the other cell of the pair, in the page; the view reads
-// the cell left, recalculates and writes the totals. Measured from the
-// focusout in the page (its wall clock) to the view having written the
-// totals (wall clock here).
 void LeaveCell(benchmark::State& state, const char* first, const char* second, const char* total) {
+    celllefttiming::LeaveCell(state, view, first, second, total);
+}
+
+// A key typed into an amount cell until the page has its character: the
+// key from the X server through the web view into the page, past the
+// page's key filter. Each iteration types an amount of 20 keys one by one,
+// each once the one before is in the cell, after a pause (a person's pace)
+// or at once; its time is the mean per key, from the key sent (wall clock
+// here) to its input in the page (wall clock there). The page's own part,
+// from the key's keydown to its input, the filter included, is a counter.
+void TypeAmount(benchmark::State& state, const char* id, int pauseMs) {
+    static const std::string typed = "1 234 567 890 123,45";  // 20 keys, each accepted
     view->RunScript(
-        "if (!window.leftAtInstalled) { window.leftAtInstalled = true;"
-        " document.addEventListener('focusout', function () {"
-        " window.leftAt = performance.timeOrigin + performance.now(); }, true); } 1",
+        "if (!window.keyLog) { window.keyLog = {down: [], input: []};"
+        " window.addEventListener('keydown', function () {"
+        "  keyLog.down.push(performance.timeOrigin + performance.now()); }, true);"
+        " document.addEventListener('input', function () {"
+        "  keyLog.input.push(performance.timeOrigin + performance.now()); }); } 1",
         nullptr);
-    view->FocusCell(first);
-    RQGuiHarness::PumpUntil([] { return !view->IsBusy(); });
-    const char* ids[2] = {first, second};
-    int i = 0;
-    static int serial = 0;  // a new value each time, also across repetitions
-    std::string before;
-    view->GetValue(total, before);
+    RQSimulatedUser user(view);
+    if (!user.Click(id)) {
+        state.SkipWithError("the cell did not take the focus");
+        return;
+    }
+    XKeyboard keyboard;
+    const std::string clear = std::string("document.getElementById('") + id +
+                              "').value = ''; keyLog.down = []; keyLog.input = []; 1";
+    const auto inputs = [] {
+        std::string count;
+        view->RunScript("String(keyLog.input.length)", &count);
+        return count.empty() ? -1 : std::stoi(count);
+    };
+    // When the page had the key down and its input.
+    const auto times = [](std::size_t key) {
+        std::string text;
+        view->RunScript("keyLog.down[" + std::to_string(key) + "] + ' ' + keyLog.input[" +
+                            std::to_string(key) + "]",
+                        &text);
+        double down = 0, input = 0;
+        std::sscanf(text.c_str(), "%lf %lf", &down, &input);
+        return std::pair(down, input);
+    };
+    double pageMsPerKey = 0;
     for (auto _ : state) {
-        int left = view->cellsLeft;
-        const char* from = ids[i % 2];
-        const char* to = ids[(i + 1) % 2];
-        // The value as typed (laid out, as after the keystrokes), then the
-        // focus moves on.
-        view->RunScript(std::string("document.getElementById('") + from + "').value = '" +
-                            std::to_string(100 + serial++) + ",5'; document.body.offsetHeight; 1",
-                        nullptr);
-        view->GetWebView()->RunScriptAsync(
-            wxString::Format("document.getElementById('%s').focus();", to));
-        ++i;
-        if (!RQGuiHarness::PumpUntil([&] { return view->cellsLeft > left && !view->IsBusy(); },
-                                     5000)) {
-            state.SkipWithError("the cell left was not handled");
+        view->RunScript(clear, nullptr);
+        double total = 0, page = 0;
+        for (std::size_t key = 0; key < typed.size(); ++key) {
+            if (pauseMs > 0) RQGuiHarness::PumpUntil([] { return false; }, pauseMs);
+            const double sent = celllefttiming::WallClockMs();
+            if (!keyboard.Type(typed[key]) ||
+                !RQGuiHarness::PumpUntil([&] { return inputs() > static_cast<int>(key); }))
+                break;
+            const auto [down, input] = times(key);
+            total += input - sent;
+            page += input - down;
+        }
+        if (user.Value(id) != typed || inputs() != static_cast<int>(typed.size())) {
+            state.SkipWithError("the keys did not all reach the cell, once each");
             break;
         }
-        std::string leftAt;
-        view->RunScript("String(window.leftAt)", &leftAt);
-        state.SetIterationTime((view->doneAtMs - std::stod(leftAt)) / 1000.0);
+        state.SetIterationTime(total / typed.size() / 1000.0);
+        pageMsPerKey += page / typed.size();
     }
-    std::string after;
-    view->GetValue(total, after);
-    if (after == before) state.SkipWithError("the total did not change");
+    state.counters["page_ms_per_key"] =
+        benchmark::Counter(pageMsPerKey, benchmark::Counter::kAvgIterations);
 }
 
 int RunAll() {
@@ -214,6 +223,14 @@ int RunAll() {
         ->UseManualTime()
         ->Iterations(100)
         ->Unit(ms);
+    benchmark::RegisterBenchmark("Table6_7/TypeAmount/per-key", TypeAmount, "C3", 0)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Table6_7/TypeAmount/per-key-paced", TypeAmount, "C3", 150)
+        ->UseManualTime()
+        ->Iterations(10)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     frame->Destroy();
