@@ -44,14 +44,18 @@ ReportCheck CheckReport(const std::string& path) {
     // file is broken, the file-name warning, then the list.
     if (!check.reason.empty()) {
         check.errors = 1;
-        check.findings.push_back({0, "", 0, 0, false, "", check.reason});
+        Finding broken;
+        broken.message = check.reason;
+        check.findings.push_back(std::move(broken));
     }
     if (!IsValidReportFileName(tarvik::file::BaseName(path).c_str())) {
         ++check.warnings;
-        check.findings.push_back(
-            {0, "", 0, 0, true, "",
-             "Имя файла не соответствует установленному формату: [Регистрационный номер "
-             "страхователя]_[Календарный год]_[Отчетный период (код)].xml"});
+        Finding name;
+        name.warning = true;
+        name.message =
+            "Имя файла не соответствует установленному формату: [Регистрационный номер "
+            "страхователя]_[Календарный год]_[Отчетный период (код)].xml";
+        check.findings.push_back(std::move(name));
     }
     RQForm4ErrorCells& cells = *doc.GetErrorCells();
     if (check.reason.empty()) {

@@ -258,7 +258,10 @@ std::optional<TypedAmount> ReadTypedAmount(std::string_view text) {
     TypedAmount amount;
     const std::size_t first = digits.find_first_not_of('0');
     amount.normal = first == std::string::npos ? "0" : digits.substr(first);
-    if (decimal) amount.normal += "." + std::string(runs.back());
+    if (decimal) {
+        amount.normal += '.';
+        amount.normal += runs.back();
+    }
     const bool zero = amount.normal.find_first_of("123456789") == std::string::npos;
     if (negative && !zero) amount.normal.insert(0, 1, '-');
 

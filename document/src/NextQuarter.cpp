@@ -191,7 +191,7 @@ bool TakeTable6_1(const RQForm4Chapter2& from, RQForm4Chapter2& to, bool sameYea
         carried.TakeAll(CARRIED_TABLE6_1_ROWS, kRowInts, row, source, i + 1);
         carried.TakeAll(CARRIED_TABLE6_1_ROWS, kRowTariffs, row, source, i + 1);
         if (!sameYear) continue;
-        const std::string n = "_" + std::to_string(i + 1);
+        const std::string n = '_' + std::to_string(i + 1);
         carried.Take(CARRIED_RUNNING, "FOT_P" + n, row.FOT_P_CARRIED, source.FOT_P);
         carried.Take(CARRIED_RUNNING, "FOTINV_P" + n, row.FOTINV_P_CARRIED, source.FOTINV_P);
     }
