@@ -220,35 +220,29 @@
         this.id = id;
         this.r = r;
         this.column = column;
-        var key = r * rows.prefixes.length + column;
-        if (!rows.states.has(key)) {
-            var template = rows.templateState(column);
-            rows.states.set(key, {colour: '', readOnly: template.readOnly,
-                                  className: template.className, attributes: {}});
-        }
-        this.state = rows.states.get(key);
+        this.key = r * rows.prefixes.length + column;
     }
 
     // The inline style of a cell out of the page: its background only.
-    function OutOfPageStyle(state) {
-        this.state = state;
+    function OutOfPageStyle(cell) {
+        this.cell = cell;
     }
     OutOfPageStyle.prototype = {
-        get backgroundColor() { return this.state.colour; },
+        get backgroundColor() { return this.cell.state.colour; },
         set backgroundColor(c) {
             var normal = c === '' ? '' : styleColour(c);
-            if (c === '' || normal !== '') this.state.colour = normal;
+            if (c === '' || normal !== '') this.cell.own().colour = normal;
         }
     };
 
-    // How the template makes a cell of the column.
+    // How the template makes a cell of the column (not to be changed).
     RowWindow.prototype.templateState = function (column) {
         if (!this.templateStates) {
             var row = this.makeTemplateRow();
             this.templateStates = this.prefixes.map(function (prefix) {
                 var input = row.querySelector('[id^="' + prefix + '_"]');
-                return {readOnly: !!(input && input.readOnly),
-                        className: input ? input.className : ''};
+                return {colour: '', readOnly: !!(input && input.readOnly),
+                        className: input ? input.className : '', attributes: {}};
             });
         }
         return this.templateStates[column];
@@ -262,13 +256,28 @@
 
     OutOfPageCell.prototype = {
         outOfPage: true,
-        get style() { return new OutOfPageStyle(this.state); },
+        // What the cell shows beside its text: kept once it differs from
+        // what the template makes.
+        get state() {
+            return this.rows.states.get(this.key) || this.rows.templateState(this.column);
+        },
+        own: function () {
+            var state = this.rows.states.get(this.key);
+            if (!state) {
+                var made = this.rows.templateState(this.column);
+                state = {colour: made.colour, readOnly: made.readOnly,
+                         className: made.className, attributes: {}};
+                this.rows.states.set(this.key, state);
+            }
+            return state;
+        },
+        get style() { return new OutOfPageStyle(this); },
         get value() { return this.rows.texts[this.r][this.column]; },
         set value(text) { this.rows.texts[this.r][this.column] = String(text); },
         get readOnly() { return this.state.readOnly; },
-        set readOnly(on) { this.state.readOnly = !!on; },
+        set readOnly(on) { this.own().readOnly = !!on; },
         get className() { return this.state.className; },
-        set className(name) { this.state.className = String(name); },
+        set className(name) { this.own().className = String(name); },
         hasAttribute: function (name) {
             return name === 'readonly' ? this.state.readOnly : name in this.state.attributes;
         },
@@ -277,12 +286,12 @@
             return name in this.state.attributes ? this.state.attributes[name] : null;
         },
         setAttribute: function (name, value) {
-            if (name === 'readonly') this.state.readOnly = true;
-            else this.state.attributes[name] = String(value);
+            if (name === 'readonly') this.own().readOnly = true;
+            else this.own().attributes[name] = String(value);
         },
         removeAttribute: function (name) {
-            if (name === 'readonly') this.state.readOnly = false;
-            else delete this.state.attributes[name];
+            if (name === 'readonly') this.own().readOnly = false;
+            else if (name in this.state.attributes) delete this.own().attributes[name];
         },
         // The background it would show in the page.
         shownColour: function () {
