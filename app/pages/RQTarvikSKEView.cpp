@@ -105,11 +105,6 @@ std::string CellText(const Column& column, const RQForm4TableSKE& row) {
     return {};
 }
 
-// The rows the page is written with: the first, which gives the window onto
-// the table the height of a row; the window brings in the rows in view from
-// the texts it keeps, faster than the page's parser would write them.
-constexpr std::size_t kFirstRowsWritten = 1;
-
 // The spacer rows that stand for the rows out of the page, above and below.
 constexpr const char* kRowsBefore = "SKE_ROWS_BEFORE";
 constexpr const char* kRowsAfter = "SKE_ROWS_AFTER";
@@ -195,6 +190,30 @@ void RQTarvikSKEView::RestorePage() {
 
 int RQTarvikSKEView::BuildPage() {
     SetPageReady(false);
+    // The rows' texts go to the window onto the table, which brings the
+    // rows in view into the page.
+    nlohmann::json texts = nlohmann::json::array();
+    try {
+        if (!IsTooLarge())
+            for (std::size_t r = 0; r < rows_.size(); ++r) {
+                nlohmann::json row = nlohmann::json::array();
+                for (const Column& column : kColumns)
+                    row.push_back(shown_[r] ? CellText(column, rows_[r]) : std::string());
+                texts.push_back(std::move(row));
+            }
+    } catch (const std::bad_alloc&) {
+        windowOpen_ = false;
+        ResetDocument();  // the empty page
+        return 0;
+    }
+    // A page that shows a table already takes the new rows alone.
+    if (!IsTooLarge() && windowOpen_ && HasPageDocument() && OpenRowWindow(texts)) {
+        rowCount_ = int(rows_.size());
+        SetPageReady(true);
+        return 1;
+    }
+
+    windowOpen_ = false;
     char* buffer = nullptr;
     std::uint64_t size = 0;
     int result = GetHtmlText(HTML_DOC_SKE_HEAD, buffer, size);
@@ -210,58 +229,43 @@ int RQTarvikSKEView::BuildPage() {
     result = GetHtmlText(HTML_DOC_SKE_HEAD, buffer, size);
     if (result != 1) return result;
 
-    // The page is written with its first row; the others come into it as
-    // they come into view, from the texts the window onto the table keeps.
-    std::string page;
-    nlohmann::json texts = nlohmann::json::array();
-    try {
-        page.assign(head.get(), size);
-        head.reset();
-        if (IsTooLarge()) {
-            page += TooLargeRowHtml(rows_.size());
-        } else {
-            page += SpacerRowHtml(kRowsBefore);
-            for (std::size_t r = 0; r < rows_.size() && r < kFirstRowsWritten; ++r)
-                page += BuildSKERowHtml(int(r) + 1, shown_[r] ? &rows_[r] : nullptr);
-            page += SpacerRowHtml(kRowsAfter);
-            for (std::size_t r = 0; r < rows_.size(); ++r) {
-                nlohmann::json row = nlohmann::json::array();
-                for (const Column& column : kColumns)
-                    row.push_back(shown_[r] ? CellText(column, rows_[r]) : std::string());
-                texts.push_back(std::move(row));
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        ResetDocument();  // the empty page
-        return 0;
+    std::string page(head.get(), size);
+    head.reset();
+    if (IsTooLarge()) {
+        page += TooLargeRowHtml(rows_.size());
+    } else {
+        page += SpacerRowHtml(kRowsBefore);
+        page += SpacerRowHtml(kRowsAfter);
     }
     page += kPageEnd;
 
     if (!ResetDocument() || !WriteHtml(page)) return 0;
-    if (!IsTooLarge() && !OpenRowWindow(std::move(texts))) return 0;
+    if (!IsTooLarge()) {
+        if (!OpenRowWindow(texts)) return 0;
+        windowOpen_ = true;
+    }
     rowCount_ = int(rows_.size());
     SetPageReady(true);
     return 1;
 }
 
-bool RQTarvikSKEView::OpenRowWindow(nlohmann::json texts) {
+bool RQTarvikSKEView::OpenRowWindow(const nlohmann::json& texts) {
     nlohmann::json prefixes = nlohmann::json::array();
     for (const CellDescription& cell : SKECells) prefixes.push_back(cell.Id);
-    const std::size_t count = texts.size();
     const nlohmann::json options = {
         {"before", kRowsBefore},
         {"after", kRowsAfter},
         {"template", RowHtml("{ROW}", nullptr)},
         {"prefixes", std::move(prefixes)},
-        {"texts", std::move(texts)},
-        {"shown", std::min(count, kFirstRowsWritten)},
+        {"shown", 0},
     };
+    std::string script = options.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    script.pop_back();  // the closing brace: the texts go in after
+    script +=
+        ",\"texts\":" + texts.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "}";
     std::string answer;
-    return RunScript("String(tarvikOpenRowWindow(" +
-                         options.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                         "))",
-                     &answer) &&
-           answer == std::to_string(count);
+    return RunScript("String(tarvikOpenRowWindow(" + script + "))", &answer) &&
+           answer == std::to_string(texts.size());
 }
 
 bool RQTarvikSKEView::LoadPage() {

@@ -1,12 +1,12 @@
 // The page of the tab "Таблица СКЕ": the report broken down by independent
 // classification units. The page is not loaded from an address: the view
-// takes the leading part of the page from the page library, generates one
-// table row per SKE row of the report with the values in the markup and
-// writes the text into an empty page. A long table is shown through a
-// window: the page holds the rows in view and keeps the texts of the others
-// (resources/rowwindow.js), and a cell out of the page answers the cell
-// operations as one in it. The rows are fixed by the report; nothing is
-// recalculated on this page.
+// writes the leading part of the page from the page library into an empty
+// page, and the table's rows come through a window onto the table: the
+// page holds the rows in view, each with the markup of BuildSKERowHtml, and
+// keeps the texts of the others (resources/rowwindow.js); a cell out of the
+// page answers the cell operations as one in it. A new table on a page that
+// shows one takes only its rows. The rows are fixed by the report; nothing
+// is recalculated on this page.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -73,10 +73,13 @@ private:
     // The markup of a row, numbered with the text given.
     static std::string RowHtml(const std::string& number, const RQForm4TableSKE* row);
     // Hands every row's texts to the page, which shows the rows in view
-    // and keeps the others.
-    bool OpenRowWindow(nlohmann::json texts);
+    // and keeps the others; the rows of a table shown before go.
+    bool OpenRowWindow(const nlohmann::json& texts);
 
     int rowCount_ = 0;
+    // The page shows a table through the window: a new table needs only
+    // its rows, not a new page.
+    bool windowOpen_ = false;
     std::vector<RQForm4TableSKE> rows_;
     // Per row: whether the page shows its values (rows beyond the report's
     // show empty cells until the user fills one).

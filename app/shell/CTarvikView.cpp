@@ -131,10 +131,12 @@ void CTarvikView::PreloadPages() {
         RQPageView* page = RQPageFactory::CreatePage(slot, notebook_);
         if (!page) return;
         page->Hide();
-        // The SKE page is generated from a report, not loaded: its web view
-        // starts its web process on an empty page, which takes longer than
-        // building the page.
-        if (!page->LoadPage()) page->GetWebView()->LoadURL("about:blank");
+        // The SKE page is generated from a report, not loaded: it is written
+        // with an empty table, so that a report's table takes only its rows.
+        if (slot == SlotSKE)
+            RQPageFactory::BuildSKEPage(page, 0, RQTarvikDocument());
+        else
+            page->LoadPage();
         preloaded_[slot] = page;
         CallAfter(&CTarvikView::PreloadPages);
         return;

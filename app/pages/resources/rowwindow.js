@@ -88,6 +88,15 @@
         return this.rowHeight > 0;
     };
 
+    // The height of a row, from the first row in the page; without one,
+    // the table's first row comes in to give it.
+    RowWindow.prototype.takeHeight = function () {
+        if (this.rowHeight || this.measure() || this.end !== 0 || this.texts.length === 0) return;
+        this.after.before(this.makeRow(0));
+        this.end = 1;
+        this.measure();
+    };
+
     RowWindow.prototype.setSpacers = function () {
         this.before.style.height = (this.first * this.rowHeight) + 'px';
         this.after.style.height = ((this.texts.length - this.end) * this.rowHeight) + 'px';
@@ -160,11 +169,7 @@
             this.texts.length = count;
         }
         while (this.texts.length < count) this.texts.push(this.prefixes.map(function () { return ''; }));
-        if (!this.rowHeight && this.end === 0 && count > 0) {
-            this.after.before(this.makeRow(0));
-            this.end = 1;
-            this.measure();
-        }
+        this.takeHeight();
         this.setSpacers();
         this.follow();
         return this.texts.length;
@@ -323,12 +328,26 @@
     window.addEventListener('resize', followSoon);
     document.addEventListener('focusin', followSoon, true);
 
-    // Opens the window on a page whose spacer rows and first rows are
-    // written; returns the number of rows.
+    // Takes the rows in the page out of it, keeping nothing.
+    RowWindow.prototype.clear = function () {
+        for (var r = this.first; r < this.end; r++) {
+            var row = this.rowElement(r);
+            if (row) row.remove();
+        }
+        this.first = this.end = 0;
+    };
+
+    // Opens the window on a page whose spacer rows are written, with the
+    // first options.shown rows after them; a window open before on the page
+    // goes with its rows. Returns the number of rows.
     window.tarvikOpenRowWindow = function (options) {
+        if (window.tarvikRowWindow) {
+            window.tarvikRowWindow.clear();
+            window.scrollTo(0, 0);
+        }
         var rows = new RowWindow(options);
         window.tarvikRowWindow = rows;
-        rows.measure();
+        rows.takeHeight();
         rows.setSpacers();
         rows.follow();
         return rows.texts.length;
