@@ -3,7 +3,8 @@
 // the pages of the form as tabs above the findings list (a sash between
 // them), collects the pages back into the document, runs the check, and
 // carries out the report commands: open, create, change requisites, check,
-// print, save.
+// print, save. The pages, the findings, the changed state and the recovery
+// copy are in CTarvikView.cpp; the commands in CTarvikViewCommands.cpp.
 //
 // The commands never run while a page operation waits for the web view or
 // another command runs (IsBusy); the frame refuses them then.
@@ -212,8 +213,17 @@ public:
     bool RestoreReport(RQRecoveryCopy copy);
 
 private:
-    class BusyScope;
-    friend class BusyScope;
+    // Marks the view busy for the life of a command.
+    class BusyScope {
+    public:
+        explicit BusyScope(CTarvikView& view) : view_(view) { ++view_.busy_; }
+        ~BusyScope() { --view_.busy_; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        CTarvikView& view_;
+    };
 
     // Adds the slot's page as a tab after the tabs of the slots before it,
     // the preloaded one when there is one (then *preloaded is set); null
