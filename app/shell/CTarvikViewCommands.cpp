@@ -647,4 +647,3 @@ void CTarvikView::DropFile() {
     restoredName_.clear();
     NoteState();
 }
-

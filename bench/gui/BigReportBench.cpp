@@ -22,6 +22,7 @@
 #include "../PeakMemory.h"
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "ManyRows.h"
 #include "RQGuiHarness.h"
 #include "RQSettings.h"
 
@@ -119,46 +120,9 @@ double WebProcessesMegabytes(const char* file = "status", const char* field = "V
 std::unique_ptr<wxFileConfig> config;
 std::unique_ptr<RQSettings> settings;
 
-std::string Table6_1File(int rows) {
-    RQTarvikDocument document;
-    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
-    block.Table6_1Count = rows;
-    block.AllocTable6_1();
-    for (int r = 0; r < rows; ++r) {
-        RQForm4Table6_1& row = block.Table6_1Rows[r];
-        row.REG_NUM_P = std::to_string(1000000000 + r);
-        row.INN_P = "7701234567";
-        row.OKVED_P = "01.11";
-        row.WRK_P = r % 50 + 1;
-        row.FOT_P = 1000.5 * (r % 100);
-        row.C1 = row.C2 = row.C3 = 100.25;
-        row.I1 = row.I2 = row.I3 = 10.5;
-        row.RATE_MIS_P = 1.2;
-        row.MIS_ALL_P = 1.3;
-    }
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("tarvik-bench-t61-" + std::to_string(rows) + ".xml");
-    document.SaveXML(RQTarvikDocument::XML_EXTENDED, path.c_str());
-    return path;
-}
-
-std::string SkeFile(int rows) {
-    RQTarvikDocument document;
-    RQForm4& report = *document.GetForm4Struct();
-    report.SKECount = rows;
-    report.AllocTableSKE();
-    for (int r = 0; r < rows; ++r) {
-        RQForm4TableSKE& row = report.SKERows[r];
-        row.OKVED = "01.11";
-        row.ID_RISC = r % 32 + 1;
-        row.RATE_MIS = 1.5;
-        row.FOT = row.C1 = row.C2 = row.C3 = 12345.67;
-        row.FOTINV = row.I1 = row.I2 = row.I3 = 123.45;
-        row.NC = 5.5;
-        row.RECKON = 99.99;
-    }
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("tarvik-bench-ske-" + std::to_string(rows) + ".xml");
+// The report written into a file of the temporary folder; its path.
+std::string ReportFile(RQTarvikDocument document, const std::string& name) {
+    const std::string path = std::filesystem::temp_directory_path() / ("tarvik-bench-" + name);
     document.SaveXML(RQTarvikDocument::XML_EXTENDED, path.c_str());
     return path;
 }
@@ -204,9 +168,9 @@ int RunAll() {
     std::string folder = std::filesystem::temp_directory_path() / "tarvik-bench-settings.ini";
     config = std::make_unique<wxFileConfig>("tarvik", "Tarvik", wxString::FromUTF8(folder));
     settings = std::make_unique<RQSettings>(config.get());
-    const std::string table6_1 = Table6_1File(2000);
-    const std::string ske10k = SkeFile(10000);
-    const std::string ske100k = SkeFile(100000);
+    const std::string table6_1 = ReportFile(Table6_1Report(2000), "t61-2000.xml");
+    const std::string ske10k = ReportFile(SkeReport(10000), "ske-10000.xml");
+    const std::string ske100k = ReportFile(SkeReport(100000), "ske-100000.xml");
     benchmark::RegisterBenchmark("BigReport/Table6_1Rows2000", OpenBigReport, table6_1)
         ->UseManualTime()
         ->Iterations(1)
