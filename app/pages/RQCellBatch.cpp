@@ -130,6 +130,19 @@ RQCellBatch::Handle RQCellBatch::GetCellColor(const std::string& id, std::string
     });
 }
 
+RQCellBatch::Handle RQCellBatch::GetValueAndColor(const std::string& id, std::string& text,
+                                                  std::string& colour) {
+    return Add({Primitive(json::array({"valueColor", id}))}, [&text, &colour](const Results& r) {
+        if (!r[0] || !r[0]->is_array() || r[0]->size() != 2) return 0;
+        auto value = CellValue(&(*r[0])[0]);
+        auto shown = StringOf(&(*r[0])[1]);
+        if (!value || !shown) return 0;
+        text = std::move(*value);
+        colour = std::move(*shown);
+        return 1;
+    });
+}
+
 RQCellBatch::Handle RQCellBatch::SetText(const std::string& id, const std::string& text) {
     return Add({Primitive(json::array({"setText", id, text}))},
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });

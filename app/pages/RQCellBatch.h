@@ -45,6 +45,9 @@ public:
     // The cell's computed background colour, six hexadecimal digits ("" when
     // transparent).
     Handle GetCellColor(const std::string& id, std::string& colour);
+    // Both in one operation: the check of a table reads them for every
+    // cell. Succeeds when the page has the cell.
+    Handle GetValueAndColor(const std::string& id, std::string& text, std::string& colour);
 
     // Writing the page.
     Handle SetText(const std::string& id, const std::string& text);

@@ -40,10 +40,8 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
     std::vector<char> found(cells.size(), 0);
     std::vector<RQCellBatch::Handle> handles(cells.size());
     auto read = [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
-        for (std::size_t i = first; i < end; ++i) {
-            handles[i] = batch.GetValue(cells[i].Id, texts[i]);
-            batch.GetCellColor(cells[i].Id, colours[i]);
-        }
+        for (std::size_t i = first; i < end; ++i)
+            handles[i] = batch.GetValueAndColor(cells[i].Id, texts[i], colours[i]);
     };
     auto take = [&](RQCellBatch& batch, std::size_t first, std::size_t end) {
         for (std::size_t i = first; i < end; ++i) found[i] = batch.Succeeded(handles[i]);

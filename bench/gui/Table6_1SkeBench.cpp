@@ -110,13 +110,15 @@ void SkeSteps(benchmark::State& state) {
 }
 
 // BuildSKEPage in a new view, then ValidateCells and SaveToDocument of
-// 1 000 rows, as a check with the SKE tab open does them.
+// 1 000 rows, as a check with the SKE tab open does them. Argument 1: the
+// view's page written with an empty table first, as the program writes it
+// while its start dialog is read.
 void Ske1000BuildValidateSave(benchmark::State& state) {
     const RQTarvikDocument report = SkeReport(1000);
     for (auto _ : state) {
-        // The tab view makes the SKE page anew each time it shows the pages.
         auto* view = NewView<RQTarvikSKEView>();
         view->RunScript("1", nullptr);  // its page process is up, as in a tab just made
+        if (state.range(0) == 1) view->BuildSKEPage(0, RQTarvikDocument());
         RQTarvikDocument checked;
         const auto start = Clock::now();
         const int built = view->BuildSKEPage(1000, report);
@@ -171,6 +173,8 @@ int RunAll() {
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SKE/BuildValidateSave1000/new", Ske1000BuildValidateSave)
+        ->Arg(0)
+        ->Arg(1)
         ->UseManualTime()
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);

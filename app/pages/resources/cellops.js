@@ -120,6 +120,7 @@
         case 'checked': return e.checked ? 1 : 0;
         case 'readonly': return isReadOnly(e);
         case 'color': return colorOf(e);
+        case 'valueColor': return [valueOf(e), colorOf(e)];
         case 'setText': setText(e, op[2]); return true;
         case 'setChecked': e.checked = op[2]; return true;
         case 'setColor': return setColor(e, op[2], op[3]);

@@ -47,6 +47,20 @@ TEST(CellBatch, AnswersFillTheOutputs) {
     EXPECT_TRUE(batch.Succeeded(empty));
 }
 
+TEST(CellBatch, AValueAndItsColourComeInOneAnswerOrNotAtAll) {
+    RQCellBatch batch;
+    std::string text = "old", colour = "old", missingText = "kept", missingColour = "kept";
+    auto both = batch.GetValueAndColor("A", text, colour);
+    auto missing = batch.GetValueAndColor("B", missingText, missingColour);
+    ASSERT_TRUE(batch.Apply(true, R"([["1&quot;5", "ffed93"], null])"));
+    EXPECT_TRUE(batch.Succeeded(both));
+    EXPECT_EQ(text, "1\"5");
+    EXPECT_EQ(colour, "ffed93");
+    EXPECT_FALSE(batch.Succeeded(missing));
+    EXPECT_EQ(missingText, "kept");
+    EXPECT_EQ(missingColour, "kept");
+}
+
 TEST(CellBatch, AFailedOrMisshapenAnswerFailsEveryOperation) {
     for (auto [ok, answer] : {std::pair{false, "[\"x\"]"},
                               {true, "not json"},
