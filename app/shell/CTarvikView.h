@@ -263,8 +263,8 @@ private:
     // The file dialog for the PDF copy of the document's print form (the
     // name proposed after the report), then the file written.
     void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent);
-    // The file dialog for a PDF file, the name proposed; empty: cancelled.
-    wxString ChoosePdfPath(const wxString& name, wxWindow* parent);
+    // The folder of the report's file; empty without one.
+    wxString ReportFolder() const;
     // The file dialog for the PDF copy of the protocol shown, then the file
     // written.
     void SaveProtocolPdf(wxWindow* parent);

@@ -26,6 +26,7 @@
 #include "RQPrintPreview.h"
 #include "RQRecoveryKeeper.h"
 #include "RQReportPrinter.h"
+#include "RQSavePdf.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "TarvikNextQuarter.h"
@@ -36,7 +37,6 @@ namespace {
 
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
-const char* const kPdfFilter = "Документ PDF (*.pdf)|*.pdf";
 
 }  // namespace
 
@@ -44,13 +44,16 @@ RQFileChooser CTarvikView::Chooser() {
     return RQFileChooser(wxGetTopLevelParent(this), &settings_);
 }
 
+wxString CTarvikView::ReportFolder() const {
+    return filePath_.empty() ? wxString() : wxFileName(filePath_).GetPath();
+}
+
 RQFileRequest CTarvikView::ReportFileRequest(const wxString& title, const wxString& filter) const {
     RQFileRequest request;
     request.title = title;
     request.filter = filter;
     request.folderKey = RQSettings::ReportFolder;
-    // The report's own folder first.
-    if (!filePath_.empty()) request.folder = wxFileName(filePath_).GetPath();
+    request.folder = ReportFolder();  // the report's own folder first
     return request;
 }
 
@@ -400,29 +403,14 @@ void CTarvikView::OnSavePdf() {
     SavePdfFile(document_, wxGetTopLevelParent(this));
 }
 
-wxString CTarvikView::ChoosePdfPath(const wxString& name, wxWindow* parent) {
-    RQFileRequest request;
-    request.title = U8("Сохранить в PDF");
-    request.filter = U8(kPdfFilter);
-    request.folderKey = RQSettings::PdfFolder;
-    if (!filePath_.empty()) request.folder = wxFileName(filePath_).GetPath();
-    request.name = name;
-    request.extension = "pdf";
-    request.caption = RQCaption::Print;
-    return RQFileChooser(parent, &settings_).Save(request);
-}
-
 void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
     const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
-    const wxString path = ChoosePdfPath(
+    RQSavePdf(
+        parent, settings_, printer_,
         wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM),
-        parent);
-    if (path.empty()) return;
-    std::string error;
-    wxBusyCursor wait;
-    if (printer_.SaveAsPdf(document, path.utf8_string(), &error)) return;
-    RQMessage::Show(parent, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
-                    U8(printer_.LastErrorDetail()));
+        ReportFolder(), [&](const std::string& path, std::string* error) {
+            return printer_.SaveAsPdf(document, path, error);
+        });
 }
 
 // The protocol is of the report as the pages show it when the command runs;
@@ -473,15 +461,12 @@ void CTarvikView::OnShowProtocol() {
 
 void CTarvikView::SaveProtocolPdf(wxWindow* parent) {
     const RQForm4TitleList& title = protocolTitle_;
-    const wxString path =
-        ChoosePdfPath(wxString::Format(U8("%s_%d_%02d_протокол.pdf"), U8(title.REG_NUM),
-                                       title.YEAR_NUM, title.QUART_NUM),
-                      parent);
-    if (path.empty()) return;
-    std::string error;
-    if (printer_.SavePageAsPdf(protocolHtml_, path.utf8_string(), &error)) return;
-    RQMessage::Show(parent, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
-                    U8(printer_.LastErrorDetail()));
+    RQSavePdf(parent, settings_, printer_,
+              wxString::Format(U8("%s_%d_%02d_протокол.pdf"), U8(title.REG_NUM), title.YEAR_NUM,
+                               title.QUART_NUM),
+              ReportFolder(), [&](const std::string& path, std::string* error) {
+                  return printer_.SavePageAsPdf(protocolHtml_, path, error);
+              });
 }
 
 // The gate of required fields fails also for a field that is filled but

@@ -10,9 +10,8 @@
 
 #include "RQDocumentWindow.h"
 #include "RQEventLoop.h"
-#include "RQFileChooser.h"
-#include "RQMessage.h"
 #include "RQReportPrinter.h"
+#include "RQSavePdf.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "TarvikPages.h"
@@ -394,24 +393,6 @@ RQDocumentWindow* Find(wxWindow* parent) {
                   : nullptr;
 }
 
-// Asks for the PDF file and writes the guide into it.
-static void SavePdf(RQDocumentWindow* window, const std::string& html, RQReportPrinter& printer,
-                    RQSettings& settings) {
-    RQFileRequest request;
-    request.title = U8("Сохранить в PDF");
-    request.filter = U8("Документ PDF (*.pdf)|*.pdf");
-    request.folderKey = RQSettings::PdfFolder;
-    request.name = U8("Справка Tarvik.pdf");
-    request.extension = "pdf";
-    request.caption = RQCaption::Print;
-    const wxString path = RQFileChooser(window, &settings).Save(request);
-    if (path.empty()) return;
-    std::string error;
-    if (printer.SavePageAsPdf(html, path.utf8_string(), &error)) return;
-    RQMessage::Show(window, U8(error), RQCaption::Print, wxOK | wxICON_EXCLAMATION,
-                    U8(printer.LastErrorDetail()));
-}
-
 RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
                        RQReportPrinter& printer, RQSettings& settings) {
     RQDocumentWindow* window = Find(parent);
@@ -423,7 +404,10 @@ RQDocumentWindow* Show(wxWindow* parent, const wxMenuBar& menu, RQPageSlot slot,
         window->AddButton(U8("Печать…"),
                           [&printer, html] { printer.PrintPages(RQPrintSettings{}, html, {}); });
         window->AddButton(U8("Сохранить в PDF…"), [window, &printer, &settings, html] {
-            SavePdf(window, html, printer, settings);
+            RQSavePdf(window, settings, printer, U8("Справка Tarvik.pdf"), wxString(),
+                      [&](const std::string& path, std::string* error) {
+                          return printer.SavePageAsPdf(html, path, error);
+                      });
         });
         window->ShowHtml(html);
     }
