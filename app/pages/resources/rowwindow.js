@@ -37,8 +37,7 @@
         return shownColours.get(key);
     }
 
-    // What a cell shows beside its text; null while it is as its template
-    // made it.
+    // What a cell shows beside its text, kept when its row leaves the page.
     function stateOf(input) {
         var state = {
             colour: input.style.backgroundColor,
@@ -153,6 +152,15 @@
         this.first = first;
         this.end = end;
         this.setSpacers();
+    };
+
+    // Takes the rows in the page out of it, keeping nothing.
+    RowWindow.prototype.clear = function () {
+        for (var r = this.first; r < this.end; r++) {
+            var row = this.rowElement(r);
+            if (row) row.remove();
+        }
+        this.first = this.end = 0;
     };
 
     // The table grows or shrinks at its end to count rows; a new row's
@@ -327,15 +335,6 @@
     window.addEventListener('scroll', followSoon, {passive: true});
     window.addEventListener('resize', followSoon);
     document.addEventListener('focusin', followSoon, true);
-
-    // Takes the rows in the page out of it, keeping nothing.
-    RowWindow.prototype.clear = function () {
-        for (var r = this.first; r < this.end; r++) {
-            var row = this.rowElement(r);
-            if (row) row.remove();
-        }
-        this.first = this.end = 0;
-    };
 
     // Opens the window on a page whose spacer rows are written, with the
     // first options.shown rows after them; a window open before on the page
