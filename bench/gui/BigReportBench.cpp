@@ -20,6 +20,7 @@
 #include <string>
 
 #include "../PeakMemory.h"
+#include "AnswerOk.h"
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "ManyRows.h"
@@ -29,17 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Answers every message box with OK (the notice of a table too large).
-class AnswerOk : public wxModalDialogHook {
-public:
-    AnswerOk() { Register(); }
-    ~AnswerOk() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
-    void Exit(wxDialog*) override {}
-};
 
 // The longest time between two ticks of a timer of the event loop: how long
 // the window did not answer the user.

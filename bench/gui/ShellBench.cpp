@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "AnswerOk.h"
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "RQCreateForm4Dlg.h"
@@ -99,17 +100,6 @@ void StartToStartDialog(benchmark::State& state) {
     }
     XCloseDisplay(display);
 }
-
-// Answers every message box of a command with OK.
-class AnswerOk : public wxModalDialogHook {
-public:
-    AnswerOk() { Register(); }
-    ~AnswerOk() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
-    void Exit(wxDialog*) override {}
-};
 
 // Answers the dialogs of the next period's report as a user who takes the
 // example's file and the requisites as offered. GTK's chooser selects the
