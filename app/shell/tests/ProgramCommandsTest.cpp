@@ -41,6 +41,7 @@
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQStartDialog.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 namespace Id = RQCommandId;
@@ -292,30 +293,6 @@ TEST_F(ProgramTest, SettingsAreKeptInTheDesktopsConfigFolder) {
 }
 
 namespace {
-
-// An environment variable set (or unset: null) for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::vector<std::string> RecentIn(wxFileConfig& store) {
     RQSettings settings(&store);
