@@ -15,6 +15,7 @@
 
 #include "RQEventLoop.h"
 #include "RQPageResources.h"
+#include "RQWebProcess.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ bool IsJavaScript(std::string language) {
 using tarvik::RunLoopUntil;
 
 RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), loadTimer_(this) {
+    // The view wxWebView makes shares the program's one web process.
+    tarvik::StartWebProcess();
     webView_ = wxWebView::New(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(webView_, 1, wxEXPAND);

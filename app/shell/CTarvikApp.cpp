@@ -22,6 +22,7 @@
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "RQStartDialog.h"
+#include "RQWebProcess.h"
 
 using RQText::U8;
 
@@ -103,7 +104,9 @@ int CTarvikApp::OnRun() {
 bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     frame->Show();
     CTarvikView* view = frame->View();
-    // The pages load while the user reads the start dialog.
+    // The web process starts and the pages load while the user reads the
+    // start dialog.
+    tarvik::StartWebProcess();
     view->CallAfter(&CTarvikView::PreloadPages);
     // A report that a crashed or killed program left unsaved comes first.
     if (RQRecoveryOffer::Run(*view)) {

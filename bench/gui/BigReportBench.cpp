@@ -3,7 +3,6 @@
 // tab filled. Each figure comes with the memory it took (the program and its
 // web processes) and the longest time the window did not answer.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -12,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +22,7 @@
 #include "CMainFrame.h"
 #include "CTarvikView.h"
 #include "ManyRows.h"
+#include "ProcessTree.h"
 #include "RQGuiHarness.h"
 #include "RQSettings.h"
 
@@ -57,56 +56,6 @@ private:
     double longest_ = 0;
 };
 
-long StatusKb(const std::string& path, const char* field) {
-    std::ifstream status(path);
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> kb;
-            break;
-        }
-        status.ignore(4096, '\n');
-    }
-    return kb;
-}
-
-// The parent of a process, from /proc/<pid>/stat.
-int ParentOf(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    char state = 0;
-    int parent = 0;
-    std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent);
-    return parent;
-}
-
-// Memory of the web processes that descend from this process, in MB: their
-// resident memory, or with "Pss:" from smaps_rollup their proportional
-// share, which counts the libraries they share once across them all.
-double WebProcessesMegabytes(const char* file = "status", const char* field = "VmRSS:") {
-    const int self = ::getpid();
-    long kb = 0;
-    std::unique_ptr<DIR, int (*)(DIR*)> proc(::opendir("/proc"), ::closedir);
-    if (!proc) return 0;
-    while (dirent* entry = ::readdir(proc.get())) {
-        const int pid = std::atoi(entry->d_name);
-        if (pid <= 0 || pid == self) continue;
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("WebKitWebProces", 0) != 0) continue;
-        int ancestor = pid;
-        for (int depth = 0; depth < 8 && ancestor > 1 && ancestor != self; ++depth)
-            ancestor = ParentOf(ancestor);
-        if (ancestor == self) kb += StatusKb("/proc/" + std::to_string(pid) + "/" + file, field);
-    }
-    return kb / 1024.0;
-}
-
 std::unique_ptr<wxFileConfig> config;
 std::unique_ptr<RQSettings> settings;
 
@@ -119,8 +68,9 @@ std::string ReportFile(RQTarvikDocument document, const std::string& name) {
 
 // Opens the file in a new main window whose pages were preloaded, as the
 // program does after its start dialog. Counters: peak memory of the program
-// during the open, web processes' resident memory after it, the program and
-// the web processes together (proportional set size), the longest stall.
+// during the open, its web processes, the program and the processes it
+// started together (proportional set size) before and after, the longest
+// stall.
 void OpenBigReport(benchmark::State& state, const std::string& path) {
     AnswerOk answer;
     for (auto _ : state) {
@@ -128,7 +78,8 @@ void OpenBigReport(benchmark::State& state, const std::string& path) {
         window->Show();
         window->View()->PreloadPages();
         RQGuiHarness::PumpUntil([] { return false; }, 2000);
-        const double websBefore = WebProcessesMegabytes();
+        const int self = ::getpid();
+        const double before = ProcessTreeMegabytes(self);
         ResetPeak();
         StallMeter stalls;
         const auto start = Clock::now();
@@ -137,12 +88,11 @@ void OpenBigReport(benchmark::State& state, const std::string& path) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         state.counters["stall_ms"] = stalls.LongestMs();
         state.counters["main_peak_MB"] = PeakMegabytes();
-        state.counters["web_MB"] = WebProcessesMegabytes();
-        state.counters["web_before_MB"] = websBefore;
-        // What the program and its web processes hold together, each page
-        // of a shared library counted once.
-        state.counters["total_MB"] = StatusKb("/proc/self/smaps_rollup", "Pss:") / 1024.0 +
-                                     WebProcessesMegabytes("smaps_rollup", "Pss:");
+        state.counters["web_processes"] = WebProcessCount(self);
+        // What the program and the processes it started hold together,
+        // each page of a shared library counted once.
+        state.counters["total_MB"] = ProcessTreeMegabytes(self);
+        state.counters["total_before_MB"] = before;
         window->Destroy();
         wxTheApp->ProcessIdle();
         if (!opened) {

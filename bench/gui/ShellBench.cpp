@@ -1,5 +1,6 @@
 // The program as a user meets it: from starting the process to the start
-// dialog on the screen; from opening a typical report to every tab filled;
+// dialog on the screen, or with a report's file to the window naming it (and
+// the memory it then takes); from opening a typical report to every tab filled;
 // from the check command to its findings in the list; from the command
 // "Создать на основе предыдущего отчета…" to the new report shown.
 #include <X11/Xatom.h>
@@ -20,10 +21,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AnswerOk.h"
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "ProcessTree.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
@@ -64,8 +67,12 @@ bool WindowShown(Display* display, Window window, Atom netName, Atom utf8, const
     return found;
 }
 
-// A new process of the program, until the start dialog is on the screen.
-void StartToStartDialog(benchmark::State& state) {
+// A new process of the program with its arguments, until a window titled
+// title is on the screen. Counters: what the program and its web processes
+// hold together once the report has settled (proportional set size, after
+// settleMs), and how many web processes it runs.
+void StartToWindow(benchmark::State& state, std::vector<std::string> arguments,
+                   const std::string& title, int settleMs) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         state.SkipWithError("no display");
@@ -75,30 +82,48 @@ void StartToStartDialog(benchmark::State& state) {
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     std::string config = std::filesystem::temp_directory_path() / "tarvik-bench-config";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    arguments.insert(arguments.begin(), programPath);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        char* argv[] = {programPath.data(), nullptr};
-        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("the program did not start");
             break;
         }
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            shown =
-                WindowShown(display, DefaultRootWindow(display), netName, utf8, "Начало работы");
+            shown = WindowShown(display, DefaultRootWindow(display), netName, utf8, title.c_str());
             if (!shown) usleep(2000);
         }
         auto elapsed = std::chrono::steady_clock::now() - start;
+        if (shown && settleMs > 0) {
+            usleep(settleMs * 1000);
+            state.counters["total_MB"] = ProcessTreeMegabytes(pid);
+            state.counters["web_processes"] = WebProcessCount(pid);
+        }
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         if (!shown) {
-            state.SkipWithError("the start dialog did not appear");
+            state.SkipWithError("the window did not appear");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
     XCloseDisplay(display);
+}
+
+// A new process of the program, until the start dialog is on the screen.
+void StartToStartDialog(benchmark::State& state) {
+    StartToWindow(state, {}, "Начало работы", 0);
+}
+
+// "tarvik ФАЙЛ.xml", as the file manager's "Открыть с помощью" runs it:
+// until the main window names the file; the memory once its tabs are filled.
+void CommandLineToTitle(benchmark::State& state) {
+    StartToWindow(state, {kExample}, "7701234567_2017_03.xml — Tarvik", 5000);
 }
 
 // Answers the dialogs of the next period's report as a user who takes the
@@ -278,6 +303,10 @@ int RunAll() {
     benchmark::RegisterBenchmark("Program/StartToStartDialog", StartToStartDialog)
         ->UseManualTime()
         ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/CommandLineToTitle", CommandLineToTitle)
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/OpenReportInNewWindow", OpenReportInNewWindow)
         ->Arg(0)

@@ -1,5 +1,5 @@
-// Pages that stop answering, in the real program: a page whose web process
-// is killed is brought back with what was on screen; a page whose scripts
+// Pages that stop answering, in the real program: the pages' web process
+// killed, every page is brought back with what was on screen; a page whose scripts
 // fail stops the check and the save with its name; a large SKE table is
 // saved whole; the subordination code typed on the title page.
 #include <signal.h>
@@ -142,44 +142,56 @@ protected:
     }
 };
 
-TEST_F(PageFaultsTest, AKilledPageProcessIsBroughtBackAndTheSaveKeepsWhatWasOnScreen) {
+TEST_F(PageFaultsTest, AKilledWebProcessIsBroughtBackForEveryPageAndTheSaveKeepsWhatWasOnScreen) {
     ASSERT_TRUE(Open(Report("report.xml")));
     RQPageView* table5 = view_->Page(SlotTable10);
     RQPageView* title = view_->Page(SlotTitle);
     TypeInto(SlotTable10, "ATT_C2", "42");
-    TypeInto(SlotTable10, "MED_C1", "17");  // typed and left just before the kill
     TypeInto(SlotTitle, "PHONE", "5550101");
-    ASSERT_EQ(Cell(SlotTable10, "ATT_C1"), "10");
 
-    for (RQPageView* page : {table5, title}) {
-        pid_t pid = WebProcessOf(page);
-        ASSERT_GT(pid, 0) << "no web process of the page found";
-        ASSERT_EQ(kill(pid, SIGKILL), 0);
-        ASSERT_TRUE(PumpUntil([&] { return page->IsRestoring() || !page->IsPageReady(); }))
-            << "the page did not hear of the end of its process";
-        // The save waits for the page to come back.
+    // Every page lives in the one web process; killed twice, it comes back
+    // for all of them each time, and still as one process.
+    for (const char* typed : {"17", "18"}) {
+        TypeInto(SlotTable10, "MED_C1", typed);  // typed and left just before the kill
+        const std::vector<pid_t> processes = WebProcesses();
+        ASSERT_EQ(processes.size(), 1u) << "the pages do not share one web process";
+        ASSERT_EQ(WebProcessOf(table5), processes[0]);
+        ASSERT_EQ(kill(processes[0], SIGKILL), 0);
+        ASSERT_TRUE(PumpUntil([&] {
+            for (RQPageView* page : {table5, title})
+                if (!page->IsRestoring() && page->IsPageReady()) return false;
+            return true;
+        })) << "a page did not hear of the end of its process";
+        // The save waits for the pages to come back.
         std::string path = TempPath("saved.xml");
         std::filesystem::remove(path);
         Save(path);
-        EXPECT_TRUE(page->IsPageReady() && !page->IsRestoring());
-        std::printf("[ restore  ] %s back in %lld ms\n", page->GetName().utf8_string().c_str(),
-                    static_cast<long long>(page->LastRestoreTime().count()));
+        for (int slot = 0; slot < SlotCount; ++slot)
+            if (RQPageView* page = view_->Page(RQPageSlot(slot))) {
+                EXPECT_TRUE(page->IsPageReady() && !page->IsRestoring()) << slot;
+                std::printf("[ restore  ] %s back in %lld ms\n",
+                            page->GetName().utf8_string().c_str(),
+                            static_cast<long long>(page->LastRestoreTime().count()));
+            }
 
         const RQForm4 saved = Load(path);
         const RQForm4Table10& t = saved.Chapter2.Table10;
         EXPECT_EQ(t.ATT_C1, 10);
         EXPECT_EQ(t.ATT_C2, 42);
-        EXPECT_EQ(t.MED_C1, 17);
+        EXPECT_EQ(t.MED_C1, std::stoi(typed));
         EXPECT_EQ(saved.TitleList.PHONE, "5550101");
         EXPECT_EQ(saved.TitleList.REG_NUM, "7701234567");
-        // The page is back, filled and working.
-        EXPECT_EQ(Cell(SlotTable10, "MED_C1"), "17");
+        // The pages are back, filled and working.
+        EXPECT_EQ(Cell(SlotTable10, "MED_C1"), typed);
         EXPECT_EQ(Cell(SlotTitle, "PHONE"), "5550101");
+        EXPECT_EQ(Cell(SlotTable10, "ATT_C1"), "10");
+        EXPECT_EQ(WebProcesses().size(), 1u) << "the pages came back in processes of their own";
     }
-    // The user was told which page came back.
-    EXPECT_NE(frame_->GetStatusBar()->GetStatusText().utf8_string().find("Титульный лист"),
-              std::string::npos)
-        << frame_->GetStatusBar()->GetStatusText().utf8_string();
+    // The user was told which pages came back, in one line.
+    const std::string status = frame_->GetStatusBar()->GetStatusText().utf8_string();
+    EXPECT_EQ(status.rfind("Страницы ", 0), 0u) << status;
+    for (const char* tab : {"«Титульный лист»", "«Таб. 5»", "«Таб. 1,2»"})
+        EXPECT_NE(status.find(tab), std::string::npos) << status;
     EXPECT_FALSE(view_->IsModified());
 }
 
