@@ -5,6 +5,8 @@
 // "Создать на основе предыдущего отчета…" to the new report shown.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -124,6 +126,59 @@ void StartToStartDialog(benchmark::State& state) {
 // until the main window names the file; the memory once its tabs are filled.
 void CommandLineToTitle(benchmark::State& state) {
     StartToWindow(state, {kExample}, "7701234567_2017_03.xml — Tarvik", 5000);
+}
+
+// The start dialog's "Открыть отчет" chosen with the keyboard the moment the
+// dialog is on the screen, while the pages are still being made: from the
+// keys to the file chooser on the screen.
+void StartDialogOpenAtOnce(benchmark::State& state) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    std::string config = std::filesystem::temp_directory_path() / "tarvik-bench-config";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    auto waitFor = [&](const char* title) {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            if (WindowShown(display, DefaultRootWindow(display), netName, utf8, title)) return true;
+            usleep(2000);
+        }
+        return false;
+    };
+    auto press = [&](KeySym key) {
+        const KeyCode code = XKeysymToKeycode(display, key);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        XFlush(display);
+    };
+    for (auto _ : state) {
+        pid_t pid = 0;
+        char* argv[] = {programPath.data(), nullptr};
+        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        bool shown = waitFor("Начало работы");
+        // The first link has the focus; "Открыть отчет" is the third.
+        const auto keys = std::chrono::steady_clock::now();
+        if (shown) {
+            for (KeySym key : {XK_Tab, XK_Tab, XK_Return}) press(key);
+            shown = waitFor("Открыть");
+        }
+        const auto elapsed = std::chrono::steady_clock::now() - keys;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        if (!shown) {
+            state.SkipWithError("the file chooser did not appear");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    XCloseDisplay(display);
 }
 
 // Answers the dialogs of the next period's report as a user who takes the
@@ -303,6 +358,10 @@ int RunAll() {
     benchmark::RegisterBenchmark("Program/StartToStartDialog", StartToStartDialog)
         ->UseManualTime()
         ->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/StartDialogOpenAtOnce", StartDialogOpenAtOnce)
+        ->UseManualTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CommandLineToTitle", CommandLineToTitle)
         ->UseManualTime()
