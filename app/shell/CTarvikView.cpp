@@ -22,6 +22,7 @@
 #include "RQListCtrl.h"
 #include "RQMessage.h"
 #include "RQPageView.h"
+#include "RQPagesProgress.h"
 #include "RQRecoveryCopy.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
@@ -88,6 +89,7 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     Bind(RQEVT_PAGE_RESTORED, &CTarvikView::OnPageRestored, this);
     MarkUnchanged();
     Bind(wxEVT_TIMER, &CTarvikView::OnRecoveryTimer, this, recoveryTimer_.GetId());
+    pagesProgress_ = std::make_unique<RQPagesProgress>(this, [this] { return PagesReady(); });
     recoveryTimer_.StartOnce(RecoveryPeriodMs);
 }
 
@@ -122,6 +124,7 @@ RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
     if (preloaded) *preloaded = page != nullptr;
     if (!page) page = RQPageFactory::CreatePage(slot, notebook_);
     if (!page) return nullptr;
+    pagesProgress_->Begin();
     size_t position = 0;
     for (int s = 0; s < slot; ++s)
         if (pages_[s]) ++position;
@@ -153,6 +156,8 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
         LoadNewTab(title, document, preloaded);
     }
     if (pages_[SlotTitle]) notebook_->SetSelection(FindTab(SlotTitle));
+    // The title names the report now, while the other pages are made.
+    NoteState();
 
     for (RQPageSlot slot : {SlotTable6_7, SlotTable6_1, SlotTable8_9, SlotTable10}) {
         if (RQPageView* page = pages_[slot]) {
@@ -173,6 +178,7 @@ void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
         RQPageView* ske = pages_[SlotSKE] ? pages_[SlotSKE] : AddPage(SlotSKE);
         if (ske) RQPageFactory::BuildSKEPage(ske, skeCount, document);
     }
+    if (!PagesReady()) pagesProgress_->Begin();
 }
 
 bool CTarvikView::RunOnPage(RQPageView* page, const std::function<void()>& operation) {

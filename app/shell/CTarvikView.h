@@ -49,6 +49,7 @@ class RQSettings;
 class RQRecoveryCopy;
 class RQRecoveryKeeper;
 class RQPageView;
+class RQPagesProgress;
 class wxDataViewEvent;
 class wxInfoBarGeneric;
 class wxNotebook;
@@ -336,6 +337,8 @@ private:
     wxString restoredName_;
     std::unique_ptr<RQRecoveryKeeper> recovery_;
     wxTimer recoveryTimer_;
+    // The busy cursor and status line while the pages are being made.
+    std::unique_ptr<RQPagesProgress> pagesProgress_;
     double lastRecoveryMs_ = 0;
     bool recoveryPass_ = false;
     // The reason the last recovery copy could not be written (0: written).

@@ -122,7 +122,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
                         RQCaption::Load, wxOK | wxICON_EXCLAMATION);
         return false;
     }
-    ShowLoadedReport(loaded);
+    // The title names the file at once, while the pages are still made.
     if (ownFile) {
         if (lock.Held())
             reportLock_ = std::move(lock);
@@ -132,6 +132,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     } else {
         DropFile();
     }
+    ShowLoadedReport(loaded);
     settings_.NoteReportFile(path);
     MarkUnchanged();
     // What the pages cannot show stays in the report unseen (payment

@@ -5,7 +5,10 @@
 #include <wx/dataview.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "RQGuiHarness.h"
 #include "RQListCtrl.h"
 #include "RQPageView.h"
+#include "RQPagesProgress.h"
 #include "RQSimulatedUser.h"
 #include "ShellFixture.h"
 
@@ -109,6 +113,35 @@ TEST_F(ReportCommandsTest, TheFirstReportTakesEveryTabFromThePagesMadeBeforeIt) 
     EXPECT_EQ(Cell(SlotSKE, "OKVED_2"), "01.12");
     EXPECT_EQ(Cell(SlotSKE, "FOT_1"), "180\u202F000,00");
     EXPECT_EQ(Cell(SlotTitle, "REG_NUM"), "7701234567");
+}
+
+// Opened before its pages were made (as "tarvik ФАЙЛ.xml" does), the report
+// names its file at once; while the pages are made the cursor is busy and
+// the status bar says why, and the line goes when they are filled.
+TEST_F(ReportCommandsTest, WhileThePagesAreMadeTheWindowIsBusyAndSaysSo) {
+    const std::string path = Example("7701234567_2017_03.xml");
+    const std::string making = RQPagesProgress::Line().utf8_string();
+    bool seen = false, busy = false;
+    wxString title;
+    // A timer fires in the loops the open waits in.
+    wxTimer sample;
+    sample.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (seen || view_->PagesReady() ||
+            frame_->GetStatusBar()->GetStatusText().utf8_string() != making)
+            return;
+        seen = true;
+        busy = wxIsBusy();
+        title = frame_->GetTitle();
+    });
+    sample.Start(1);
+    ASSERT_TRUE(Open(path));
+    sample.Stop();
+    ASSERT_TRUE(seen) << "no line on the status bar while the pages were made";
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(title.utf8_string(), "7701234567_2017_03.xml — Tarvik");
+    EXPECT_TRUE(view_->PagesReady());
+    ASSERT_TRUE(PumpUntil([&] { return !wxIsBusy(); }, 1000)) << "the cursor stayed busy";
+    EXPECT_NE(frame_->GetStatusBar()->GetStatusText().utf8_string(), making);
 }
 
 TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
