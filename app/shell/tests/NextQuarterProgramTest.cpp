@@ -13,7 +13,9 @@
 #include <wx/textctrl.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CMainFrame.h"
@@ -307,4 +309,70 @@ TEST_F(NextQuarterProgramTest, NewReportRunningTotalsByQuarter) {
             EXPECT_TRUE(Shows(Table1(), "NC", 120));
         }
     }
+}
+
+// A half-year made from a first quarter with money received from the Fund
+// (line 6) and a reorganised insurer's debt (line 1.1): table 2 keeps both,
+// line 8 adds them up, the live total follows what is typed in them, and
+// the debt the check offers makes the report balance.
+TEST_F(NextQuarterProgramTest, HalfYearKeepsTableTwosAmountsSinceTheStartOfTheYear) {
+    std::ifstream in(Example(), std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    // 816 charged + 1 000 + 18 450 against 544 paid + 5 000 spent.
+    const std::string debt = "T7R18C1=\"4728.00\"";
+    const auto at = text.find(debt);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, debt.size(), "T7R41C1=\"1000.00\" T7R16C1=\"18450.00\" T7R34C1=\"14722.00\"");
+    const std::string firstQuarter = Path("7701234567_2017_03.xml");
+    std::ofstream(firstQuarter, std::ios::binary) << text;
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::CreateNext; })
+            .File(firstQuarter)
+            .Dialog<RQCreateForm4Dlg>(AcceptAsOffered{nullptr});
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, 6);
+    EXPECT_TRUE(Contains(NoticeText(), "суммы с начала года по строкам 3–7 и 17 таблицы 2"))
+        << NoticeText();
+
+    // Line 6 and line 1.1 as they stood; line 8 = 1 + 1.1 + 2 + ... + 7.
+    EXPECT_TRUE(Shows(Table1(), "T7R16C1", 18450));
+    EXPECT_TRUE(Shows(Table1(), "T7R41C1", 1000));
+    EXPECT_TRUE(Shows(Table1(), "T7R3C1", 816));
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1000 + 18450));
+    ShowTab(Table1());
+    Table1()->FocusCell("T7R16C1");
+    RQSimulatedUser::Screenshot("next-halfyear-table2", Table1());
+
+    // The quarter's amounts added to them: line 8 follows at once.
+    TypeInto(Table1(), "T7R16C1", "19450");
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1000 + 19450));
+    TypeInto(Table1(), "T7R41C1", "1500");
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1500 + 19450));
+
+    // The insurer's debt as the check computes it, put in by the check:
+    // shown as every amount, and the balance holds.
+    view_->RunCheck(true);
+    const RQForm4ErrorCells* findings = view_->Document().GetErrorCells();
+    int row = -1;
+    for (int i = 0; i < findings->Size(); ++i)
+        if (findings->Get(i)->CellId == "T7R34C1") row = i;
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(findings->Get(row)->Expected);
+    EXPECT_NEAR(*findings->Get(row)->Expected, 816 + 1500 + 19450 - (544 + 5000), 0.001);
+    ASSERT_TRUE(view_->ApplyExpected(row));
+    std::string shown;
+    ASSERT_TRUE(Table1()->GetValue("T7R34C1", shown));
+    EXPECT_EQ(shown, "16\u202F222,00");
+    for (int i = 0; i < findings->Size(); ++i) {
+        const std::string& cell = findings->Get(i)->CellId;
+        EXPECT_TRUE(cell != "T7R34C1" && cell != "T7R18C1" && cell != "SUMR8C3")
+            << cell << ": " << findings->Get(i)->Message;
+    }
+    RQSimulatedUser::Screenshot("next-halfyear-findings");
 }
