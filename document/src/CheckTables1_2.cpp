@@ -104,8 +104,9 @@ public:
         if (!text_.empty()) text_ += " + ";
         text_ += formula;
     }
+    // Empty when no row has an amount: the expectation is 0.
     std::string Text() const {
-        if (terms_ == 0) return "0";
+        if (terms_ == 0) return {};
         if (terms_ <= kMaxTerms) return text_;
         return "сумма по " + std::to_string(terms_) +
                " строкам расшифровки по СКЕ: выплаты × тариф строки, выплаты в пользу "

@@ -329,9 +329,7 @@ TEST(NextQuarterReport, GroupsOfTheCarriedValuesWithinAndIntoANewYear) {
                               CARRIED_SKE_ROWS, CARRIED_OPENING, CARRIED_TABLE7_YEAR,
                               CARRIED_RUNNING, CARRIED_TABLE8, CARRIED_TABLE9, CARRIED_TABLE10}));
     EXPECT_EQ(within[0].Caption, "реквизиты, численность и адрес страхователя (титульный лист)");
-    EXPECT_EQ(within[5].Caption,
-              "суммы с начала года по строкам 3–7 и 17 таблицы 2 (результаты проверок, взносы за "
-              "прошлые периоды, полученное от Фонда, возврат взносов, списанная задолженность)");
+    EXPECT_EQ(within[5].Caption, "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)");
     EXPECT_EQ(within[5].Fields, (std::vector<std::string>{"T7R9C1", "T7R13C1", "T7R11C1", "T7R16C1",
                                                           "T7R17C61", "T7R38C1"}));
     EXPECT_EQ(within[6].Caption, "суммы с начала расчетного периода (таблицы 1, 1.1 и СКЕ)");
