@@ -339,7 +339,8 @@ TEST_F(NextQuarterProgramTest, HalfYearKeepsTableTwosAmountsSinceTheStartOfTheYe
     }
     ASSERT_TRUE(view_->WaitForPages());
     ASSERT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, 6);
-    EXPECT_TRUE(Contains(NoticeText(), "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)"))
+    EXPECT_TRUE(
+        Contains(NoticeText(), "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)"))
         << NoticeText();
 
     // Line 6 and line 1.1 as they stood; line 8 = 1 + 1.1 + 2 + ... + 7.
