@@ -232,6 +232,27 @@ TEST_F(TitleViewTest, ShowsTheInnAndKppAsTheFormWritesThem) {
     Screenshot("title-inn-kpp");
 }
 
+// A report read with what its fields cannot hold is told of as it opens.
+TEST_F(TitleViewTest, OpeningTellsOfWhatTheFieldsCannotHold) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><F4REPORT><TITLE INN=\"7701234560\" "
+        "KPP=\"7701AB001\" QUART_NUM=\"03\" YEAR_NUM=\"2017\"/>"
+        "<F4INFO RATE_MIS=\"0.2\" RATE_INC=\"639.85\"/></F4REPORT>";
+    ASSERT_EQ(document.LoadXML(RQTarvikDocument::XML_EXCHANGE, text.c_str(), int(text.size())), 0);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("KPP"), "7701AB001");
+    const std::string notice = view->OpeningNotice();
+    EXPECT_NE(notice.find("КПП «7701AB001»"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("«639.85»"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("в расчетах взято 639"), std::string::npos) << notice;
+
+    Title().KPP_TEXT.clear();
+    Title().KPP = 770101001;
+    document.GetForm4Struct()->ReadFaults.clear();
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    EXPECT_EQ(view->OpeningNotice(), "");
+}
+
 // The name wraps over the lines of its cell, but stays one line of text:
 // Enter adds nothing, and a pasted text with line breaks is joined.
 TEST_F(TitleViewTest, TheNameHoldsNoLineBreaks) {
