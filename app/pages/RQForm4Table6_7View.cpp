@@ -37,9 +37,9 @@ constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column,
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
 constexpr auto MonthWarnings = std::to_array<const char*>({
-    "Платежное поручение за 1 месяц стоит в списке поручений за %d месяц (строка 16)",
-    "Платежное поручение за 2 месяц стоит в списке поручений за %d месяц (строка 16)",
-    "Платежное поручение за 3 месяц стоит в списке поручений за %d месяц (строка 16)",
+    "Платежное поручение за 1-й месяц стоит в списке поручений за %d-й месяц (строка 16)",
+    "Платежное поручение за 2-й месяц стоит в списке поручений за %d-й месяц (строка 16)",
+    "Платежное поручение за 3-й месяц стоит в списке поручений за %d-й месяц (строка 16)",
 });
 
 constexpr int PayOrderLineCount = 9;
@@ -302,12 +302,12 @@ const std::array<CellDescription, 90> Table6_7Cells = {{
     Cell(T1, 0, 8, "INC_DATE_YEAR", DatePart),
     Cell(T1, 0, 9, "RATE_INC", Integer),
     Cell(T2, 1, 3, "T7R1C1", Decimal),
-    Cell(T2, 2, 1, "T7R3C1", Decimal),
-    Cell(T2, 2, 1, "T7R5C1", Decimal),
-    Cell(T2, 2, 1, "T7R6C1", Decimal),
-    Cell(T2, 2, 1, "T7R7C1", Decimal),
+    Cell(T2, 2, 3, "T7R3C1", Decimal),
+    Cell(T2, 2, 3, "T7R5C1", Decimal),
+    Cell(T2, 2, 3, "T7R6C1", Decimal),
+    Cell(T2, 2, 3, "T7R7C1", Decimal),
     Cell(T2, 3, 3, "T7R9C1", Decimal),
-    Cell(T2, 2, 3, "T7R41C1", Decimal),
+    Cell(T2, 1, 3, "T7R41C1", Decimal),
     Cell(T2, 4, 3, "T7R13C1", Decimal),
     Cell(T2, 5, 3, "T7R11C1", Decimal),
     Cell(T2, 6, 3, "T7R16C1", Decimal),
@@ -317,56 +317,56 @@ const std::array<CellDescription, 90> Table6_7Cells = {{
     Cell(T2, 12, 3, "T7R19C1", Decimal),
     Cell(T2, 14, 3, "T7R40C1", Decimal),
     Cell(T2, 14, 3, "T7R42C1", Decimal),
-    Cell(T2, 15, 1, "T7R21C1", Decimal),
-    Cell(T2, 15, 1, "T7R23C1", Decimal),
-    Cell(T2, 15, 1, "T7R24C1", Decimal),
-    Cell(T2, 15, 1, "T7R25C1", Decimal),
-    Cell(T2, 16, 1, "T7R27C1", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_1", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_1", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_1", DatePart),
-    Cell(T2, 16, 1, "NUM1", Text),
-    Cell(T2, 16, 1, "PO_SUM1", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_2", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_2", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_2", DatePart),
-    Cell(T2, 16, 1, "NUM2", Text),
-    Cell(T2, 16, 1, "PO_SUM2", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_3", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_3", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_3", DatePart),
-    Cell(T2, 16, 1, "NUM3", Text),
-    Cell(T2, 16, 1, "PO_SUM3", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_4", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_4", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_4", DatePart),
-    Cell(T2, 16, 1, "NUM4", Text),
-    Cell(T2, 16, 1, "PO_SUM4", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_5", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_5", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_5", DatePart),
-    Cell(T2, 16, 1, "NUM5", Text),
-    Cell(T2, 16, 1, "PO_SUM5", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_6", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_6", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_6", DatePart),
-    Cell(T2, 16, 1, "NUM6", Text),
-    Cell(T2, 16, 1, "PO_SUM6", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_7", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_7", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_7", DatePart),
-    Cell(T2, 16, 1, "NUM7", Text),
-    Cell(T2, 16, 1, "PO_SUM7", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_8", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_8", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_8", DatePart),
-    Cell(T2, 16, 1, "NUM8", Text),
-    Cell(T2, 16, 1, "PO_SUM8", Decimal),
-    Cell(T2, 16, 1, "DT_DAY_9", DatePart),
-    Cell(T2, 16, 1, "DT_MONTH_9", DatePart),
-    Cell(T2, 16, 1, "DT_YEAR_9", DatePart),
-    Cell(T2, 16, 1, "NUM9", Text),
-    Cell(T2, 16, 1, "PO_SUM9", Decimal),
+    Cell(T2, 15, 3, "T7R21C1", Decimal),
+    Cell(T2, 15, 3, "T7R23C1", Decimal),
+    Cell(T2, 15, 3, "T7R24C1", Decimal),
+    Cell(T2, 15, 3, "T7R25C1", Decimal),
+    Cell(T2, 16, 3, "T7R27C1", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_1", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_1", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_1", DatePart),
+    Cell(T2, 16, 3, "NUM1", Text),
+    Cell(T2, 16, 3, "PO_SUM1", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_2", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_2", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_2", DatePart),
+    Cell(T2, 16, 3, "NUM2", Text),
+    Cell(T2, 16, 3, "PO_SUM2", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_3", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_3", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_3", DatePart),
+    Cell(T2, 16, 3, "NUM3", Text),
+    Cell(T2, 16, 3, "PO_SUM3", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_4", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_4", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_4", DatePart),
+    Cell(T2, 16, 3, "NUM4", Text),
+    Cell(T2, 16, 3, "PO_SUM4", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_5", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_5", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_5", DatePart),
+    Cell(T2, 16, 3, "NUM5", Text),
+    Cell(T2, 16, 3, "PO_SUM5", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_6", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_6", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_6", DatePart),
+    Cell(T2, 16, 3, "NUM6", Text),
+    Cell(T2, 16, 3, "PO_SUM6", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_7", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_7", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_7", DatePart),
+    Cell(T2, 16, 3, "NUM7", Text),
+    Cell(T2, 16, 3, "PO_SUM7", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_8", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_8", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_8", DatePart),
+    Cell(T2, 16, 3, "NUM8", Text),
+    Cell(T2, 16, 3, "PO_SUM8", Decimal),
+    Cell(T2, 16, 3, "DT_DAY_9", DatePart),
+    Cell(T2, 16, 3, "DT_MONTH_9", DatePart),
+    Cell(T2, 16, 3, "DT_YEAR_9", DatePart),
+    Cell(T2, 16, 3, "NUM9", Text),
+    Cell(T2, 16, 3, "PO_SUM9", Decimal),
     Cell(T2, 17, 3, "T7R38C1", Decimal),
     Cell(T2, 19, 3, "T7R34C1", Decimal),
     Cell(T2, 20, 3, "T7R35C1", Decimal),
@@ -379,19 +379,19 @@ const std::array<CellDescription, 17> Table6_7SumCells = {{
          "В том числе за последние три месяца (в т.ч. выплаты в пользу работающих инвалидов)"),
     Cell(T1, 2, 5, "SUM_R2C5", Decimal,
          "В том числе за последние три месяца (на которые не начисляются страховые взносы)"),
-    Cell(T2, 2, 1, "SUMR2C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 2, 3, "SUMR2C1", Decimal, "за последние три месяца отчетного периода"),
     Cell(T2, 2, 3, "SUMR2C3", Decimal, "Начислено страховых взносов"),
     Cell(T2, 8, 3, "SUMR8C3", Decimal, "Всего"),
     Cell(T2, 10, 3, "SUMR10C3", Decimal, "за счет превышения расходов"),
     Cell(T2, 13, 3, "SUMR13C3", Decimal, "за счет превышения расходов"),
-    Cell(T2, 15, 1, "SUMR11C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 15, 3, "SUMR11C1", Decimal, "за последние три месяца отчетного периода"),
     Cell(T2, 15, 3, "SUMR11C3", Decimal, "Расходы по обязательному соц. страхованию"),
-    Cell(T2, 16, 1, "SUMR12C1", Decimal, "за последние три месяца отчетного периода"),
+    Cell(T2, 16, 3, "SUMR12C1", Decimal, "за последние три месяца отчетного периода"),
     Cell(T2, 16, 3, "SUMR12C3", Decimal, "Уплачено страховых взносов"),
     Cell(T2, 18, 3, "SUMR14C3", Decimal, "Всего"),
-    Cell(T2, 16, 1, "SUM_T7R29C1", Decimal, "Итого за первый месяц"),
-    Cell(T2, 16, 1, "SUM_T7R30C1", Decimal, "Итого за второй месяц"),
-    Cell(T2, 16, 1, "SUM_T7R31C1", Decimal, "Итого за третий месяц"),
+    Cell(T2, 16, 3, "SUM_T7R29C1", Decimal, "Итого за первый месяц"),
+    Cell(T2, 16, 3, "SUM_T7R30C1", Decimal, "Итого за второй месяц"),
+    Cell(T2, 16, 3, "SUM_T7R31C1", Decimal, "Итого за третий месяц"),
 }};
 
 // The nine payment-order lines as one batch reads them.
@@ -710,21 +710,23 @@ void RQForm4Table6_7View::OnCellLeft(const std::string& id) {
             for (const Table6Amount& cell : Table6Amounts)
                 if (std::string_view(cellId) == cell.id)
                     reads.GetFloat(cell.id, table6.*cell.field);
+    } else if (entry->Row == 2) {
+        for (const char* cellId : {"T7R3C1", "T7R5C1", "T7R6C1", "T7R7C1"}) readTable7(cellId);
+    } else if (entry->Row == 15) {
+        for (const char* cellId : {"T7R21C1", "T7R23C1", "T7R24C1", "T7R25C1"}) readTable7(cellId);
+    } else if (entry->Row == 16) {
+        readTable7("T7R27C1");
+        AddPayOrderReads(reads, lines);
+        payOrders = true;
     } else if (entry->Column == 3) {
+        // Lines 1.1 and 14.1 go into lines 8 and 18 with the line left.
+        readTable7("T7R41C1");
         readTable7("T7R42C1");
         const char* cellId = Table7Column3CellAt(entry->Row);
         if (cellId)
             readTable7(cellId);
         else
             recalculate = false;
-    } else if (entry->Column == 1 && entry->Row == 2) {
-        for (const char* cellId : {"T7R3C1", "T7R5C1", "T7R6C1", "T7R7C1"}) readTable7(cellId);
-    } else if (entry->Column == 1 && entry->Row == 15) {
-        for (const char* cellId : {"T7R21C1", "T7R23C1", "T7R24C1", "T7R25C1"}) readTable7(cellId);
-    } else if (entry->Column == 1 && entry->Row == 16) {
-        readTable7("T7R27C1");
-        AddPayOrderReads(reads, lines);
-        payOrders = true;
     } else {
         recalculate = false;
     }
@@ -836,7 +838,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                         RQDateCheck::Naming::AllCells);
     std::vector<RQDateCheck::Date> lines;
     for (int n = 1; n <= PayOrderLineCount; ++n)
-        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 16, 1});
+        lines.push_back({RQCellText::MakeDateIds("DT", n), T2, 16, 3});
     // A good date in the block of another month is worth a warning.
     RQDateCheck lineDates(std::move(lines), RQDateCheck::Naming::AllCells,
                           [](RQTarvikDocument& checked, std::size_t index, int month) {
@@ -845,7 +847,7 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                               if (!warning) return;
                               const std::string id = RQCellText::MakeDateIds("DT", line).Day;
                               RQErrorCellDescription finding;
-                              finding.Set(T2, Table::RECORD_WARNING, 16, 1, id.c_str(), warning,
+                              finding.Set(T2, Table::RECORD_WARNING, 16, 3, id.c_str(), warning,
                                           (line + 2) / 3);
                               checked.AppendErrorCell(&finding);
                           });

@@ -75,7 +75,7 @@ const std::array<CellDescription, 37> TitleCells = {{
     Title("KPS_NUM", Integer),
     Title("DOP_NUM", Integer),
     Title("INN", Text),
-    Title("KPP", Integer),
+    Title("KPP", Text),
     Title("OGRN", Text),
     Title("OKOPF", Integer),
     Title("OKATO", Text),
@@ -151,11 +151,9 @@ constexpr TitleField IntField(const char* id, int RQForm4TitleList::*field) {
     return {id, FieldKind::Int, nullptr, field, nullptr};
 }
 using TitleList = RQForm4TitleList;
-constexpr std::array<TitleField, 29> TitleFields = {{
+constexpr std::array<TitleField, 27> TitleFields = {{
     TextField("REG_NUM", &TitleList::REG_NUM),
     TextField("KPS_NUM", &TitleList::KPS_NUM),
-    TextField("INN", &TitleList::INN),
-    IntField("KPP", &TitleList::KPP),
     TextField("OGRN", &TitleList::OGRN),
     IntField("YEAR_NUM", &TitleList::YEAR_NUM),
     TextField("NAME", &TitleList::NAME),
@@ -262,6 +260,21 @@ bool RQForm4Title::LoadFromDocument(const RQTarvikDocument& document, bool defer
         auto copy = std::make_unique<RQForm4TitleList>();
         copy->Set(&document.GetForm4Struct()->TitleList);
         workingCopy_ = std::move(copy);
+        // Told once, as the report opens; the check tells it again.
+        openingNotice_.clear();
+        if (!workingCopy_->KPP_TEXT.empty())
+            openingNotice_ = "КПП «" + workingCopy_->KPP_TEXT +
+                             "» не записать в файл отчета: там КПП — число из 9 цифр. Он "
+                             "показан как есть и будет сохранен как есть; проверьте его.";
+        if (!document.GetForm4Struct()->ReadFaults.empty()) {
+            RQTarvikDocument scratch(document);
+            scratch.GetErrorCells()->Clear();
+            bool ok = true;
+            scratch.CheckReadFaults(ok);
+            for (int i = 0; i < scratch.GetErrorCells()->Size(); ++i)
+                openingNotice_ += (openingNotice_.empty() ? "" : "\n") +
+                                  scratch.GetErrorCells()->Get(i)->Message + ".";
+        }
     } catch (const std::bad_alloc&) {
         workingCopy_.reset();
         return false;
@@ -304,9 +317,16 @@ std::string RQForm4Title::JoinOkved(const std::string& a, const std::string& b,
 }
 
 std::string RQForm4Title::PadInn(std::string inn) {
-    std::size_t length = CharacterCount(inn);
-    if (length < 12) inn.insert(0, 12 - length, '0');
+    // Only an organisation's number: zeros before any other text would
+    // make a number of the wrong length look right.
+    if (CharacterCount(inn) == 10) inn.insert(0, "00");
     return inn;
+}
+
+std::string RQForm4Title::ShownInn(const std::string& inn) {
+    const bool kept = inn.size() == 12 && inn.compare(0, 2, "00") == 0 &&
+                      inn.find_first_not_of("0123456789") == std::string::npos;
+    return kept ? inn.substr(2) : inn;
 }
 
 std::optional<std::string> RQForm4Title::ComposeAddress(const RQForm4TitleList& title) {
@@ -338,6 +358,10 @@ bool RQForm4Title::FillPage() {
     for (std::size_t n = 0; n < OkvedIds.size() && !okved[n].empty(); ++n)
         batch.SetText(OkvedIds[n], okved[n]);
     for (const TitleField& field : TitleFields) AddWrite(batch, field, t);
+    // The ИНН and the КПП as the form writes them: an organisation's ten
+    // digits, the nine characters of the КПП with its leading zero.
+    batch.SetText("INN", ShownInn(t.INN));
+    batch.SetText("KPP", ShownKpp(t));
     batch.SetText("QUART_NUM", Format("%02d", t.QUART_NUM));
     if (probe.Succeeded(pageCountCalculated))
         batch.SetText("SUM_PageCount", Format("%03d", t.PageCount));
@@ -356,6 +380,9 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
     for (std::size_t n = 0; n < OkvedIds.size(); ++n) batch.GetValue(OkvedIds[n], okved[n]);
     RQForm4TitleList read;
     for (const TitleField& field : TitleFields) AddRead(batch, field, read);
+    std::string kpp;
+    batch.GetValue("INN", read.INN);
+    batch.GetValue("KPP", kpp);
     batch.GetInt("QUART_NUM", read.QUART_NUM);
     batch.GetInt("DopPageCount", read.DopPageCount);
     auto pageCountCalculated = batch.IsCellReadOnly("SUM_PageCount");
@@ -365,6 +392,7 @@ bool RQForm4Title::SaveToDocument(RQTarvikDocument& document) {
 
     for (const TitleField& field : TitleFields) CopyField(field, read, t);
     t.INN = PadInn(read.INN);
+    SetTypedKpp(t, kpp);
     t.OKVED = JoinOkved(okved[0], okved[1], okved[2]);
     t.QUART_NUM = read.QUART_NUM;
     t.DopPageCount = read.DopPageCount;

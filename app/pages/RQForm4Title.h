@@ -28,6 +28,9 @@ public:
 
     bool LoadPage() override;
     bool LoadFromDocument(const RQTarvikDocument& document, bool defer) override;
+    // What the report read holds that its fields cannot: a КПП the file's
+    // number cannot be, whole numbers with a fraction; empty otherwise.
+    std::string OpeningNotice() const override { return openingNotice_; }
     bool FillPage() override;
     bool ValidateCells(RQTarvikDocument& document) override;
     bool SaveToDocument(RQTarvikDocument& document) override;
@@ -43,8 +46,13 @@ public:
     // The activity code as the three cells show it, and joined back.
     static std::array<std::string, 3> SplitOkved(const std::string& okved);
     static std::string JoinOkved(const std::string& a, const std::string& b, const std::string& c);
-    // The taxpayer number left-padded with zeros to twelve characters.
+    // The taxpayer number as the report keeps it: an organisation's 10
+    // characters after two zeros (the twelve places of the file), any other
+    // text as typed.
     static std::string PadInn(std::string inn);
+    // The taxpayer number as the page shows it: an organisation's kept
+    // "00" and 10 digits as its 10 digits, any other text as it is.
+    static std::string ShownInn(const std::string& inn);
     // The one-line address from its nine parts; nullopt when all are empty.
     static std::optional<std::string> ComposeAddress(const RQForm4TitleList& title);
 
@@ -58,6 +66,7 @@ private:
     void OnFillTimer(wxTimerEvent& event);
 
     std::unique_ptr<RQForm4TitleList> workingCopy_;
+    std::string openingNotice_;
     wxTimer fillTimer_;
 };
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "NumberText.h"
+#include "RQCellText.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQEventLoop.h"
@@ -48,13 +49,20 @@ std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE 
 
 // A value as the user would type it into a cell: without decimals when it
 // is whole, else with as few as it takes (at most six).
-std::string TypedValue(double value) {
-    if (std::nearbyint(value) == value) return tarvik::numbers::AmountText(value, 0);
-    for (int places = 1; places < 6; ++places) {
-        std::string text = tarvik::numbers::AmountText(value, places);
-        if (tarvik::numbers::ReadAmount(text) == value) return text;
-    }
-    return tarvik::numbers::AmountText(value, 6);
+// A value put into a cell as the cell shows every value once it is left:
+// an amount as accountants write it ("1 103,75", "0,00"), a whole number in
+// a cell of whole numbers (a discount of the SKE table: "10").
+std::string ShownValue(RQPageView& page, const std::string& cell, double value) {
+    std::string type;
+    const bool read = page.RunScript(
+        "(function (e) { return e ? e.getAttribute('cppType') || '' : ''; })"
+        "(document.getElementById('" +
+            cell + "'))",
+        &type);
+    if (read && (type == "int" || type == "DWORD") && std::nearbyint(value) == value &&
+        std::fabs(value) < 2e9)
+        return RQCellText::FormatInt(static_cast<int>(value));
+    return RQCellText::ShowAmount(value);
 }
 
 }  // namespace
@@ -401,7 +409,7 @@ bool CTarvikView::ApplyExpected(int row) {
     {
         BusyScope busy(*this);
         notebook_->SetSelection(tab);
-        if (!page->EnterCellText(cell, TypedValue(expected))) return false;
+        if (!page->EnterCellText(cell, ShownValue(*page, cell, expected))) return false;
     }
     RunCheck(true);
     // The finding put right is gone: its row holds the next one.

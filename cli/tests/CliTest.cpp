@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -350,4 +352,133 @@ TEST_F(CheckProgram, JsonFindingsInTheProtocolsOrderAndNumbering) {
     ASSERT_NE(nameRow, std::string::npos);
     EXPECT_LT(html.find("1.</td>"), nameRow);
     EXPECT_LT(nameRow, html.find("2.</td>"));
+}
+
+// The rules of the form on the example report, changed one way at a time,
+// as --json tells them: every finding but the file name's.
+TEST_F(CheckProgram, JsonRulesOfTheFormForEveryOrganisationAndQuarter) {
+    struct Want {
+        const char* cell;
+        int row, column;
+        const char* kind;
+        std::string part;  // a part of the message
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> changes;
+        int status;
+        std::vector<Want> findings;
+        bool exact;  // no other findings than these
+    };
+    const std::string info = "<F4INFO ";
+    const Case cases[] = {
+        {"a reorganised insurer's debt in line 8",
+         {{info, info + "T7R41C1=\"1000.00\" "}, {kBadDebt, "T7R18C1=\"3728.00\""}},
+         0,
+         {},
+         true},
+        {"line 1.1 left out of the Fund's debt",
+         {{info, info + "T7R41C1=\"1000.00\" "}},
+         2,
+         {{"SUMR8C3", 8, 3, "error", "строки 8 + 9"},
+          {"T7R18C1", 9, 3, "error",
+           "по расчету (строка 18 − строка 8, если больше 0) 3\u00A0728,00"}},
+         true},
+        {"an organisation of region 01",
+         {{"INN=\"7701234560\"", "INN=\"0105012349\""}},
+         0,
+         {},
+         true},
+        {"an INN of 11 digits beginning with 0",
+         {{"INN=\"7701234560\"", "INN=\"07701234560\""}},
+         2,
+         {{"INN", 0, 0, "error", "указано «07701234560»"}},
+         true},
+        {"an INN with a space after its 0",
+         {{"INN=\"7701234560\"", "INN=\"0 05012349\""}},
+         2,
+         {{"INN", 0, 0, "error", "указано «0 05012349»"}},
+         true},
+        {"table 1.1 INN with its check digit wrong",
+         {{"INN_P=\"7709876545\"", "INN_P=\"7709876543\""}},
+         1,
+         {{"INN_P_1", 1, 3, "warning", "Неверный ИНН организации 7709876543"}},
+         true},
+        {"KPP with a leading zero", {{"KPP=\"770101001\"", "KPP=\"10501001\""}}, 0, {}, true},
+        {"KPP with letters",
+         {{"KPP=\"770101001\"", "KPP=\"7701AB001\""}},
+         2,
+         {{"KPP", 0, 0, "error", "КПП «7701AB001» содержит не только цифры"}},
+         true},
+        {"KPP of 10 characters",
+         {{"KPP=\"770101001\"", "KPP=\"7701010011\""}},
+         2,
+         {{"KPP", 0, 0, "error", "9 знаков: указано «7701010011»"}},
+         true},
+        {"a fraction in a whole-number field",
+         {{info, info + "RATE_INC=\"639.85\" "}},
+         2,
+         {{"RATE_INC", 7, 3, "error", "записано в файле как «639.85»"}},
+         false},
+        {"contributions of month 1 as base × tariff",
+         {{"T7R5C1=\"272.00\"", "T7R5C1=\"282.00\""}, {kBadDebt, "T7R18C1=\"4718.00\""}},
+         2,
+         {{"T7R5C1", 2, 3, "error",
+           "Начислено страховых взносов за 1-й месяц (строка 2) не соответствует расчету: "
+           "указано 282,00; по расчету (60\u00A0000,00 − 10\u00A0000,00) × 0,2 % + "
+           "10\u00A0000,00 × 0,2 % × 60 % + 40\u00A0000,00 × 0,4 % = 272,00"},
+          {"SUMR2C3", 2, 3, "error", "(180\u00A0000,00 − 30\u00A0000,00) × 0,2 %"}},
+         true},
+        {"unpaid benefits within the expenses of line 10",
+         {{"T6R4C1=\"6\"", "T6R4C1=\"6\" T6R11C2=\"4000.00\""}},
+         0,
+         {},
+         true},
+        {"a month of table 1 told as an ordinal",
+         {{"I1=\"10000.00\"", "I1=\"10000.01\""}},
+         2,
+         {{"I1", 4, 4, "error", "за 1-й месяц"}},
+         false},
+        {"a period this edition does not serve",
+         {{"YEAR_NUM=\"2017\"", "YEAR_NUM=\"2016\""}},
+         1,
+         {{"QUART_NUM", 0, 0, "warning", "Расчет за I квартал 2016 г. не относится"}},
+         false},
+        {"a pay order of the file without its number",
+         {{"NUM=\"12\"", "NUM=\"\""}},
+         2,
+         {{"NUM4", 16, 3, "error", "№ платежного поручения"}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = example_;
+        for (const auto& [from, to] : c.changes) {
+            const auto at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const fs::path path = dir_ / kCleanName;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        const Outcome run = Check("--json " + path.string());
+        const auto json = nlohmann::json::parse(run.out);
+        ASSERT_EQ(json.size(), 1u);
+        EXPECT_EQ(json[0]["status"], c.status);
+        std::vector<nlohmann::json> findings;
+        for (const auto& f : json[0]["findings"])
+            if (f["message"].get<std::string>().find("Имя файла") == std::string::npos)
+                findings.push_back(f);
+        if (c.exact) EXPECT_EQ(findings.size(), c.findings.size()) << json[0]["findings"].dump(1);
+        for (const Want& want : c.findings) {
+            const auto found = std::find_if(findings.begin(), findings.end(), [&](const auto& f) {
+                return f["cellId"] == want.cell && f["message"].template get<std::string>().find(
+                                                       want.part) != std::string::npos;
+            });
+            ASSERT_NE(found, findings.end()) << want.cell << ": " << want.part << "\n"
+                                             << json[0]["findings"].dump(1);
+            EXPECT_EQ((*found)["row"], want.row) << want.cell;
+            EXPECT_EQ((*found)["column"], want.column) << want.cell;
+            EXPECT_EQ((*found)["kind"], want.kind) << want.cell;
+        }
+    }
 }

@@ -101,7 +101,15 @@ struct TARVIK_DOCUMENT_API RQForm4TitleList {
     std::string REG_NUM;
     std::string KPS_NUM;
     std::string INN;
+    // The КПП as the exchange file holds it, a number: 10501001 for
+    // "010501001" (ShownKpp gives the nine characters).
     int KPP = 0;
+    // A КПП the number cannot hold, as typed or read: letters (allowed in
+    // places 5 and 6, "7701AB001") or not nine characters. KPP is then 0,
+    // the control tells of it and the file gets this text as it stands, so
+    // that no other КПП is ever written than the one the user sees. Empty
+    // for a КПП held in KPP.
+    std::string KPP_TEXT;
     std::string OGRN;
     std::string OKVED;
     int QUART_NUM = 0;
@@ -141,6 +149,15 @@ struct TARVIK_DOCUMENT_API RQForm4TitleList {
     // Setting a title list from itself changes nothing.
     void Set(const RQForm4TitleList* source);
 };
+
+// The КПП as the form shows and prints it: KPP_TEXT when set, otherwise
+// the nine digits of KPP with its leading zero ("010501001"); empty for
+// none.
+TARVIK_DOCUMENT_API std::string ShownKpp(const RQForm4TitleList& title);
+// A КПП typed on the title page: nine digits go into KPP (KPP_TEXT empty),
+// an empty text clears both, any other text is kept in KPP_TEXT as typed
+// (KPP 0).
+TARVIK_DOCUMENT_API void SetTypedKpp(RQForm4TitleList& title, const std::string& text);
 
 // Printed table 1: the base for contributions.
 struct TARVIK_DOCUMENT_API RQForm4Table6 {
@@ -302,12 +319,26 @@ struct TARVIK_DOCUMENT_API RQForm4Chapter2 {
     int SetChapter(const RQForm4Chapter2* source);
 };
 
+// A value of the report file that its whole-number field cannot hold: a
+// fraction or other characters ("639.85", "0.4", "12a"). The field holds
+// Value, what the text gives up to its first character that is not a
+// digit; the control tells of it while the field still holds that value.
+struct TARVIK_DOCUMENT_API RQReadFault {
+    std::string Element;    // "TITLE", "F4INFO", "F4DOGOV" or "F4DECODE"
+    std::string Attribute;  // "RATE_INC"
+    int Row = 0;            // 1-based row of F4DOGOV and F4DECODE, 0 otherwise
+    std::string Text;       // the value as the file holds it
+    int Value = 0;
+};
+
 // The whole report.
 struct TARVIK_DOCUMENT_API RQForm4 {
     RQForm4TitleList TitleList;
     RQForm4Chapter2 Chapter2;
     int SKECount = 0;
     std::unique_ptr<RQForm4TableSKE[]> SKERows;
+    // What LoadXML found that the fields cannot hold, in file order.
+    std::vector<RQReadFault> ReadFaults;
 
     RQForm4() = default;
     RQForm4(const RQForm4& other);
@@ -317,7 +348,8 @@ struct TARVIK_DOCUMENT_API RQForm4 {
     RQForm4& operator=(RQForm4&&) noexcept = default;
     ~RQForm4() = default;
 
-    // Releases the SKE rows (count 0) and clears the title list and tables.
+    // Releases the SKE rows (count 0), clears the title list, the tables and
+    // the read faults.
     void Clear();
     int AllocTableSKE();
 };
@@ -478,9 +510,11 @@ public:
     // rule: true when no failing rule fired.
     bool CheckReportCalculate();
     // Single steps of CheckReportCalculate; a failing rule sets ok to false,
-    // nothing sets it back to true. CheckTitleList sets KPP to 0 when the
-    // INN has 12 digits.
+    // nothing sets it back to true. CheckTitleList sets KPP to 0 (and
+    // KPP_TEXT empty) when the INN has 12 digits.
     void CheckTitleList(bool& ok);
+    // The values of the file that their fields could not hold (ReadFaults).
+    void CheckReadFaults(bool& ok);
     void CheckTable6(bool& ok);
     void CheckTable6_1(bool& ok);
     void CheckTable7(bool& ok);

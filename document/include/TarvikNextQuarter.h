@@ -16,9 +16,12 @@
 // - the rows of table 1.1 and SKE with their identifying and tariff columns,
 //   this quarter's months empty;
 // - table 2's opening values: within the year the lines "на начало
-//   расчетного периода" as they were and "на начало отчетного периода" the
-//   previous totals of lines 2, 15 and 16; into a new year lines 1, 12 and
-//   14 from the previous lines 19, 9 and 11, the others 0;
+//   расчетного периода" (1, 1.1, 12, 14, 14.1) as they were and "на начало
+//   отчетного периода" the previous totals of lines 2, 15 and 16; into a
+//   new year lines 1, 12 and 14 from the previous lines 19, 9 and 11, the
+//   others 0;
+// - table 2's lines counted from the start of the year (3, 4, 5, 6, 7 and
+//   17) as they were within the year, 0 into a new year;
 // - the values counted from the start of the year (table 1's and the
 //   rows' "всего с начала расчетного периода", tables 3 and 4) within the
 //   year, nothing of them into a new year; table 5 always;
@@ -60,10 +63,11 @@ enum RQ_CARRIED_GROUP : int {
     CARRIED_TABLE6_1_ROWS = 2,  // table 1.1 rows: organisations and tariffs
     CARRIED_SKE_ROWS = 3,       // SKE rows: OKVED, risk class, tariffs
     CARRIED_OPENING = 4,        // table 2: debts at the start of the period
-    CARRIED_RUNNING = 5,        // running totals of tables 1, 1.1 and SKE
-    CARRIED_TABLE8 = 6,         // table 3 from the start of the year
-    CARRIED_TABLE9 = 7,         // table 4 from the start of the year
-    CARRIED_TABLE10 = 8,        // table 5, "на начало года"
+    CARRIED_TABLE7_YEAR = 5,    // table 2: lines 3-7 and 17 from the start of the year
+    CARRIED_RUNNING = 6,        // running totals of tables 1, 1.1 and SKE
+    CARRIED_TABLE8 = 7,         // table 3 from the start of the year
+    CARRIED_TABLE9 = 8,         // table 4 from the start of the year
+    CARRIED_TABLE10 = 9,        // table 5, "на начало года"
 };
 
 struct TARVIK_DOCUMENT_API RQCarriedGroup {

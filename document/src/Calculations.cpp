@@ -8,12 +8,15 @@
 
 namespace {
 
-// Formula 3 of table 2: everything charged plus the debt at the start.
+// Line 8 of table 2, "сумма строк 1 + 1.1 + 2 + 3 + 4 + 5 + 6 + 7": everything
+// charged plus the debts at the start, a reorganised insurer's among them.
 double Total8(const RQForm4Table7& t) {
-    return t.T7_SUMR2C3 + t.T7R1C1 + t.T7R9C1 + t.T7R13C1 + t.T7R11C1 + t.T7R16C1 + t.T7R17C61;
+    return t.T7_SUMR2C3 + t.T7R1C1 + t.T7R41C1 + t.T7R9C1 + t.T7R13C1 + t.T7R11C1 + t.T7R16C1 +
+           t.T7R17C61;
 }
 
-// Formula 9 of table 2: everything paid, spent and written off.
+// Line 18 of table 2, "сумма строк 12 + 14.1 + 15 + 16 + 17": everything paid,
+// spent and written off.
 double Total18(const RQForm4Table7& t) {
     return t.T7_SUMR12C3 + t.T7_SUMR11C3 + t.T7R19C1 + t.T7R38C1 + t.T7R42C1;
 }

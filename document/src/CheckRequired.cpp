@@ -1,6 +1,7 @@
 // The gate of the format-logical control: every mandatory field of the
 // title, the address, the pay orders and the SKE rows.
 #include "CheckSupport.h"
+#include "Identifiers.h"
 #include "TarvikDocument.h"
 
 using namespace tarvik::check;
@@ -32,7 +33,8 @@ void CheckTitleRequisites(const RQForm4TitleList& title, RQForm4ErrorCells& out)
     if (kpsLength != 0 && kpsLength != 5)
         error("KPS_NUM", "Поле «Код подчиненности» должно содержать 5 цифр");
     if (title.INN.empty()) missing("INN", "ИНН");
-    if (CharCount(title.INN) == 10 && title.KPP == 0) missing("KPP", "КПП");
+    if (KindOfInn(title.INN) == InnKind::Organisation && title.KPP == 0 && title.KPP_TEXT.empty())
+        missing("KPP", "КПП");
     if (title.QUART_NUM == 0) missing("QUART_NUM", "Отчетный период (код)");
     if (title.YEAR_NUM == 0) missing("YEAR_NUM", "Календарный год");
     if (title.NAME.empty())
@@ -66,23 +68,24 @@ void CheckAddress(const RQForm4TitleList& t, RQForm4ErrorCells& out) {
     if (t.HOUSE.empty()) missing("HOUSE", NotFilled("Номер дома (владения)"));
 }
 
-// Number, sum and date of every pay order (errors on line 16 of table 2).
+// Number, sum and date of every pay order (errors on line 16 of table 2,
+// in its column 3), on the cells of the page line that shows the order.
 void CheckPayOrders(const RQForm4Chapter2& chapter, RQForm4ErrorCells& out) {
     if (chapter.PayOrderCount <= 0 || !chapter.PayOrders) return;
     constexpr int kPaidRow = 16;
+    const std::vector<PayOrderCells> cells = PayOrderPageCells(chapter);
     for (int i = 0; i < chapter.PayOrderCount; ++i) {
         const RQForm4PayOrder& order = chapter.PayOrders[i];
-        const int n = order.Line;
+        const PayOrderCells& at = cells[static_cast<std::size_t>(i)];
         if (order.NUM.empty())
-            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, "NUM" + std::to_string(n),
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 3, at.Number,
                           NotFilled("№ платежного поручения"));
         if (IsZero(order.SUM))
-            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, order.SumCellId,
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 3, at.Sum,
                           NotFilled("Сумма платежного поручения"));
         if (order.DT == 0)
-            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 1, RowCellId("DT_DAY", n),
-                          NotFilled("Дата платежного поручения"), RowCellId("DT_MONTH", n),
-                          RowCellId("DT_YEAR", n));
+            AppendMissing(out, Finding::ID_TABLE7, kError, kPaidRow, 3, at.Day,
+                          NotFilled("Дата платежного поручения"), at.Month, at.Year);
     }
 }
 
@@ -118,6 +121,7 @@ bool RQTarvikDocument::CheckRequiredField() {
 bool RQTarvikDocument::CheckReportCalculate() {
     if (!CheckRequiredField()) return false;
     bool ok = true;
+    CheckReadFaults(ok);
     CheckTitleList(ok);
     CheckTable6(ok);
     CheckTable6_1(ok);

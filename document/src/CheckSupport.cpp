@@ -1,8 +1,11 @@
 // Helpers shared by the calculations and the rules of the control.
 #include "CheckSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "Identifiers.h"
 
 namespace tarvik::check {
 
@@ -48,6 +51,44 @@ std::string RowCellId(std::string_view prefix, int n) {
     return id;
 }
 
+std::vector<PayOrderCells> PayOrderPageCells(const RQForm4Chapter2& chapter) {
+    constexpr int kLines = 9;
+    const int count = chapter.PayOrders ? std::max(chapter.PayOrderCount, 0) : 0;
+    bool taken[kLines] = {};
+    for (int i = 0; i < count; ++i) {
+        const int line = chapter.PayOrders[i].Line;
+        if (line >= 1 && line <= kLines) taken[line - 1] = true;
+    }
+    std::vector<PayOrderCells> cells(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const RQForm4PayOrder& order = chapter.PayOrders[i];
+        int line = order.Line >= 1 && order.Line <= kLines ? order.Line : 0;
+        std::tm date{};
+        const int month = LocalDate(order.DT, date) ? date.tm_mon % 3 : 0;
+        if (line == 0) {
+            for (int n = 3 * month + 1; n <= 3 * month + 3; ++n) {
+                if (taken[n - 1]) continue;
+                line = n;
+                // A line whose sum stays empty takes the next order too.
+                taken[n - 1] = order.SUM != 0.0;
+                break;
+            }
+        }
+        PayOrderCells& at = cells[static_cast<std::size_t>(i)];
+        if (line == 0) {
+            static const char* const totals[3] = {"SUM_T7R29C1", "SUM_T7R30C1", "SUM_T7R31C1"};
+            at.Number = at.Sum = at.Day = totals[month];
+            continue;
+        }
+        at.Number = "NUM" + std::to_string(line);
+        at.Sum = order.SumCellId.empty() ? "PO_SUM" + std::to_string(line) : order.SumCellId;
+        at.Day = RowCellId("DT_DAY", line);
+        at.Month = RowCellId("DT_MONTH", line);
+        at.Year = RowCellId("DT_YEAR", line);
+    }
+    return cells;
+}
+
 namespace {
 
 // The digits of a non-negative whole number with groups of three parted by
@@ -88,19 +129,25 @@ std::string AmountText(double amount) {
     return text;
 }
 
-std::string RateText(double rate) {
-    const long long hundredths = Hundredths(rate);
-    const unsigned long long magnitude = hundredths < 0
-                                             ? 0ULL - static_cast<unsigned long long>(hundredths)
-                                             : static_cast<unsigned long long>(hundredths);
-    std::string text = hundredths < 0 ? "-" : "";
-    text += std::to_string(magnitude / 100);
-    const unsigned long long fraction = magnitude % 100;
-    if (fraction != 0) {
-        text += ',';
-        text += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+std::string RateText(double rate, int places) {
+    places = std::clamp(places, 0, 6);
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    const double scaled = std::round(rate * static_cast<double>(scale));
+    const long long units =
+        std::isfinite(scaled) && std::fabs(scaled) < 9e18 ? static_cast<long long>(scaled) : 0;
+    const unsigned long long magnitude = units < 0 ? 0ULL - static_cast<unsigned long long>(units)
+                                                   : static_cast<unsigned long long>(units);
+    std::string text = units < 0 ? "-" : "";
+    text += std::to_string(magnitude / static_cast<unsigned long long>(scale));
+    std::string fraction;
+    unsigned long long rest = magnitude % static_cast<unsigned long long>(scale);
+    for (int i = 0; i < places; ++i) {
+        fraction.insert(fraction.begin(), static_cast<char>('0' + rest % 10));
+        rest /= 10;
     }
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += "," + fraction;
     return text;
 }
 
@@ -128,6 +175,24 @@ void AppendMissing(RQForm4ErrorCells& list, Finding::FORM4_TABLE_ID table,
     list.Append(std::move(finding));
 }
 
+std::string CheckDigitText(const std::string& what, std::string_view number,
+                           const std::string& digits) {
+    const std::string_view last = number.substr(number.size() - digits.size());
+    return "Неверный " + what + " " + std::string(number) + ": " +
+           (digits.size() > 1 ? "контрольные цифры (две последние) должны быть "
+                              : "контрольная цифра (последняя) должна быть ") +
+           digits + ", а не " + std::string(last) + ". Проверьте, не ошибка ли в номере";
+}
+
+std::string InnCheckDigitText(const std::string& what, std::string_view inn) {
+    inn = InnAsWritten(inn);
+    const std::string digits = InnCheckDigits(inn);
+    if (digits.empty() || inn.substr(inn.size() - digits.size()) == digits) return {};
+    return CheckDigitText(
+        what + (inn.size() == 10 ? " организации" : " индивидуального предпринимателя"), inn,
+        digits);
+}
+
 std::string ValuesText(const std::string& sentence, const std::string& found,
                        const std::string& expected, Expectation how, const std::string& basis) {
     std::string text = sentence + ": указано " + found + "; ";
@@ -141,6 +206,10 @@ std::string ValuesText(const std::string& sentence, const std::string& found,
             break;
         case Expectation::AtLeast:
             text += "должно быть не меньше ";
+            break;
+        case Expectation::Formula:
+            text += "по расчету ";
+            if (!basis.empty()) text += basis + " = ";
             break;
     }
     return text + expected;

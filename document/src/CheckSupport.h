@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TarvikDocument.h"
 
@@ -46,13 +47,25 @@ bool LocalDate(time_t date, std::tm& out);
 // "<prefix>_<n>", the id of a cell of a numbered row.
 std::string RowCellId(std::string_view prefix, int n);
 
+// The cells of the page line of table 2 that shows a pay order.
+struct PayOrderCells {
+    std::string Number, Sum, Day, Month, Year;
+};
+// The cells of every pay order of the chapter, in order: its own line when
+// it was entered on the page (Line 1 to 9); for an order read from a file
+// the line the page gives it, the first free one of the three of its month
+// (by the month of its date; the first month without one), as the page
+// fills them. An order beyond the three lines of its month is named by the
+// month's total cell ("SUM_T7R29C1"), which stands for all its cells.
+std::vector<PayOrderCells> PayOrderPageCells(const RQForm4Chapter2& chapter);
+
 // An amount as the form shows it: groups of three digits parted by a
 // no-break space (U+00A0), a decimal comma and two decimals: "2 500,00",
 // "-1 234 567,89". Rounded to kopecks; never depends on the process locale.
 std::string AmountText(double amount);
 // A rate in percent with a decimal comma and no trailing zeros: "0,2",
-// "1,25", "8". Rounded to hundredths.
-std::string RateText(double rate);
+// "1,25", "8". Rounded to hundredths, or to the places given.
+std::string RateText(double rate, int places = 2);
 
 // A finding with a fixed message (taken as it is, never as a format) and up
 // to three cells to colour.
@@ -72,11 +85,22 @@ void AppendMissing(RQForm4ErrorCells& list, Finding::FORM4_TABLE_ID table,
                    const std::string& message, const std::string& cell2 = {},
                    const std::string& cell3 = {});
 
+// "Неверный <what> <number>: контрольная цифра (последняя) должна быть
+// <digits>, а не <last>. ..." (two digits: "контрольные цифры (две
+// последние)").
+std::string CheckDigitText(const std::string& what, std::string_view number,
+                           const std::string& digits);
+// The same for a taxpayer number of 10 or 12 digits whose check digits are
+// wrong ("ИНН" gives "Неверный ИНН организации ..."); empty when they are
+// right or the text is no such number.
+std::string InnCheckDigitText(const std::string& what, std::string_view inn);
+
 // How an arithmetic rule words its two numbers.
 enum class Expectation {
     Computed,  // "указано X; по расчету Y": the rule computes the value
     AtMost,    // "указано X; должно быть не больше Y"
     AtLeast,   // "указано X; должно быть не меньше Y"
+    Formula,   // "указано X; по расчету <basis> = Y": the basis is the formula
 };
 
 // "<sentence>: указано <found>; по расчету <expected>" (or "должно быть не

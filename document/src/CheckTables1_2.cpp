@@ -1,5 +1,6 @@
 // Rules of printed table 1, the rows of table 1.1 and table 2.
 #include "CheckSupport.h"
+#include "Identifiers.h"
 #include "TarvikDocument.h"
 
 using namespace tarvik::check;
@@ -46,35 +47,77 @@ const SkeTotalRule kSkeTotals[] = {
      "Строка 3 графы 3 таблицы 1 (база для начисления страховых взносов, всего с начала "
      "расчетного периода) не равна сумме графы 6 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C1, &SkeSums::C1, 3, 4, "C1",
-     "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1 месяц) не равна "
+     "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1-й месяц) не равна "
      "сумме графы 7 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C2, &SkeSums::C2, 3, 5, "C2",
-     "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2 месяц) не равна "
+     "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2-й месяц) не равна "
      "сумме графы 8 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::C3, &SkeSums::C3, 3, 6, "C3",
-     "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3 месяц) не равна "
+     "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3-й месяц) не равна "
      "сумме графы 9 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::T1R5C2, &SkeSums::FOTINV, 4, 3, "T1R5C2",
      "Строка 4 графы 3 таблицы 1 (выплаты в пользу работающих инвалидов, всего с начала "
      "расчетного периода) не равна сумме графы 10 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I1, &SkeSums::I1, 4, 4, "I1",
-     "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1 месяц) не равна "
+     "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1-й месяц) не равна "
      "сумме графы 11 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I2, &SkeSums::I2, 4, 5, "I2",
-     "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2 месяц) не равна "
+     "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2-й месяц) не равна "
      "сумме графы 12 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::I3, &SkeSums::I3, 4, 6, "I3",
-     "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3 месяц) не равна "
+     "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3-й месяц) не равна "
      "сумме графы 13 по всем строкам расшифровки по СКЕ"},
     {&RQForm4Table6::NC, &SkeSums::NC, 2, 3, "NC",
      "Строка 2 графы 3 таблицы 1 (суммы, не подлежащие обложению страховыми взносами) не "
      "равна сумме графы 14 по всем строкам расшифровки по СКЕ"},
 };
 
-// Contributions expected for the three months and for the whole period.
+// Contributions expected for the three months and for the whole period,
+// with the formulas that give them, figures and all.
 struct Expected {
     double month[3] = {0, 0, 0};
     double total = 0;
+    std::string monthFormula[3];
+    std::string totalFormula;
+};
+
+// How one contribution is computed, as the findings tell it: "561 875,00 ×
+// 0,2 %", "(561 875,00 − 25 000,00) × 0,2 % + 25 000,00 × 0,2 % × 60 %", or
+// with every payment a disabled person's "561 875,00 × 0,2 % × 60 %".
+// rate is in percent.
+std::string ContributionFormula(double rate, bool allDisabled, double amount, double disabled) {
+    const std::string r = " × " + RateText(rate, 4) + " %";
+    const std::string share = " × " + RateText(kDisabledShare * 100) + " %";
+    if (allDisabled) return AmountText(amount) + r + share;
+    if (IsZero(disabled)) return AmountText(amount) + r;
+    return "(" + AmountText(amount) + " − " + AmountText(disabled) + ")" + r + " + " +
+           AmountText(disabled) + r + share;
+}
+
+// The formulas of the SKE rows added up; a breakdown of more rows than a
+// message can hold is told in words.
+class FormulaSum {
+public:
+    void Add(double amount, double disabled, std::string formula) {
+        if (IsZero(amount) && IsZero(disabled)) return;
+        ++terms_;
+        if (!text_.empty()) text_ += " + ";
+        text_ += formula;
+    }
+    // Empty when no row has an amount: the expectation is 0.
+    std::string Text() const {
+        if (terms_ == 0) return {};
+        if (terms_ <= kMaxTerms) return text_;
+        return "сумма по " + std::to_string(terms_) +
+               " строкам расшифровки по СКЕ: выплаты × тариф строки, выплаты в пользу "
+               "работающих инвалидов — × " +
+               RateText(kDisabledShare * 100) + " % тарифа";
+    }
+
+private:
+    static constexpr int kMaxTerms = 4;
+    int terms_ = 0;
+    std::string text_;
 };
 
 // Payments to working disabled persons are charged at a reduced share of the
@@ -100,21 +143,34 @@ Expected ExpectedContributions(const RQForm4& form) {
         // other unit is charged at its plain rate.
         const double factor = 1 - t6.RATE_DEC / 100.0 + t6.RATE_INC / 100.0;
         const std::string& mainOkved = form.TitleList.OKVED;
+        FormulaSum months[3], total;
         for (int i = 0; i < form.SKECount; ++i) {
             const RQForm4TableSKE& row = form.SKERows[i];
             const double r =
                 row.OKVED == mainOkved ? row.RATE_MIS * factor / 100 : row.RATE_MIS / 100;
-            e.month[0] += UnitContribution(r, allDisabled, row.C1, row.I1);
-            e.month[1] += UnitContribution(r, allDisabled, row.C2, row.I2);
-            e.month[2] += UnitContribution(r, allDisabled, row.C3, row.I3);
+            const double amounts[3][2] = {{row.C1, row.I1}, {row.C2, row.I2}, {row.C3, row.I3}};
+            for (int m = 0; m < 3; ++m) {
+                e.month[m] += UnitContribution(r, allDisabled, amounts[m][0], amounts[m][1]);
+                months[m].Add(
+                    amounts[m][0], amounts[m][1],
+                    ContributionFormula(r * 100, allDisabled, amounts[m][0], amounts[m][1]));
+            }
             e.total += UnitContribution(r, allDisabled, row.FOT, row.FOTINV);
+            total.Add(row.FOT, row.FOTINV,
+                      ContributionFormula(r * 100, allDisabled, row.FOT, row.FOTINV));
         }
+        for (int m = 0; m < 3; ++m) e.monthFormula[m] = months[m].Text();
+        e.totalFormula = total.Text();
     } else {
         const double rate = t6.T6_SUM_C6;
-        e.month[0] = Table1Contribution(rate, allDisabled, t6.C1, t6.I1);
-        e.month[1] = Table1Contribution(rate, allDisabled, t6.C2, t6.I2);
-        e.month[2] = Table1Contribution(rate, allDisabled, t6.C3, t6.I3);
+        const double amounts[3][2] = {{t6.C1, t6.I1}, {t6.C2, t6.I2}, {t6.C3, t6.I3}};
+        for (int m = 0; m < 3; ++m) {
+            e.month[m] = Table1Contribution(rate, allDisabled, amounts[m][0], amounts[m][1]);
+            e.monthFormula[m] =
+                ContributionFormula(rate, allDisabled, amounts[m][0], amounts[m][1]);
+        }
         e.total = Table1Contribution(rate, allDisabled, t6.T1R3C2, t6.T1R5C2);
+        e.totalFormula = ContributionFormula(rate, allDisabled, t6.T1R3C2, t6.T1R5C2);
     }
     return e;
 }
@@ -202,10 +258,17 @@ void RQTarvikDocument::CheckTable6_1(bool& ok) {
             error(2, "REG_NUM_P",
                   "Поле «Регистрационный номер принимающей организации» должно содержать 10 "
                   "цифр");
-        const std::size_t innLength = CharCount(r.INN_P);
-        if (innLength == 0) missing(3, "INN_P", "ИНН принимающей организации");
-        if (innLength != 0 && innLength != 10 && innLength != 12)
-            error(3, "INN_P", "Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр");
+        if (r.INN_P.empty()) missing(3, "INN_P", "ИНН принимающей организации");
+        if (!r.INN_P.empty() && KindOfInn(r.INN_P) == InnKind::Invalid)
+            error(3, "INN_P",
+                  ("Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр и "
+                   "ничего, кроме цифр: указано «" +
+                   r.INN_P + "»")
+                      .c_str());
+        if (const std::string wrong = InnCheckDigitText("ИНН", r.INN_P); !wrong.empty()) {
+            Append(ErrorCells, Finding::ID_TABLE6_1, kWarning, n, 3, RowCellId("INN_P", n),
+                   wrong.c_str());
+        }
         if (r.OKVED_P.empty())
             missing(4, "OKVED_P",
                     "Код основного вида экономической деятельности по ОКВЭД принимающей "
@@ -224,9 +287,9 @@ void RQTarvikDocument::CheckTable6_1(bool& ok) {
         };
         if (Less(r.FOT_P, r.FOTINV_P))
             disabled(7, "FOTINV_P", r.FOT_P, r.FOTINV_P, "с начала расчетного периода");
-        if (Less(r.C1, r.I1)) disabled(9, "I1", r.C1, r.I1, "за 1 месяц");
-        if (Less(r.C2, r.I2)) disabled(11, "I2", r.C2, r.I2, "за 2 месяц");
-        if (Less(r.C3, r.I3)) disabled(13, "I3", r.C3, r.I3, "за 3 месяц");
+        if (Less(r.C1, r.I1)) disabled(9, "I1", r.C1, r.I1, "за 1-й месяц");
+        if (Less(r.C2, r.I2)) disabled(11, "I2", r.C2, r.I2, "за 2-й месяц");
+        if (Less(r.C3, r.I3)) disabled(13, "I3", r.C3, r.I3, "за 3-й месяц");
         if (Less(r.FOT_P, r.C2 + r.C1 + r.C3))
             exceeds(6, "FOT_P",
                     "Выплаты всего с начала расчетного периода (графа 6) меньше суммы выплат за "
@@ -278,38 +341,38 @@ void RQTarvikDocument::CheckTable7(bool& ok) {
     if (period == 3) {
         const std::string first = "В расчете за I квартал сумма «на начало отчетного периода» в ";
         if (!IsZero(t.T7R3C1))
-            zero(2, 1, "T7R3C1",
+            zero(2, 3, "T7R3C1",
                  first + "строке 2 (начислено к уплате страховых взносов) должна быть равна 0",
                  t.T7R3C1, true);
         if (!IsZero(t.T7R21C1))
-            zero(15, 1, "T7R21C1",
+            zero(15, 3, "T7R21C1",
                  first +
                      "строке 15 (расходы по обязательному социальному страхованию) должна "
                      "быть равна 0",
                  t.T7R21C1, true);
         if (!IsZero(t.T7R27C1))
-            zero(16, 1, "T7R27C1",
+            zero(16, 3, "T7R27C1",
                  first + "строке 16 (уплачено страховых взносов) должна быть равна 0", t.T7R27C1,
                  true);
     }
 
     const Expected e = ExpectedContributions(Form4);
-    static const char kBasis[] = "база × тариф";
-    auto charged = [&amounts](const char* cell, int month, double found, double expected) {
-        amounts(2, 1, cell,
+    auto charged = [&amounts, &e](const char* cell, int month, double found) {
+        const double expected = e.month[month - 1];
+        amounts(2, 3, cell,
                 AmountsText("Начислено страховых взносов за " + std::to_string(month) +
-                                " месяц (строка 2) не соответствует расчету",
-                            found, expected, Expectation::Computed, kBasis),
+                                "-й месяц (строка 2) не соответствует расчету",
+                            found, expected, Expectation::Formula, e.monthFormula[month - 1]),
                 found, expected, true);
     };
-    if (OutsideRouble(t.T7R5C1, e.month[0])) charged("T7R5C1", 1, t.T7R5C1, e.month[0]);
-    if (OutsideRouble(t.T7R6C1, e.month[1])) charged("T7R6C1", 2, t.T7R6C1, e.month[1]);
-    if (OutsideRouble(t.T7R7C1, e.month[2])) charged("T7R7C1", 3, t.T7R7C1, e.month[2]);
+    if (OutsideRouble(t.T7R5C1, e.month[0])) charged("T7R5C1", 1, t.T7R5C1);
+    if (OutsideRouble(t.T7R6C1, e.month[1])) charged("T7R6C1", 2, t.T7R6C1);
+    if (OutsideRouble(t.T7R7C1, e.month[2])) charged("T7R7C1", 3, t.T7R7C1);
     if (OutsideRouble(t.T7_SUMR2C3, e.total))
         amounts(2, 3, "SUMR2C3",
                 AmountsText("Начислено страховых взносов всего (строка 2 графы 3) не "
                             "соответствует расчету",
-                            t.T7_SUMR2C3, e.total, Expectation::Computed, kBasis),
+                            t.T7_SUMR2C3, e.total, Expectation::Formula, e.totalFormula),
                 t.T7_SUMR2C3, e.total, false);
 
     const double left = t.T7_SUMR8C3 + t.T7R18C1;
@@ -363,16 +426,17 @@ void RQTarvikDocument::CheckTable7(bool& ok) {
     // Pay orders: warnings that do not fail the control.
     if (chapter.PayOrderCount <= 0 || !chapter.PayOrders) return;
     const bool quarterPeriod = period == 3 || period == 6 || period == 9 || period == 12;
+    const std::vector<PayOrderCells> cells = PayOrderPageCells(chapter);
     for (int i = 0; i < chapter.PayOrderCount; ++i) {
         const RQForm4PayOrder& order = chapter.PayOrders[i];
+        const PayOrderCells& at = cells[static_cast<std::size_t>(i)];
         std::tm date{};
         const bool dated = LocalDate(order.DT, date);
         const int month = dated ? date.tm_mon + 1 : 0;
         const int year = dated ? date.tm_year + 1900 : 0;
-        auto warning = [this, &order](const std::string& message) {
-            Append(ErrorCells, Finding::ID_TABLE7, kWarning, 16, 1, RowCellId("DT_DAY", order.Line),
-                   message.c_str(), RowCellId("DT_MONTH", order.Line),
-                   RowCellId("DT_YEAR", order.Line));
+        auto warning = [this, &at](const std::string& message) {
+            Append(ErrorCells, Finding::ID_TABLE7, kWarning, 16, 3, at.Day, message.c_str(),
+                   at.Month, at.Year);
         };
         const std::string which = order.NUM.empty() ? std::string() : " № " + order.NUM;
         if (quarterPeriod && (month < period - 2 || month > period))

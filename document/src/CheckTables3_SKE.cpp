@@ -61,13 +61,13 @@ void RQTarvikDocument::CheckTable8(bool& ok) {
               "Сумма оплаты отпуска на лечение (строка 7 графы 4) меньше, чем в строке 8 графы 4 "
               "(в том числе пострадавшим в другой организации)",
               t.T6R5C2, t.T6R6C2, false);
-    if (Less(t.T6R10C2, t.T6R11C2)) {
+    // Benefits accrued but not paid are part of the expenses of line 10.
+    if (Less(t.T8_SUM_R10C4, t.T6R11C2)) {
         AppendAmounts(ErrorCells, Finding::ID_TABLE8, kError, 11, 4, "T6R11C2",
                       AmountsText("Строка 11 графы 4 (начисленные, но не выплаченные пособия) "
-                                  "больше строки 9 графы 4 (финансирование предупредительных "
-                                  "мер)",
-                                  t.T6R11C2, t.T6R10C2, Expectation::AtMost),
-                      t.T6R11C2, t.T6R10C2, false);
+                                  "больше строки 10 графы 4 (всего расходов)",
+                                  t.T6R11C2, t.T8_SUM_R10C4, Expectation::AtMost),
+                      t.T6R11C2, t.T8_SUM_R10C4, false);
         ok = false;
     }
 }

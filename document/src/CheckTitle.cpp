@@ -1,5 +1,4 @@
 // Cross-field rules of the title page.
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,13 +21,33 @@ bool SkeHasOkved(const RQForm4& form, const std::string& okved) {
 
 using Warn = std::function<void(const char* cell, const std::string& message)>;
 
-// "Неверный <what> <number>: контрольная цифра должна быть <digits>, а не <last>".
-std::string CheckDigitText(const char* what, std::string_view number, const std::string& digits) {
-    const std::string_view last = number.substr(number.size() - digits.size());
-    return std::string("Неверный ") + what + " " + std::string(number) + ": " +
-           (digits.size() > 1 ? "контрольные цифры (две последние) должны быть "
-                              : "контрольная цифра (последняя) должна быть ") +
-           digits + ", а не " + std::string(last) + ". Проверьте, не ошибка ли в номере";
+// Why a КПП the exchange file cannot hold as its number is an error.
+std::string KppTextMessage(const std::string& kpp) {
+    if (CharCount(kpp) != 9) return "Поле «КПП» должно содержать 9 знаков: указано «" + kpp + "»";
+    return "КПП «" + kpp +
+           "» содержит не только цифры, а в файле отчета КПП записывается числом из 9 цифр: "
+           "файл с таким КПП не соответствует формату. Проверьте КПП";
+}
+
+// The period of the report as the warning names it, when this edition of
+// the form does not serve it (it serves the first quarter of 2017 to the
+// first quarter of 2022); empty otherwise, and for a period that is no
+// quarter code or a year not filled.
+std::string PeriodOutsideEdition(int quarter, int year) {
+    if ((quarter != 3 && quarter != 6 && quarter != 9 && quarter != 12) || year <= 0) return {};
+    const long key = year * 100L + quarter;
+    if (key >= 201703 && key <= 202203) return {};
+    const std::string y = std::to_string(year) + " г.";
+    switch (quarter) {
+        case 3:
+            return "I квартал " + y;
+        case 6:
+            return "полугодие " + y;
+        case 9:
+            return "9 месяцев " + y;
+        default:
+            return y;
+    }
 }
 
 // The identifiers of the title by their check digits and their form
@@ -43,20 +62,10 @@ void CheckIdentifiers(const RQForm4TitleList& title, const Warn& warn) {
     if (CharCount(title.KPS_NUM) == 5 && !AllDigits(title.KPS_NUM))
         warn("KPS_NUM", "Поле «Код подчиненности» должно содержать только цифры: 5 цифр");
 
-    // An organisation's INN of 10 digits is kept in the 12 places of the
-    // record with two leading zeros (no region code begins with 00).
-    std::string_view inn = title.INN;
-    if (inn.size() == 12 && inn.substr(0, 2) == "00") inn.remove_prefix(2);
-    const std::size_t innLength = CharCount(inn);
-    if ((innLength == 10 || innLength == 12) && !AllDigits(inn)) {
-        warn("INN", "Поле «ИНН» должно содержать только цифры");
-    } else if (inn.size() == 10 || inn.size() == 12) {
-        const std::string digits = InnCheckDigits(inn);
-        if (inn.compare(inn.size() - digits.size(), digits.size(), digits) != 0)
-            warn("INN", CheckDigitText(inn.size() == 10 ? "ИНН организации"
-                                                        : "ИНН индивидуального предпринимателя",
-                                       inn, digits));
-    }
+    // The check digits of a taxpayer number that has the form of one (the
+    // form itself is an error above).
+    if (const std::string warning = InnCheckDigitText("ИНН", title.INN); !warning.empty())
+        warn("INN", warning);
 
     const std::string& ogrn = title.OGRN;
     if (ogrn.empty()) return;
@@ -124,21 +133,31 @@ void RQTarvikDocument::CheckTitleList(bool& ok) {
     if (kpsLength != 0 && kpsLength != 4 && kpsLength != 5)
         add(kError, true, "KPS_NUM", "Поле «Код подчиненности» должно содержать 5 цифр");
 
-    // The INN without its leading zeros; the record keeps its own INN.
-    std::string_view inn = title.INN;
-    inn.remove_prefix(std::min(inn.find_first_not_of('0'), inn.size()));
-    const std::size_t innLength = CharCount(inn);
-    if (innLength != 10 && innLength != 12)
+    // The INN as written, leading zeros and all: 10 digits (an organisation;
+    // the file keeps them as "00" and the 10 digits), 12 (an entrepreneur).
+    const InnKind innKind = KindOfInn(title.INN);
+    if (innKind == InnKind::Invalid)
         add(kError, true, "INN",
-            "Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у индивидуального "
-            "предпринимателя)");
-    if (innLength == 10 && std::to_string(title.KPP).size() != 9)
-        add(kError, true, "KPP", "Поле «КПП» должно содержать 9 цифр");
-    if (innLength == 12 && title.KPP != 0) {
-        add(kWarning, false, "KPP",
-            "Поле «КПП» не учитывается и очищено: ИНН из 12 цифр принадлежит индивидуальному "
-            "предпринимателю, у которого нет КПП");
-        title.KPP = 0;
+            ("Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у "
+             "индивидуального предпринимателя) и ничего, кроме цифр: указано «" +
+             title.INN + "»")
+                .c_str());
+    if (innKind == InnKind::Entrepreneur) {
+        if (title.KPP != 0 || !title.KPP_TEXT.empty()) {
+            add(kWarning, false, "KPP",
+                "Поле «КПП» не учитывается и очищено: ИНН из 12 цифр принадлежит "
+                "индивидуальному предпринимателю, у которого нет КПП");
+            title.KPP = 0;
+            title.KPP_TEXT.clear();
+        }
+    } else if (!title.KPP_TEXT.empty()) {
+        add(kError, true, "KPP", KppTextMessage(title.KPP_TEXT).c_str());
+    } else if (innKind == InnKind::Organisation &&
+               (title.KPP < 10000000 || title.KPP > 999999999)) {
+        add(kError, true, "KPP",
+            (std::string("Поле «КПП» должно содержать 9 цифр") +
+             (title.KPP == 0 ? "" : ": указано «" + std::to_string(title.KPP) + "»"))
+                .c_str());
     }
     if (title.Upoln == 2 && title.UpolnDoc.empty())
         add(kWarning, false, "DocumentName",
@@ -152,4 +171,13 @@ void RQTarvikDocument::CheckTitleList(bool& ok) {
     CheckIdentifiers(title, [&add](const char* cell, const std::string& message) {
         add(kWarning, false, cell, message.c_str());
     });
+
+    if (const std::string period = PeriodOutsideEdition(title.QUART_NUM, title.YEAR_NUM);
+        !period.empty())
+        add(kWarning, false, "QUART_NUM",
+            ("Расчет за " + period +
+             " не относится к периодам этой формы: она применяется к расчетам с I квартала "
+             "2017 г. по I квартал 2022 г., с полугодия 2022 г. Фонд ввел новую форму расчета")
+                .c_str(),
+            "YEAR_NUM");
 }

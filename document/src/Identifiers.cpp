@@ -38,6 +38,18 @@ bool AllDigits(std::string_view text) {
     return true;
 }
 
+std::string_view InnAsWritten(std::string_view inn) {
+    if (inn.size() == 12 && inn.substr(0, 2) == "00") inn.remove_prefix(2);
+    return inn;
+}
+
+InnKind KindOfInn(std::string_view inn) {
+    inn = InnAsWritten(inn);
+    if (!AllDigits(inn)) return InnKind::Invalid;
+    if (inn.size() == 10) return InnKind::Organisation;
+    return inn.size() == 12 ? InnKind::Entrepreneur : InnKind::Invalid;
+}
+
 std::string InnCheckDigits(std::string_view inn) {
     if (!AllDigits(inn)) return {};
     if (inn.size() == 10) return {WeightedDigit(inn, {2, 4, 10, 3, 5, 9, 4, 6, 8})};

@@ -19,6 +19,7 @@ constexpr std::array<const char*, kGroupCount> kCaptions = {
     "строки таблицы 1.1: принимающие организации, численность и тарифы",
     "строки таблицы СКЕ: коды ОКВЭД, классы риска и тарифы",
     "задолженность и суммы на начало периода (таблица 2)",
+    "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)",
     "суммы с начала расчетного периода (таблицы 1, 1.1 и СКЕ)",
     "расходы с начала года (таблица 3)",
     "численность пострадавших с начала года (таблица 4)",
@@ -90,11 +91,21 @@ constexpr Fields<RQForm4TableSKE, double> kSKERunning = {
     {"RECKON", &RQForm4TableSKE::RECKON},
 };
 
-// Table 2 within the year: the lines "на начало расчетного периода" stay.
+// Table 2 within the year: the lines "на начало расчетного периода" stay,
+// those of a reorganised insurer (1.1 and 14.1) among them.
 constexpr Fields<RQForm4Table7, double> kYearOpening = {
     {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R41C1", &RQForm4Table7::T7R41C1},
     {"T7R19C1", &RQForm4Table7::T7R19C1}, {"T7R40C1", &RQForm4Table7::T7R40C1},
     {"T7R42C1", &RQForm4Table7::T7R42C1},
+};
+// Table 2's column 3 counts from the start of the year: the results of
+// inspections (3), expenses not accepted (4), contributions for past
+// periods (5), money received from the Fund (6), refunds (7) and debt
+// written off (17). The user adds the quarter's amounts to them.
+constexpr Fields<RQForm4Table7, double> kYearToDate = {
+    {"T7R9C1", &RQForm4Table7::T7R9C1},     {"T7R13C1", &RQForm4Table7::T7R13C1},
+    {"T7R11C1", &RQForm4Table7::T7R11C1},   {"T7R16C1", &RQForm4Table7::T7R16C1},
+    {"T7R17C61", &RQForm4Table7::T7R17C61}, {"T7R38C1", &RQForm4Table7::T7R38C1},
 };
 
 // Table 3: everything from the start of the year, counts and amounts.
@@ -216,6 +227,7 @@ void TakeTable7(const RQForm4Table7& from, RQForm4Table7& to, bool sameYear,
                 CarriedFields& carried) {
     if (sameYear) {
         carried.TakeAll(CARRIED_OPENING, kYearOpening, to, from);
+        carried.TakeAll(CARRIED_TABLE7_YEAR, kYearToDate, to, from);
         // "на начало отчетного периода": what lines 2, 15 and 16 came to.
         carried.Take(CARRIED_OPENING, "T7R3C1", to.T7R3C1, from.T7_SUMR2C3);
         carried.Take(CARRIED_OPENING, "T7R21C1", to.T7R21C1, from.T7_SUMR11C3);

@@ -32,6 +32,9 @@ struct AttributeField {
 // The title with the page numbers of the print form, which the writer
 // computes for the extended dialect.
 struct TitleRecord : RQForm4TitleList {
+    // The KPP attribute as text: the reader keeps what the file holds, the
+    // writer puts the dialect's form of the КПП here.
+    std::string KppAttribute;
     int PageTitle = 0, PageTable6 = 0, PageTable61 = 0, PageTable7 = 0, PageTable8 = 0,
         PageTable10 = 0;
 };
@@ -41,7 +44,7 @@ inline const AttributeField<R> kTitleAttributes[] = {
     {"REG_NUM", TARVIK_FIELD(REG_NUM), kRead, WriteClass::Always, Format::Text},
     {"KPS_NUM", TARVIK_FIELD(KPS_NUM), kRead, WriteClass::OmitEmpty, Format::Text},
     {"INN", TARVIK_FIELD(INN), kRead, WriteClass::Always, Format::Text},
-    {"KPP", TARVIK_FIELD(KPP), kRead, WriteClass::OmitEmpty, Format::Int},
+    {"KPP", TARVIK_FIELD(KppAttribute), kRead, WriteClass::OmitEmpty, Format::Text},
     {"OGRN", TARVIK_FIELD(OGRN), kRead, WriteClass::OmitEmpty, Format::Text},
     {"OKVED", TARVIK_FIELD(OKVED), kRead, WriteClass::OmitEmpty, Format::Text},
     {"LIKV", TARVIK_FIELD(LIKV), kRead, WriteClass::OmitEmpty, Format::Int},

@@ -60,6 +60,23 @@ void RQForm4TitleList::Set(const RQForm4TitleList* source) {
     if (source) *this = *source;
 }
 
+// ----- The КПП
+
+std::string ShownKpp(const RQForm4TitleList& title) {
+    if (!title.KPP_TEXT.empty()) return title.KPP_TEXT;
+    if (title.KPP == 0) return {};
+    std::string digits = std::to_string(title.KPP);
+    if (title.KPP > 0 && digits.size() < 9) digits.insert(0, 9 - digits.size(), '0');
+    return digits;
+}
+
+void SetTypedKpp(RQForm4TitleList& title, const std::string& text) {
+    const bool nineDigits =
+        text.size() == 9 && text.find_first_not_of("0123456789") == std::string::npos;
+    title.KPP = nineDigits ? std::stoi(text) : 0;
+    title.KPP_TEXT = nineDigits ? std::string() : text;
+}
+
 // ----- RQForm4PayOrder, RQForm4Table6_1, tables 3 and 4
 
 void RQForm4PayOrder::SetPayOrder(const RQForm4PayOrder* source) {
@@ -171,6 +188,7 @@ RQForm4& RQForm4::operator=(const RQForm4& other) {
     if (this == &other) return *this;
     TitleList.Set(&other.TitleList);
     Chapter2.SetChapter(&other.Chapter2);
+    ReadFaults = other.ReadFaults;
     SKECount = other.SKECount;
     if (AllocTableSKE() && SKERows && other.SKERows) {
         for (int i = 0; i < SKECount; ++i) SKERows[i] = other.SKERows[i];
@@ -183,6 +201,7 @@ void RQForm4::Clear() {
     SKERows.reset();
     TitleList.Clear();
     Chapter2.Clear();
+    ReadFaults.clear();
 }
 
 int RQForm4::AllocTableSKE() {

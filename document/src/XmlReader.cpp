@@ -331,6 +331,23 @@ bool AttributeValue(const xmlAttr* attribute, std::string& value, std::size_t bu
     return AppendNodes(attribute->doc, attribute->children, value, budget, 0);
 }
 
+bool IsWholeNumberText(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return true;
+    text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    const bool negative = text.front() == '-';
+    if (negative || text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    // Beyond the range of int the field would hold its limit, not the number.
+    long long value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return false;
+    }
+    return value <= (negative ? 2147483648LL : 2147483647LL);
+}
+
 void StoreField(const FieldAddr& field, std::string_view text) {
     void* target = const_cast<void*>(field.field);
     switch (field.type) {
@@ -355,11 +372,23 @@ void StoreField(const FieldAddr& field, std::string_view text) {
 
 namespace {
 
+// The КПП attribute: the file holds it as a number, without the leading
+// zero ("10501001" for 010501001). Anything the number cannot be, and a
+// number too short to be a КПП, is kept as the file holds it.
+void SetFileKpp(RQForm4TitleList& title, const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 9 &&
+                        text.find_first_not_of("0123456789") == std::string::npos;
+    const int value = digits ? ReadInt(text) : 0;
+    title.KPP = value >= 10000000 ? value : 0;
+    title.KPP_TEXT = title.KPP != 0 || (digits && value == 0) ? std::string() : text;
+}
+
 int ParseTitleList(const XmlNode& title, RQForm4* form) {
     RQForm4TitleList& t = form->TitleList;
     TitleRecord read;
-    if (!ReadAttributes(title, read, kTitleAttributes)) return kFunctionFailed;
+    if (!ReadAttributes(title, read, kTitleAttributes, "TITLE")) return kFunctionFailed;
     t = std::move(static_cast<RQForm4TitleList&>(read));
+    SetFileKpp(t, read.KppAttribute);
     const bool noParts = t.POST_INDEX.empty() && t.ADDRESS_1.empty() && t.ADDRESS_2.empty() &&
                          t.ADDRESS_3.empty() && t.ADDRESS_4.empty() && t.ADDRESS_5.empty() &&
                          t.HOUSE.empty() && t.KORPUS.empty() && t.OFFICE.empty();
@@ -368,7 +397,8 @@ int ParseTitleList(const XmlNode& title, RQForm4* form) {
 }
 
 int ParseChapter2(const XmlNode& info, RQForm4* form) {
-    return ReadAttributes(info, form->Chapter2, kChapterAttributes) ? kOk : kFunctionFailed;
+    return ReadAttributes(info, form->Chapter2, kChapterAttributes, "F4INFO") ? kOk
+                                                                              : kFunctionFailed;
 }
 
 int ParsePayOrder(const XmlNode* node, RQForm4PayOrder* payOrder) {
@@ -445,11 +475,13 @@ int ParseXMLDocument(RQTarvikDocument& document, XmlReadState& state, RQForm4* f
                 if (!xmlTextReaderIsEmptyElement(reader)) infoDepth = depth;
             }
         } else if (name == "F4DOGOV") {
-            if (!ReadAttributes(node, state.dogovRows.emplace_back(), kDogovAttributes))
-                walk = kFunctionFailed;
+            RQForm4Table6_1& row = state.dogovRows.emplace_back();
+            const int n = static_cast<int>(state.dogovRows.size());
+            if (!ReadAttributes(node, row, kDogovAttributes, "F4DOGOV", n)) walk = kFunctionFailed;
         } else if (name == "F4DECODE") {
-            if (!ReadAttributes(node, state.skeRows.emplace_back(), kSkeAttributes))
-                walk = kFunctionFailed;
+            RQForm4TableSKE& row = state.skeRows.emplace_back();
+            const int n = static_cast<int>(state.skeRows.size());
+            if (!ReadAttributes(node, row, kSkeAttributes, "F4DECODE", n)) walk = kFunctionFailed;
         }
     }
     if (walk == kOk && status == 0 && state.fd >= 0 && state.fileRead < state.fileSize) {
@@ -544,6 +576,7 @@ int ParseXMLDocument(RQTarvikDocument& document, XmlReadState& state, RQForm4* f
             form->Chapter2.PayOrders[i] = std::move(state.payOrders[i]);
     }
     state.payOrders.clear();
+    form->ReadFaults = std::move(state.faults);
 
     if (!state.dogovRows.empty()) {
         if (const int result = ParseTable61Table(document, state, form); result != kOk)

@@ -86,6 +86,8 @@ struct XmlReadState {
     std::deque<RQForm4PayOrder> payOrders;
     std::deque<RQForm4Table6_1> dogovRows;
     std::deque<RQForm4TableSKE> skeRows;
+    // Values that their whole-number fields cannot hold.
+    std::vector<RQReadFault> faults;
 };
 
 // The value of an attribute: its text, with entity references expanded up
@@ -99,15 +101,27 @@ void StoreField(const FieldAddr& field, std::string_view text);
 // its nine parts.
 void ParseAddressString(RQForm4* form);
 
+// Whether a whole-number field holds the text as it stands: blanks around
+// an optional sign and digits within the range of int, or nothing at all.
+bool IsWholeNumberText(std::string_view text);
+
 // Reads every attribute of the node that names a field the table reads.
+// With an element name, a whole-number field whose text it cannot hold is
+// noted in the state's faults under that element and the 1-based row.
 template <class R, std::size_t N>
-bool ReadAttributes(const XmlNode& node, R& record, const AttributeField<R> (&fields)[N]) {
+bool ReadAttributes(const XmlNode& node, R& record, const AttributeField<R> (&fields)[N],
+                    const char* element = nullptr, int row = 0) {
     std::size_t next = 0;  // attributes usually come in the table's order
     return node.ForEachAttribute([&](const char* name, std::string_view value) {
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t i = (next + k) % N;
             if (fields[i].read && std::strcmp(name, fields[i].name) == 0) {
-                StoreField(fields[i].at(record), value);
+                const FieldAddr field = fields[i].at(record);
+                StoreField(field, value);
+                if (element && node.state && field.type == FieldType::Int &&
+                    !IsWholeNumberText(value))
+                    node.state->faults.push_back(
+                        {element, name, row, std::string(value), field.Int()});
                 next = i + 1;
                 return;
             }

@@ -234,6 +234,13 @@ int FillTitleList(RQTarvikDocument::XML_TYPE type, XmlReportWriter& writer, RQFo
     if (!element) return kFunctionFailed;
     TitleRecord title;
     static_cast<RQForm4TitleList&>(title) = form->TitleList;
+    // The exchange file holds the КПП as a number (no leading zero), the
+    // print form its nine characters; a КПП the number cannot hold goes as
+    // it stands, never as another one.
+    const RQForm4TitleList& t = form->TitleList;
+    title.KppAttribute = type == RQTarvikDocument::XML_EXTENDED || !t.KPP_TEXT.empty()
+                             ? ShownKpp(t)
+                             : (t.KPP == 0 ? std::string() : IntText(t.KPP));
     if (type == RQTarvikDocument::XML_EXTENDED) {
         NumberPages(*form, title);
         form->TitleList.PageCount = title.PageCount;

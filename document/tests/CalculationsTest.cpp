@@ -62,8 +62,9 @@ TEST(CalculateTable7, EveryTotalTakesExactlyItsFields) {
 
     EXPECT_EQ(t.T7_SUMR2C1, in.T7R6C1 + in.T7R5C1 + in.T7R7C1);
     EXPECT_EQ(t.T7_SUMR2C3, t.T7_SUMR2C1 + in.T7R3C1);
-    EXPECT_EQ(t.T7_SUMR8C3, t.T7_SUMR2C3 + in.T7R1C1 + in.T7R9C1 + in.T7R13C1 + in.T7R11C1 +
-                                in.T7R16C1 + in.T7R17C61);
+    // Line 8 = 1 + 1.1 + 2 + 3 + 4 + 5 + 6 + 7.
+    EXPECT_EQ(t.T7_SUMR8C3, t.T7_SUMR2C3 + in.T7R1C1 + in.T7R41C1 + in.T7R9C1 + in.T7R13C1 +
+                                in.T7R11C1 + in.T7R16C1 + in.T7R17C61);
     EXPECT_EQ(t.T7_SUMR11C1, in.T7R24C1 + in.T7R23C1 + in.T7R25C1);
     EXPECT_EQ(t.T7_SUMR11C3, t.T7_SUMR11C1 + in.T7R21C1);
     // No pay orders: the paid-per-month fields are the user's.

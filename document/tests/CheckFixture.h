@@ -83,7 +83,7 @@ inline void FillCleanReport(RQForm4& f) {
     c.AllocTable6_1();
     RQForm4Table6_1& r = c.Table6_1Rows[0];
     r.REG_NUM_P = "7709876543";
-    r.INN_P = "7709876543";
+    r.INN_P = "7709876545";
     r.OKVED_P = "62.01";
     r.WRK_P = 1;
     r.FOT_P = 30000;

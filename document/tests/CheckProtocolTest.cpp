@@ -233,9 +233,13 @@ TEST(Protocol, FindingsGiveTheAmountFoundAndTheAmountExpected) {
     form.Chapter2.Table7.T7R18C1 = 4850;  // the right value is 4 750
     const Protocol p = Make(doc);
     ASSERT_EQ(p.result, 0);
-    EXPECT_TRUE(Has(p,
-                    "Начислено страховых взносов за 1 месяц (строка 2) не соответствует "
-                    "расчету: указано 250,00; по расчету (база &#215; тариф) 192,00"));
+    // The formula the rule computes with, figures and all.
+    EXPECT_NE(p.page.find(Cp1251("Начислено страховых взносов за 1-й месяц (строка 2) не "
+                                 "соответствует расчету: указано 250,00; по расчету (100") +
+                          "\xA0" + Cp1251("000,00 &#8722; 10") + "\xA0" +
+                          Cp1251("000,00) &#215; 0,2 % + 10") + "\xA0" +
+                          Cp1251("000,00 &#215; 0,2 % &#215; 60 % = 192,00")),
+              std::string::npos);
     EXPECT_NE(p.page.find(Cp1251("указано 4") + "\xA0" +
                           Cp1251("850,00; по расчету (строка 18 &#8722; строка 8, если больше 0) "
                                  "4") +

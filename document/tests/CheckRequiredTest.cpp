@@ -154,19 +154,46 @@ TEST(CheckRequiredField, EveryPayOrderNeedsNumberSumAndDate) {
     RunCases({
         {"no number",
          [](RQForm4& f) { f.Chapter2.PayOrders[1].NUM = ""; },
-         {{T2, kError, 16, 1, "NUM2", kPoNum}}},
+         {{T2, kError, 16, 3, "NUM2", kPoNum}}},
         {"sum below a kopeck",
          [](RQForm4& f) { f.Chapter2.PayOrders[0].SUM = 0.004; },
-         {{T2, kError, 16, 1, "PO_SUM1", kPoSum}}},
+         {{T2, kError, 16, 3, "PO_SUM1", kPoSum}}},
         {"sum of a kopeck", [](RQForm4& f) { f.Chapter2.PayOrders[0].SUM = 0.006; }, {}},
         {"no date",
          [](RQForm4& f) { f.Chapter2.PayOrders[1].DT = 0; },
-         {{T2, kError, 16, 1, "DT_DAY_2", kPoDate, "DT_MONTH_2", "DT_YEAR_2"}}},
+         {{T2, kError, 16, 3, "DT_DAY_2", kPoDate, "DT_MONTH_2", "DT_YEAR_2"}}},
+        // An order read from a file has no line: the page shows it on the
+        // first free line of its month, the first month without a date.
         {"empty order from a file",
          [](RQForm4& f) { f.Chapter2.PayOrders[0] = RQForm4PayOrder(); },
-         {{T2, kError, 16, 1, "NUM0", kPoNum},
-          {T2, kError, 16, 1, "", kPoSum},
-          {T2, kError, 16, 1, "DT_DAY_0", kPoDate, "DT_MONTH_0", "DT_YEAR_0"}}},
+         {{T2, kError, 16, 3, "NUM1", kPoNum},
+          {T2, kError, 16, 3, "PO_SUM1", kPoSum},
+          {T2, kError, 16, 3, "DT_DAY_1", kPoDate, "DT_MONTH_1", "DT_YEAR_1"}}},
+        {"orders from a file, by the month of their date",
+         [](RQForm4& f) {
+             RQForm4Chapter2& c = f.Chapter2;
+             c.PayOrderCount = 5;
+             c.AllocPayOrder();
+             c.PayOrders[0] = {"", 10, Date(2017, 2, 1), 0, ""};
+             c.PayOrders[1] = {"2", 0, Date(2017, 3, 1), 0, ""};
+             c.PayOrders[2] = {"3", 10, 0, 0, ""};
+             c.PayOrders[3] = {"", 10, Date(2017, 2, 2), 0, ""};
+             c.PayOrders[4] = {"", 10, Date(2017, 2, 3), 0, ""};
+         },
+         {{T2, kError, 16, 3, "NUM4", kPoNum},
+          {T2, kError, 16, 3, "PO_SUM7", kPoSum},
+          {T2, kError, 16, 3, "DT_DAY_1", kPoDate, "DT_MONTH_1", "DT_YEAR_1"},
+          {T2, kError, 16, 3, "NUM5", kPoNum},
+          {T2, kError, 16, 3, "NUM6", kPoNum}}},
+        {"a fourth order of a month from a file",
+         [](RQForm4& f) {
+             RQForm4Chapter2& c = f.Chapter2;
+             c.PayOrderCount = 4;
+             c.AllocPayOrder();
+             for (int i = 0; i < 4; ++i)
+                 c.PayOrders[i] = {i == 3 ? "" : "1", 10, Date(2017, 1, 10 + i), 0, ""};
+         },
+         {{T2, kError, 16, 3, "SUM_T7R29C1", kPoNum}}},
         {"no pay orders",
          [](RQForm4& f) {
              f.Chapter2.PayOrderCount = 0;

@@ -25,6 +25,18 @@ std::string Computed(const std::string& sentence, const char* found, const char*
     return sentence + ": указано " + A(found) + "; по расчету " +
            (basis.empty() ? "" : "(" + basis + ") ") + A(expected);
 }
+// A formula of an expected amount: an apostrophe stands for the no-break
+// space between the thousands (the other spaces part its terms).
+std::string F(std::string formula) {
+    std::string out;
+    for (char c : formula) out += c == '\'' ? std::string("\u00A0") : std::string(1, c);
+    return out;
+}
+// "...: указано X; по расчету <formula> = Y".
+std::string ByFormula(const std::string& sentence, const char* found, const char* expected,
+                      const std::string& formula) {
+    return sentence + ": указано " + A(found) + "; по расчету " + F(formula) + " = " + A(expected);
+}
 std::string AtMost(const std::string& sentence, const char* found, const char* bound) {
     return sentence + ": указано " + A(found) + "; должно быть не больше " + A(bound);
 }
@@ -50,25 +62,25 @@ const std::string kSkeFot =
     "Строка 3 графы 3 таблицы 1 (база для начисления страховых взносов, всего с начала "
     "расчетного периода) не равна сумме графы 6 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC1 =
-    "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1 месяц) не равна "
+    "Строка 3 графы 4 таблицы 1 (база для начисления страховых взносов за 1-й месяц) не равна "
     "сумме графы 7 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC2 =
-    "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2 месяц) не равна "
+    "Строка 3 графы 5 таблицы 1 (база для начисления страховых взносов за 2-й месяц) не равна "
     "сумме графы 8 по всем строкам расшифровки по СКЕ";
 const std::string kSkeC3 =
-    "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3 месяц) не равна "
+    "Строка 3 графы 6 таблицы 1 (база для начисления страховых взносов за 3-й месяц) не равна "
     "сумме графы 9 по всем строкам расшифровки по СКЕ";
 const std::string kSkeFotInv =
     "Строка 4 графы 3 таблицы 1 (выплаты в пользу работающих инвалидов, всего с начала "
     "расчетного периода) не равна сумме графы 10 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI1 =
-    "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1 месяц) не равна "
+    "Строка 4 графы 4 таблицы 1 (выплаты в пользу работающих инвалидов за 1-й месяц) не равна "
     "сумме графы 11 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI2 =
-    "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2 месяц) не равна "
+    "Строка 4 графы 5 таблицы 1 (выплаты в пользу работающих инвалидов за 2-й месяц) не равна "
     "сумме графы 12 по всем строкам расшифровки по СКЕ";
 const std::string kSkeI3 =
-    "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3 месяц) не равна "
+    "Строка 4 графы 6 таблицы 1 (выплаты в пользу работающих инвалидов за 3-й месяц) не равна "
     "сумме графы 13 по всем строкам расшифровки по СКЕ";
 const std::string kSkeNc =
     "Строка 2 графы 3 таблицы 1 (суммы, не подлежащие обложению страховыми взносами) не "
@@ -81,7 +93,11 @@ const std::string kRegEmpty =
 const std::string kRegLength =
     "Поле «Регистрационный номер принимающей организации» должно содержать 10 цифр";
 const std::string kInnEmpty = "Не заполнено обязательное поле «ИНН принимающей организации»";
-const std::string kInnLength = "Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр";
+std::string InnLength(const std::string& inn) {
+    return "Поле «ИНН принимающей организации» должно содержать 10 или 12 цифр и ничего, кроме "
+           "цифр: указано «" +
+           inn + "»";
+}
 const std::string kOkvedEmpty =
     "Не заполнено обязательное поле «Код основного вида экономической деятельности по ОКВЭД "
     "принимающей организации»";
@@ -95,9 +111,9 @@ const std::string kDisabledExceeds =
     "всего (графа 6)";
 std::string DisabledExceedMonth(int month) {
     const int column = 7 + 2 * month;
-    return "Выплаты в пользу работающих инвалидов за " + std::to_string(month) + " месяц (графа " +
-           std::to_string(column) + ") больше выплат всего (графа " + std::to_string(column - 1) +
-           ")";
+    return "Выплаты в пользу работающих инвалидов за " + std::to_string(month) +
+           "-й месяц (графа " + std::to_string(column) + ") больше выплат всего (графа " +
+           std::to_string(column - 1) + ")";
 }
 const std::string kFotMonths =
     "Выплаты всего с начала расчетного периода (графа 6) меньше суммы выплат за последние три "
@@ -120,15 +136,21 @@ const std::string kStart2 =
 const std::string kStart15 =
     kStart + "строке 15 (расходы по обязательному социальному страхованию) должна быть равна 0";
 const std::string kStart16 = kStart + "строке 16 (уплачено страховых взносов) должна быть равна 0";
-const std::string kBasis = "база × тариф";
-std::string Month(int month, const char* found, const char* expected) {
-    return Computed("Начислено страховых взносов за " + std::to_string(month) +
-                        " месяц (строка 2) не соответствует расчету",
-                    found, expected, kBasis);
+// The formulas of the clean report: 100 000 a month, 10 000 of it to
+// disabled persons, at 0.2 %.
+const std::string kMonthFormula = "(100'000,00 − 10'000,00) × 0,2 % + 10'000,00 × 0,2 % × 60 %";
+const std::string kTotalFormula = "(300'000,00 − 30'000,00) × 0,2 % + 30'000,00 × 0,2 % × 60 %";
+std::string Month(int month, const char* found, const char* expected,
+                  const std::string& formula = kMonthFormula) {
+    return ByFormula("Начислено страховых взносов за " + std::to_string(month) +
+                         "-й месяц (строка 2) не соответствует расчету",
+                     found, expected, formula);
 }
-std::string Charged(const char* found, const char* expected) {
-    return Computed("Начислено страховых взносов всего (строка 2 графы 3) не соответствует расчету",
-                    found, expected, kBasis);
+std::string Charged(const char* found, const char* expected,
+                    const std::string& formula = kTotalFormula) {
+    return ByFormula(
+        "Начислено страховых взносов всего (строка 2 графы 3) не соответствует расчету", found,
+        expected, formula);
 }
 std::string Balance(const char* left, const char* right) {
     return "Сумма строк 8 и 9 графы 3 не равна сумме строк 18 и 19 графы 3: строки 8 + 9 — " +
@@ -290,9 +312,35 @@ TEST(CheckTable6_1, RowRules) {
              false},
             {"INN of 11",
              [&](RQForm4& f) { row(f).INN_P = "77098765432"; },
-             {{T11, kError, 1, 3, "INN_P_1", kInnLength}},
+             {{T11, kError, 1, 3, "INN_P_1", InnLength("77098765432")}},
              false},
-            {"INN of 12", [&](RQForm4& f) { row(f).INN_P = "770987654321"; }, {}, true},
+            {"INN of 12", [&](RQForm4& f) { row(f).INN_P = "770987654347"; }, {}, true},
+            // The INN as written, leading zeros and all, with its check digits.
+            {"INN of region 01", [&](RQForm4& f) { row(f).INN_P = "0105012349"; }, {}, true},
+            {"INN of region 01 as the file holds it",
+             [&](RQForm4& f) { row(f).INN_P = "000105012349"; },
+             {},
+             true},
+            {"INN of 11 beginning with 0",
+             [&](RQForm4& f) { row(f).INN_P = "07709876545"; },
+             {{T11, kError, 1, 3, "INN_P_1", InnLength("07709876545")}},
+             false},
+            {"INN with a space",
+             [&](RQForm4& f) { row(f).INN_P = "0 05012349"; },
+             {{T11, kError, 1, 3, "INN_P_1", InnLength("0 05012349")}},
+             false},
+            {"INN of region 01 with its check digit wrong",
+             [&](RQForm4& f) { row(f).INN_P = "0105012348"; },
+             {{T11, kWarning, 1, 3, "INN_P_1",
+               "Неверный ИНН организации 0105012348: контрольная цифра (последняя) должна быть "
+               "9, а не 8. Проверьте, не ошибка ли в номере"}},
+             true},
+            {"12-digit INN with its check digits wrong",
+             [&](RQForm4& f) { row(f).INN_P = "770987654321"; },
+             {{T11, kWarning, 1, 3, "INN_P_1",
+               "Неверный ИНН индивидуального предпринимателя 770987654321: контрольные цифры "
+               "(две последние) должны быть 47, а не 21. Проверьте, не ошибка ли в номере"}},
+             true},
             {"no activity code",
              [&](RQForm4& f) { row(f).OKVED_P = ""; },
              {{T11, kError, 1, 4, "OKVED_P_1", kOkvedEmpty}},
@@ -386,7 +434,7 @@ TEST(CheckTable6_1, EmptyRowsCountInTheSumsAndTheNumbering) {
                           f.Chapter2.Table6_1Rows[1] = filled;
                           f.Chapter2.Table6_1Rows[1].INN_P = "1";
                       },
-                      {{T11, kError, 2, 3, "INN_P_2", kInnLength}},
+                      {{T11, kError, 2, 3, "INN_P_2", InnLength("1")}},
                       false},
                      // Rows with only a worker count, second- and third-month
                      // amounts and a part of a kopeck are empty, but their
@@ -426,7 +474,7 @@ TEST(CheckTable7, FirstQuarterStartsFromZero) {
                           f.Chapter2.Table7.T7R3C1 = 0.5;
                           f.Chapter2.Table7.T7R18C1 = 4807.5;
                       },
-                      {{T2, kError, 2, 1, "T7R3C1", Computed(kStart2, "0,50", "0,00"), "", "", 0.5,
+                      {{T2, kError, 2, 3, "T7R3C1", Computed(kStart2, "0,50", "0,00"), "", "", 0.5,
                         0, true}},
                       false},
                      {"debt at the start below a kopeck",
@@ -449,7 +497,7 @@ TEST(CheckTable7, FirstQuarterStartsFromZero) {
                           f.Chapter2.Table8.T6R3C2 = 5000.5;
                           f.Chapter2.Table7.T7R18C1 = 4808.5;
                       },
-                      {{T2, kError, 15, 1, "T7R21C1", Computed(kStart15, "0,50", "0,00"), "", "",
+                      {{T2, kError, 15, 3, "T7R21C1", Computed(kStart15, "0,50", "0,00"), "", "",
                         0.5, 0, true}},
                       false},
                      {"paid at the start",
@@ -457,11 +505,15 @@ TEST(CheckTable7, FirstQuarterStartsFromZero) {
                           f.Chapter2.Table7.T7R27C1 = 0.5;
                           f.Chapter2.Table7.T7R18C1 = 4808.5;
                       },
-                      {{T2, kError, 16, 1, "T7R27C1", Computed(kStart16, "0,50", "0,00"), "", "",
+                      {{T2, kError, 16, 3, "T7R27C1", Computed(kStart16, "0,50", "0,00"), "", "",
                         0.5, 0, true}},
                       false},
                  });
 }
+
+const std::string kAllDisabled = "100'000,00 × 0,2 % × 60 %";
+const std::string kSkeMonth =
+    "(60'000,00 − 10'000,00) × 0,18 % + 10'000,00 × 0,18 % × 60 % + 40'000,00 × 0,4 %";
 
 TEST(CheckTable7, ChargedContributionsWithinOneRouble) {
     auto charged = [](double m1, double m2, double m3) {
@@ -478,17 +530,17 @@ TEST(CheckTable7, ChargedContributionsWithinOneRouble) {
         {
             {"month 1 a kopeck over",
              charged(193.01, 191.5, 191.49),
-             {{T2, kError, 2, 1, "T7R5C1", Month(1, "193,01", "192,00"), "", "", 193.01, 192,
+             {{T2, kError, 2, 3, "T7R5C1", Month(1, "193,01", "192,00"), "", "", 193.01, 192,
                true}},
              false},
             {"month 2 a kopeck under",
              charged(192.5, 190.99, 192.51),
-             {{T2, kError, 2, 1, "T7R6C1", Month(2, "190,99", "192,00"), "", "", 190.99, 192,
+             {{T2, kError, 2, 3, "T7R6C1", Month(2, "190,99", "192,00"), "", "", 190.99, 192,
                true}},
              false},
             {"month 3 a kopeck over",
              charged(191.5, 191.49, 193.01),
-             {{T2, kError, 2, 1, "T7R7C1", Month(3, "193,01", "192,00"), "", "", 193.01, 192,
+             {{T2, kError, 2, 3, "T7R7C1", Month(3, "193,01", "192,00"), "", "", 193.01, 192,
                true}},
              false},
             {"months one rouble off", charged(193, 191, 192), {}, true},
@@ -510,10 +562,14 @@ TEST(CheckTable7, ChargedContributionsWithinOneRouble) {
              true},
             {"all payments to disabled persons, full rate charged",
              [](RQForm4& f) { f.Chapter2.IS_INV = 1; },
-             {{T2, kError, 2, 1, "T7R5C1", Month(1, "192,00", "120,00"), "", "", 192, 120, true},
-              {T2, kError, 2, 1, "T7R6C1", Month(2, "192,00", "120,00"), "", "", 192, 120, true},
-              {T2, kError, 2, 1, "T7R7C1", Month(3, "192,00", "120,00"), "", "", 192, 120, true},
-              {T2, kError, 2, 3, "SUMR2C3", Charged("576,00", "360,00"), "", "", 576, 360}},
+             {{T2, kError, 2, 3, "T7R5C1", Month(1, "192,00", "120,00", kAllDisabled), "", "", 192,
+               120, true},
+              {T2, kError, 2, 3, "T7R6C1", Month(2, "192,00", "120,00", kAllDisabled), "", "", 192,
+               120, true},
+              {T2, kError, 2, 3, "T7R7C1", Month(3, "192,00", "120,00", kAllDisabled), "", "", 192,
+               120, true},
+              {T2, kError, 2, 3, "SUMR2C3",
+               Charged("576,00", "360,00", "300'000,00 × 0,2 % × 60 %"), "", "", 576, 360}},
              false},
             {"discount on table 1",
              [&](RQForm4& f) {
@@ -563,10 +619,17 @@ TEST(CheckTable7, ChargedContributionsOfTheSkeRows) {
              true},
             {"discount on the main unit, full rate charged",
              [](RQForm4& f) { f.Chapter2.Table6.RATE_DEC = 10; },
-             {{T2, kError, 2, 1, "T7R5C1", Month(1, "272,00", "260,80"), "", "", 272, 260.8, true},
-              {T2, kError, 2, 1, "T7R6C1", Month(2, "272,00", "260,80"), "", "", 272, 260.8, true},
-              {T2, kError, 2, 1, "T7R7C1", Month(3, "272,00", "260,80"), "", "", 272, 260.8, true},
-              {T2, kError, 2, 3, "SUMR2C3", Charged("816,00", "782,40"), "", "", 816, 782.4}},
+             {{T2, kError, 2, 3, "T7R5C1", Month(1, "272,00", "260,80", kSkeMonth), "", "", 272,
+               260.8, true},
+              {T2, kError, 2, 3, "T7R6C1", Month(2, "272,00", "260,80", kSkeMonth), "", "", 272,
+               260.8, true},
+              {T2, kError, 2, 3, "T7R7C1", Month(3, "272,00", "260,80", kSkeMonth), "", "", 272,
+               260.8, true},
+              {T2, kError, 2, 3, "SUMR2C3",
+               Charged("816,00", "782,40",
+                       "(180'000,00 − 30'000,00) × 0,18 % + 30'000,00 × 0,18 % × 60 % + "
+                       "120'000,00 × 0,4 %"),
+               "", "", 816, 782.4}},
              false},
             // Other units are charged at their plain rate.
             {"discount on another unit", [](RQForm4& f) { f.SKERows[1].RATE_DEC = 50; }, {}, true},
@@ -715,7 +778,7 @@ TEST(CheckTable7, PayOrdersLieInTheLastQuarterOfThePeriod) {
             std::vector<Expect> expected;
             if (!inside)
                 expected.push_back(
-                    {T2, kWarning, 16, 1, "DT_DAY_1", PoMonth("12"), "DT_MONTH_1", "DT_YEAR_1"});
+                    {T2, kWarning, 16, 3, "DT_DAY_1", PoMonth("12"), "DT_MONTH_1", "DT_YEAR_1"});
             ExpectFindings(*doc.GetErrorCells(), expected, name);
         }
     }
@@ -726,20 +789,20 @@ TEST(CheckTable7, PayOrderYearAndOtherPeriods) {
                  {
                      {"December of the year before",
                       [](RQForm4& f) { f.Chapter2.PayOrders[1].DT = Date(2016, 12, 30); },
-                      {{T2, kWarning, 16, 1, "DT_DAY_2", PoMonth("31"), "DT_MONTH_2", "DT_YEAR_2"},
-                       {T2, kWarning, 16, 1, "DT_DAY_2", PoYear("31"), "DT_MONTH_2", "DT_YEAR_2"}},
+                      {{T2, kWarning, 16, 3, "DT_DAY_2", PoMonth("31"), "DT_MONTH_2", "DT_YEAR_2"},
+                       {T2, kWarning, 16, 3, "DT_DAY_2", PoYear("31"), "DT_MONTH_2", "DT_YEAR_2"}},
                       true},
                      {"March of the next year",
                       [](RQForm4& f) { f.Chapter2.PayOrders[0].DT = Date(2018, 3, 1); },
-                      {{T2, kWarning, 16, 1, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
+                      {{T2, kWarning, 16, 3, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
                       true},
                      {"no date",
                       [](RQForm4& f) {
                           f.Chapter2.PayOrders[0].DT = 0;
                           f.Chapter2.PayOrders[0].Line = 3;  // counted by its line
                       },
-                      {{T2, kWarning, 16, 1, "DT_DAY_3", PoMonth("12"), "DT_MONTH_3", "DT_YEAR_3"},
-                       {T2, kWarning, 16, 1, "DT_DAY_3", PoYear("12"), "DT_MONTH_3", "DT_YEAR_3"}},
+                      {{T2, kWarning, 16, 3, "DT_DAY_3", PoMonth("12"), "DT_MONTH_3", "DT_YEAR_3"},
+                       {T2, kWarning, 16, 3, "DT_DAY_3", PoYear("12"), "DT_MONTH_3", "DT_YEAR_3"}},
                       true},
                      // Not a period code: months are not checked, years are.
                      {"period 5",
@@ -754,7 +817,46 @@ TEST(CheckTable7, PayOrderYearAndOtherPeriods) {
                           f.TitleList.QUART_NUM = 5;
                           f.Chapter2.PayOrders[0].DT = Date(2016, 11, 1);
                       },
-                      {{T2, kWarning, 16, 1, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
+                      {{T2, kWarning, 16, 3, "DT_DAY_1", PoYear("12"), "DT_MONTH_1", "DT_YEAR_1"}},
                       true},
                  });
+}
+
+// Line 8 = 1 + 1.1 + 2 + 3 + 4 + 5 + 6 + 7: the debt of a reorganised
+// insurer at the start of the year is owed like the insurer's own.
+TEST(CheckTable7, LineEightTakesTheReorganisedInsurersDebt) {
+    RunRuleCases(&RQTarvikDocument::CheckTable7,
+                 {
+                     {"debts as the form adds them",
+                      [](RQForm4& f) {
+                          f.Chapter2.Table7.T7R41C1 = 1000;
+                          f.Chapter2.Table7.T7R18C1 = 3808;  // 5 384 - (576 + 1 000)
+                      },
+                      {},
+                      true},
+                     {"line 1.1 left out of the Fund's debt",
+                      [](RQForm4& f) { f.Chapter2.Table7.T7R41C1 = 1000; },
+                      {{T2, kError, 8, 3, "SUMR8C3", Balance("6 384,00", "5 384,00"), "T7R18C1", "",
+                        6384, 5384},
+                       {T2, kError, 9, 3, "T7R18C1", FundDebt("4 808,00", "3 808,00"), "", "", 4808,
+                        3808, true}},
+                      false},
+                 });
+}
+
+// The expected contribution is told as it is computed: payments to
+// disabled persons at 60 % of the tariff.
+TEST(CheckTable7, ChargedContributionNamesTheFormulaItComputes) {
+    RQTarvikDocument doc;
+    RunOneCheck(doc, &RQTarvikDocument::CheckTable7, [](RQForm4& f) {
+        f.Chapter2.Table6.C1 = 561875;
+        f.Chapter2.Table6.I1 = 25000;
+        f.Chapter2.Table7.T7R5C1 = 1123.75;  // 561 875,00 × 0,2 %
+    });
+    const RQErrorCellDescription* month = doc.GetErrorCells()->Get(0);
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->CellId, "T7R5C1");
+    EXPECT_EQ(month->Message, Month(1, "1 123,75", "1 103,75",
+                                    "(561'875,00 − 25'000,00) × 0,2 % + 25'000,00 × 0,2 % × 60 %"));
+    EXPECT_EQ(CompareRounded(*month->Expected, 1103.75), 0);
 }

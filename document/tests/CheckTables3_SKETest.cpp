@@ -50,8 +50,8 @@ const std::string kLeaveSum =
     "Сумма оплаты отпуска на лечение (строка 7 графы 4) меньше, чем в строке 8 графы 4 (в том "
     "числе пострадавшим в другой организации)";
 const std::string kUnpaid =
-    "Строка 11 графы 4 (начисленные, но не выплаченные пособия) больше строки 9 графы 4 "
-    "(финансирование предупредительных мер)";
+    "Строка 11 графы 4 (начисленные, но не выплаченные пособия) больше строки 10 графы 4 "
+    "(всего расходов)";
 const std::string kFatal =
     "Число пострадавших со смертельным исходом (строка 2) больше числа пострадавших по "
     "несчастным случаям на производстве (строка 1)";
@@ -149,14 +149,21 @@ TEST(CheckTable8, DaysAndSumsOfTheBenefits) {
              [](RQForm4& f) { f.Chapter2.Table8.T6R6C2 = 0.004; },
              {},
              true},
-            {"unpaid benefits exceed the financing",
-             [](RQForm4& f) { f.Chapter2.Table8.T6R11C2 = 0.01; },
-             {{T3, kError, 11, 4, "T6R11C2", AtMost(kUnpaid, "0,01", "0,00"), "", "", 0.01, 0}},
+            // Line 11 is part of the expenses of line 10 (5 000 in the
+            // clean report), not of the preventive measures of line 9.
+            {"unpaid benefits exceed all expenses",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R11C2 = 5000.01; },
+             {{T3, kError, 11, 4, "T6R11C2", AtMost(kUnpaid, "5 000,01", "5 000,00"), "", "",
+               5000.01, 5000}},
              false},
-            {"unpaid benefits equal the financing",
+            {"unpaid benefits without preventive measures",
+             [](RQForm4& f) { f.Chapter2.Table8.T6R11C2 = 4000; },
+             {},
+             true},
+            {"unpaid benefits equal all expenses",
              [](RQForm4& f) {
                  f.Chapter2.Table8.T6R10C2 = 100;
-                 f.Chapter2.Table8.T6R11C2 = 100;
+                 f.Chapter2.Table8.T6R11C2 = 5100;
              },
              {},
              true},

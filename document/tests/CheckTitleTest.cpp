@@ -36,10 +36,22 @@ const std::string kBudget =
     "поле";
 const std::string kRegNum = "Поле «Регистрационный номер страхователя» должно содержать 10 цифр";
 const std::string kKps = "Поле «Код подчиненности» должно содержать 5 цифр";
-const std::string kInn =
-    "Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у индивидуального "
-    "предпринимателя)";
-const std::string kKpp = "Поле «КПП» должно содержать 9 цифр";
+std::string InnError(const std::string& inn) {
+    return "Поле «ИНН» должно содержать 10 цифр (у организации) или 12 цифр (у индивидуального "
+           "предпринимателя) и ничего, кроме цифр: указано «" +
+           inn + "»";
+}
+std::string KppError(const std::string& kpp) {
+    return "Поле «КПП» должно содержать 9 цифр: указано «" + kpp + "»";
+}
+std::string KppLength(const std::string& kpp) {
+    return "Поле «КПП» должно содержать 9 знаков: указано «" + kpp + "»";
+}
+std::string KppLetters(const std::string& kpp) {
+    return "КПП «" + kpp +
+           "» содержит не только цифры, а в файле отчета КПП записывается числом из 9 цифр: "
+           "файл с таким КПП не соответствует формату. Проверьте КПП";
+}
 const std::string kKppIgnored =
     "Поле «КПП» не учитывается и очищено: ИНН из 12 цифр принадлежит индивидуальному "
     "предпринимателю, у которого нет КПП";
@@ -52,7 +64,6 @@ const std::string kRegNumDigits =
     "Поле «Регистрационный номер страхователя» должно содержать только цифры: 10 цифр "
     "регистрационного номера в Фонде";
 const std::string kKpsDigits = "Поле «Код подчиненности» должно содержать только цифры: 5 цифр";
-const std::string kInnDigits = "Поле «ИНН» должно содержать только цифры";
 const std::string kOgrnLength =
     "Поле «ОГРН (ОГРНИП)» должно содержать 13 цифр (ОГРН организации) или 15 цифр (ОГРНИП "
     "индивидуального предпринимателя)";
@@ -187,26 +198,79 @@ TEST(CheckTitleList, LengthsOfTheCodes) {
              false},
             {"subordination code of 4", [](RQForm4& f) { f.TitleList.KPS_NUM = "7701"; }, {}, true},
             {"no subordination code", [](RQForm4& f) { f.TitleList.KPS_NUM = ""; }, {}, true},
-            {"INN of 8 after its leading zeros",
-             [](RQForm4& f) { f.TitleList.INN = "0012345678"; },
-             {{T, kError, 0, 0, "INN", kInn},
-              {T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "0012345678", "3")}},
-             false},
-            {"INN of 11",
-             [](RQForm4& f) { f.TitleList.INN = "77012345678"; },
-             {{T, kError, 0, 0, "INN", kInn}},
-             false},
-            {"INN of 10 after a leading zero",
-             [](RQForm4& f) { f.TitleList.INN = "07701234567"; },
+        });
+}
+
+// The INN as written: 10 digits (an organisation, also as "00" and the 10
+// digits the file holds), 12 (an entrepreneur), digits only, leading zeros
+// and all; the КПП of an organisation nine characters, a leading zero
+// among them.
+TEST(CheckTitleList, InnAndKppAsWritten) {
+    auto inn = [](const char* text, const char* kpp = "770101001") {
+        return [text, kpp](RQForm4& f) {
+            f.TitleList.INN = text;
+            SetTypedKpp(f.TitleList, kpp);
+        };
+    };
+    RunRuleCases(
+        &RQTarvikDocument::CheckTitleList,
+        {
+            // Adygea, Bashkortostan, ...: region codes 01 to 09.
+            {"organisation of region 01", inn("0105012349", "010501001"), {}, true},
+            {"organisation of region 01 as the file holds it",
+             inn("000105012349", "010501001"),
              {},
              true},
-            {"KPP of 8 digits",
-             [](RQForm4& f) { f.TitleList.KPP = 70101001; },
-             {{T, kError, 0, 0, "KPP", kKpp}},
+            {"organisation of region 09", inn("0901234565", "090101001"), {}, true},
+            {"entrepreneur of region 02", inn("020123456773", ""), {}, true},
+            {"region 01 with its check digit wrong",
+             inn("0105012348", "010501001"),
+             {{T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "0105012348", "9")}},
+             true},
+            {"8 digits after two zeros",
+             inn("0012345678"),
+             {{T, kWarning, 0, 0, "INN", WrongCheckDigit("ИНН организации", "0012345678", "3")}},
+             true},
+            {"11 digits",
+             inn("77012345678"),
+             {{T, kError, 0, 0, "INN", InnError("77012345678")}},
              false},
-            {"KPP of 10 digits",
+            {"11 digits beginning with 0",
+             inn("07701234567"),
+             {{T, kError, 0, 0, "INN", InnError("07701234567")}},
+             false},
+            {"a space after a 0",
+             inn("0 701234567"),
+             {{T, kError, 0, 0, "INN", InnError("0 701234567")}},
+             false},
+            {"a letter",
+             inn("77012345X0"),
+             {{T, kError, 0, 0, "INN", InnError("77012345X0")}},
+             false},
+            {"14 characters with two zeros",
+             inn("00770123456703", ""),
+             {{T, kError, 0, 0, "INN", InnError("00770123456703")}},
+             false},
+            {"KPP with a leading zero", inn("7701234560", "010501001"), {}, true},
+            {"KPP of 8 digits typed",
+             inn("7701234560", "70101001"),
+             {{T, kError, 0, 0, "KPP", KppLength("70101001")}},
+             false},
+            {"KPP with letters in places 5 and 6",
+             inn("7701234560", "7701AB001"),
+             {{T, kError, 0, 0, "KPP", KppLetters("7701AB001")}},
+             false},
+            {"KPP of 10 characters",
+             inn("7701234560", "7701010011"),
+             {{T, kError, 0, 0, "KPP", KppLength("7701010011")}},
+             false},
+            {"KPP number of 7 digits",
+             [](RQForm4& f) { f.TitleList.KPP = 1234567; },
+             {{T, kError, 0, 0, "KPP", KppError("1234567")}},
+             false},
+            {"KPP number of 10 digits",
              [](RQForm4& f) { f.TitleList.KPP = 1770101001; },
-             {{T, kError, 0, 0, "KPP", kKpp}},
+             {{T, kError, 0, 0, "KPP", KppError("1770101001")}},
              false},
             {"KPP of 12-digit INN",
              [](RQForm4& f) {
@@ -215,13 +279,11 @@ TEST(CheckTitleList, LengthsOfTheCodes) {
              },
              {{T, kWarning, 0, 0, "KPP", kKppIgnored}},
              true},
-            {"no KPP with 12-digit INN",
-             [](RQForm4& f) {
-                 f.TitleList.INN = "770123456703";
-                 f.TitleList.KPP = 0;
-             },
-             {},
+            {"KPP with letters of 12-digit INN",
+             inn("770123456703", "7701AB001"),
+             {{T, kWarning, 0, 0, "KPP", kKppIgnored}},
              true},
+            {"no KPP with 12-digit INN", inn("770123456703", ""), {}, true},
         });
 }
 
@@ -254,12 +316,14 @@ TEST(CheckTitleList, Representative) {
 TEST(CheckTitleList, TwelveDigitInnClearsTheKppButNotTheInn) {
     RQTarvikDocument doc;
     const bool ok = RunOneCheck(doc, &RQTarvikDocument::CheckTitleList, [](RQForm4& f) {
-        f.TitleList.INN = "00770123456789";
-        f.TitleList.KPP = 123456789;
+        f.TitleList.INN = "770123456703";
+        f.TitleList.KPP = 0;
+        f.TitleList.KPP_TEXT = "7701AB001";
     });
     EXPECT_TRUE(ok);
     EXPECT_EQ(doc.GetForm4Struct()->TitleList.KPP, 0);
-    EXPECT_EQ(doc.GetForm4Struct()->TitleList.INN, "00770123456789");
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.KPP_TEXT, "");
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.INN, "770123456703");
     ASSERT_EQ(doc.GetErrorCells()->Size(), 1);
     EXPECT_EQ(doc.GetErrorCells()->Get(0)->Message, kKppIgnored);
 }
@@ -375,10 +439,6 @@ TEST(CheckTitleList, IdentifierForms) {
                       [](RQForm4& f) { f.TitleList.KPS_NUM = "7701A"; },
                       {{T, kWarning, 0, 0, "KPS_NUM", kKpsDigits}},
                       true},
-                     {"INN with a letter",
-                      [](RQForm4& f) { f.TitleList.INN = "77012345X0"; },
-                      {{T, kWarning, 0, 0, "INN", kInnDigits}},
-                      true},
                      {"no OGRN", [](RQForm4& f) { f.TitleList.OGRN = ""; }, {}, true},
                      {"OGRN of 14",
                       [](RQForm4& f) { f.TitleList.OGRN = "10277000000080"; },
@@ -388,5 +448,35 @@ TEST(CheckTitleList, IdentifierForms) {
                       [](RQForm4& f) { f.TitleList.OGRN = "10277000000O8"; },
                       {{T, kWarning, 0, 0, "OGRN", kOgrnDigits}},
                       true},
+                 });
+}
+
+// This edition of the form serves the first quarter of 2017 to the first
+// quarter of 2022; another period is told of, and nothing else changes.
+TEST(CheckTitleList, PeriodsTheEditionServes) {
+    auto period = [](int quarter, int year) {
+        return [quarter, year](RQForm4& f) {
+            f.TitleList.QUART_NUM = quarter;
+            f.TitleList.YEAR_NUM = year;
+        };
+    };
+    auto outside = [](const std::string& name) {
+        return std::vector<Expect>{
+            {T, kWarning, 0, 0, "QUART_NUM",
+             "Расчет за " + name +
+                 " не относится к периодам этой формы: она применяется к расчетам с I квартала "
+                 "2017 г. по I квартал 2022 г., с полугодия 2022 г. Фонд ввел новую форму расчета",
+             "YEAR_NUM"}};
+    };
+    RunRuleCases(&RQTarvikDocument::CheckTitleList,
+                 {
+                     {"first quarter of 2017", period(3, 2017), {}, true},
+                     {"year 2021", period(12, 2021), {}, true},
+                     {"first quarter of 2022", period(3, 2022), {}, true},
+                     {"year 2016", period(12, 2016), outside("2016 г."), true},
+                     {"9 months of 2016", period(9, 2016), outside("9 месяцев 2016 г."), true},
+                     {"half-year of 2022", period(6, 2022), outside("полугодие 2022 г."), true},
+                     {"first quarter of 2023", period(3, 2023), outside("I квартал 2023 г."), true},
+                     {"no period code", period(0, 2030), {}, true},
                  });
 }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "CheckFixture.h"
 #include "LocalDate.h"
 #include "TarvikNextQuarter.h"
 
@@ -118,16 +119,16 @@ std::map<std::string, Rule> Rules() {
     empty({"NC1", "NC2", "NC3", "C1", "C2", "C3", "I1", "I2", "I3"});
     computed({"T6_SUM_C6", "T6_SUM_R1C3", "T6_SUM_R1C4", "T6_SUM_R1C5", "T6_SUM_R1C6"});
     // Table 2.
-    inYear({"T7R41C1", "T7R42C1"});
+    inYear(
+        {"T7R41C1", "T7R42C1", "T7R9C1", "T7R13C1", "T7R11C1", "T7R16C1", "T7R17C61", "T7R38C1"});
     rules["T7R1C1"] = {"T7R1C1", "T7R34C1"};
     rules["T7R19C1"] = {"T7R19C1", "T7R18C1"};
     rules["T7R40C1"] = {"T7R40C1", "T7R39C1"};
     rules["T7R3C1"] = {"T7_SUMR2C3", ""};
     rules["T7R21C1"] = {"T7_SUMR11C3", ""};
     rules["T7R27C1"] = {"T7_SUMR12C3", ""};
-    empty({"T7R5C1", "T7R6C1", "T7R7C1", "T7R9C1", "T7R13C1", "T7R11C1", "T7R16C1", "T7R17C61",
-           "T7R18C1", "T7R39C1", "T7R23C1", "T7R24C1", "T7R25C1", "T7R29C1", "T7R30C1", "T7R31C1",
-           "T7R38C1", "T7R34C1", "T7R35C1"});
+    empty({"T7R5C1", "T7R6C1", "T7R7C1", "T7R18C1", "T7R39C1", "T7R23C1", "T7R24C1", "T7R25C1",
+           "T7R29C1", "T7R30C1", "T7R31C1", "T7R34C1", "T7R35C1"});
     computed({"T7_SUMR2C1", "T7_SUMR2C3", "T7_SUMR8C3", "T7_SUMR10C3", "T7_SUMR11C1", "T7_SUMR11C3",
               "T7_SUMR12C1", "T7_SUMR12C3", "T7_SUMR13C3", "T7_SUMR18C3"});
     // Tables 3 and 4 from the start of the year, table 5 at its start.
@@ -323,12 +324,15 @@ TEST(NextQuarterReport, GroupsOfTheCarriedValuesWithinAndIntoANewYear) {
         return std::make_pair(groups, carried);
     };
     const auto [withinYear, within] = groupsOf(6);
-    EXPECT_EQ(withinYear,
-              (std::vector<RQ_CARRIED_GROUP>{CARRIED_TITLE, CARRIED_TARIFFS, CARRIED_TABLE6_1_ROWS,
-                                             CARRIED_SKE_ROWS, CARRIED_OPENING, CARRIED_RUNNING,
-                                             CARRIED_TABLE8, CARRIED_TABLE9, CARRIED_TABLE10}));
+    EXPECT_EQ(withinYear, (std::vector<RQ_CARRIED_GROUP>{
+                              CARRIED_TITLE, CARRIED_TARIFFS, CARRIED_TABLE6_1_ROWS,
+                              CARRIED_SKE_ROWS, CARRIED_OPENING, CARRIED_TABLE7_YEAR,
+                              CARRIED_RUNNING, CARRIED_TABLE8, CARRIED_TABLE9, CARRIED_TABLE10}));
     EXPECT_EQ(within[0].Caption, "реквизиты, численность и адрес страхователя (титульный лист)");
-    EXPECT_EQ(within[5].Caption, "суммы с начала расчетного периода (таблицы 1, 1.1 и СКЕ)");
+    EXPECT_EQ(within[5].Caption, "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)");
+    EXPECT_EQ(within[5].Fields, (std::vector<std::string>{"T7R9C1", "T7R13C1", "T7R11C1", "T7R16C1",
+                                                          "T7R17C61", "T7R38C1"}));
+    EXPECT_EQ(within[6].Caption, "суммы с начала расчетного периода (таблицы 1, 1.1 и СКЕ)");
 
     const auto [intoNewYear, into] = groupsOf(12);
     EXPECT_EQ(intoNewYear,
@@ -397,4 +401,119 @@ TEST(NextQuarterReport, TheNextReportMayReplaceThePreviousOne) {
     EXPECT_EQ(report.Chapter2.Table6_1Rows[1].REG_NUM_P, org);
 }
 
+// ----- A year of reports, each made from the one before
+
+// The debts at the end of the period as the rules compute them: the
+// difference of lines 8 and 18 owed by the insurer (19) or the Fund (9).
+void SettleDebts(RQForm4& r) {
+    RQTarvikDocument::CalculateTable7(&r.Chapter2);
+    RQForm4Table7& t = r.Chapter2.Table7;
+    const double difference = t.T7_SUMR8C3 - t.T7_SUMR18C3;
+    t.T7R34C1 = difference > 0 ? difference : 0;
+    t.T7R18C1 = difference < 0 ? -difference : 0;
+    RQTarvikDocument::CalculateTable7(&r.Chapter2);
+}
+
+// What the accountant types for a quarter: the three months of tables 1,
+// 1.1 and 2, the expenses of table 3 added to those since 1 January, and
+// amounts of the quarter added to table 2's lines 3 to 7 and 17.
+void TypeQuarter(RQForm4& r) {
+    RQForm4Chapter2& c = r.Chapter2;
+    RQForm4Table6& t6 = c.Table6;
+    t6.C1 = t6.C2 = t6.C3 = 100000;
+    t6.I1 = t6.I2 = t6.I3 = 10000;
+    t6.NC1 = t6.NC2 = t6.NC3 = 1000;
+    for (int i = 0; i < c.Table6_1Count; ++i)
+        c.Table6_1Rows[i].C1 = c.Table6_1Rows[i].C2 = c.Table6_1Rows[i].C3 = 10000;
+    CalculateRunningTotals(&c);
+    RQForm4Table7& t7 = c.Table7;
+    t7.T7R5C1 = t7.T7R6C1 = t7.T7R7C1 = 192;
+    t7.T7R24C1 = 5000;
+    t7.T7R29C1 = t7.T7R30C1 = t7.T7R31C1 = 192;
+    t7.T7R9C1 += 10;
+    t7.T7R13C1 += 20;
+    t7.T7R11C1 += 30;
+    t7.T7R16C1 += 1000;
+    t7.T7R17C61 += 40;
+    t7.T7R38C1 += 50;
+    RQForm4Table8& t8 = c.Table8;
+    t8.T6R3C1 += 10;
+    t8.T6R3C2 += 5000;
+    t8.T6R4C1 += 6;
+    t8.T6R4C2 += 3000;
+    t8.T6R13C1 += 4;
+    t8.T6R13C2 += 2000;
+    SettleDebts(r);
+}
+
+// The whole control of a report: true when nothing failed; the findings
+// of the failing rules in the message.
+testing::AssertionResult PassesTheControl(const RQForm4& report) {
+    RQTarvikDocument doc;
+    *doc.GetForm4Struct() = report;
+    doc.CalculateReport();
+    if (doc.CheckReportCalculate()) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    for (int i = 0; i < doc.GetErrorCells()->Size(); ++i)
+        failure << doc.GetErrorCells()->Get(i)->CellId << ": "
+                << doc.GetErrorCells()->Get(i)->Message << "\n";
+    return failure;
+}
+
+// A first quarter of a reorganised insurer (lines 1.1 and 14.1) with
+// inspections, expenses not accepted, contributions for past periods,
+// money from the Fund, a refund and a debt written off; then the half-year,
+// the nine months and the year made from it, and the next first quarter.
+// Every report balances once its quarter is typed, and none loses what
+// table 2 counts from the start of the year.
+TEST(NextQuarterReport, AYearOfReportsCarriesTableTwoWholeAndBalances) {
+    RQForm4 report;
+    checktest::FillCleanReport(report);
+    RQForm4Table7& q1 = report.Chapter2.Table7;
+    q1.T7R41C1 = 1000;   // 1.1
+    q1.T7R9C1 = 100;     // 3
+    q1.T7R13C1 = 200;    // 4
+    q1.T7R11C1 = 300;    // 5
+    q1.T7R16C1 = 18450;  // 6
+    q1.T7R17C61 = 50;    // 7
+    q1.T7R42C1 = 300;    // 14.1
+    q1.T7R38C1 = 20;     // 17
+    SettleDebts(report);
+    ASSERT_TRUE(PassesTheControl(report));
+    // Line 8 = 1 + 1.1 + 2 + 3 + 4 + 5 + 6 + 7.
+    EXPECT_EQ(q1.T7_SUMR8C3, 576 + 1000 + 100 + 200 + 300 + 18450 + 50);
+
+    const struct { int quarter, year; } chain[] = {{6, 2017}, {9, 2017}, {12, 2017}, {3, 2018}};
+    for (const auto& step : chain) {
+        SCOPED_TRACE("period " + std::to_string(step.quarter) + "/" + std::to_string(step.year));
+        const RQForm4 previous = report;
+        const RQForm4Table7& was = previous.Chapter2.Table7;
+        ASSERT_TRUE(MakeNextQuarterReport(previous, report, nullptr));
+        ASSERT_EQ(report.TitleList.QUART_NUM, step.quarter);
+        const RQForm4Table7& t = report.Chapter2.Table7;
+        if (step.quarter != 3) {
+            for (double RQForm4Table7::*line :
+                 {&RQForm4Table7::T7R41C1, &RQForm4Table7::T7R9C1, &RQForm4Table7::T7R13C1,
+                  &RQForm4Table7::T7R11C1, &RQForm4Table7::T7R16C1, &RQForm4Table7::T7R17C61,
+                  &RQForm4Table7::T7R42C1, &RQForm4Table7::T7R38C1})
+                EXPECT_EQ(t.*line, was.*line);
+            // Before the quarter is typed, lines 8 and 18 are those of the
+            // period before: everything since 1 January is there.
+            EXPECT_DOUBLE_EQ(t.T7_SUMR8C3, was.T7_SUMR8C3);
+            EXPECT_DOUBLE_EQ(t.T7_SUMR18C3, was.T7_SUMR18C3);
+        } else {
+            // A new year starts from the debts at the end of the last one.
+            EXPECT_EQ(t.T7R1C1, was.T7R34C1);
+            EXPECT_EQ(t.T7R19C1, was.T7R18C1);
+            for (double RQForm4Table7::*line :
+                 {&RQForm4Table7::T7R41C1, &RQForm4Table7::T7R9C1, &RQForm4Table7::T7R13C1,
+                  &RQForm4Table7::T7R11C1, &RQForm4Table7::T7R16C1, &RQForm4Table7::T7R17C61,
+                  &RQForm4Table7::T7R42C1, &RQForm4Table7::T7R38C1})
+                EXPECT_EQ(t.*line, 0);
+            EXPECT_DOUBLE_EQ(t.T7_SUMR8C3 - t.T7_SUMR18C3, was.T7_SUMR8C3 - was.T7_SUMR18C3);
+        }
+        TypeQuarter(report);
+        EXPECT_TRUE(PassesTheControl(report));
+    }
+}
 }  // namespace

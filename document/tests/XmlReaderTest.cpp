@@ -5,6 +5,7 @@
 #include <climits>
 #include <clocale>
 #include <regex>
+#include <tuple>
 
 #include "XmlTestSupport.h"
 
@@ -311,20 +312,21 @@ TEST(XmlReader, AttributeValuesAreReadLeniently) {
     struct Case {
         const char* attributes;
         int quart;
-        int kpp;
+        int corr;  // NumCorr, a whole number read as atoi reads it
         double sum;
         time_t date;
     };
     const Case cases[] = {
         {"QUART_NUM=\"03\"", 3, 0, 0, 0},
-        {"KPP=\"  +42abc\" SUM=\"12,50\"", 0, 42, 12.0, 0},
+        {"NumCorr=\"  +42abc\" SUM=\"12,50\"", 0, 42, 12.0, 0},
         {"SUM=\" -.5e1x\" CRE_DATE=\"2017-02-30\"", 0, 0, -5.0, Date(2017, 3, 2)},
         {"CRE_DATE=\"30.01.2017\"", 0, 0, 0, 0},
         {"CRE_DATE=\"2017-1-5\"", 0, 0, 0, 0},
         {"CRE_DATE=\"1899-12-31\"", 0, 0, 0, 0},
         {"CRE_DATE=\"3000-12-31\"", 0, 0, 0, Date(3000, 12, 31)},
-        {"KPP=\"99999999999999999999\" SUM=\"1e999\" CRE_DATE=\"99999-99-99\"", 0, INT_MAX, 0, 0},
-        {"KPP=\"-99999999999\" SUM=\"-1e999\" QUART_NUM=\"x\"", 0, INT_MIN, 0, 0},
+        {"NumCorr=\"99999999999999999999\" SUM=\"1e999\" CRE_DATE=\"99999-99-99\"", 0, INT_MAX, 0,
+         0},
+        {"NumCorr=\"-99999999999\" SUM=\"-1e999\" QUART_NUM=\"x\"", 0, INT_MIN, 0, 0},
         {"SUM=\"1e-999\" CRE_DATE=\"\"", 0, 0, 0, 0},
         {"SUM=\"inf\" QUART_NUM=\"-\"", 0, 0, 0, 0},
     };
@@ -343,7 +345,7 @@ TEST(XmlReader, AttributeValuesAreReadLeniently) {
                 << c.attributes;
             const RQForm4& form = *doc.GetForm4Struct();
             EXPECT_EQ(form.TitleList.QUART_NUM, c.quart) << c.attributes;
-            EXPECT_EQ(form.TitleList.KPP, c.kpp) << c.attributes;
+            EXPECT_EQ(form.TitleList.NumCorr, c.corr) << c.attributes;
             EXPECT_EQ(form.TitleList.CRE_DATE, c.date) << c.attributes;
             EXPECT_EQ(form.Chapter2.PayOrders[0].SUM, c.sum) << c.attributes << " " << locale;
             EXPECT_EQ(form.Chapter2.PayOrders[0].DT, c.date) << c.attributes;
@@ -719,4 +721,142 @@ TEST(XmlReader, DocumentWhoseRootIsNotF4ReportIsNotAReport) {
     EXPECT_STREQ(doc.GetValidateError(),
                  "Текст отчета не является отчетом по форме 4-ФСС: его корневой элемент — "
                  "«INVOICE», а не F4REPORT.");
+}
+
+// The КПП: the file holds it as a number, without the leading zero; what
+// the number cannot hold (letters in places 5 and 6, not nine characters)
+// is kept as the file has it, shown so, told of and written back so.
+TEST(XmlReader, KppAsTheFileHoldsIt) {
+    struct Case {
+        const char* attribute;
+        int kpp;
+        const char* text;   // KPP_TEXT
+        const char* shown;  // ShownKpp
+        const char* written;
+    } cases[] = {
+        {"10501001", 10501001, "", "010501001", "10501001"},
+        {"010501001", 10501001, "", "010501001", "10501001"},
+        {"770101001", 770101001, "", "770101001", "770101001"},
+        {"7701AB001", 0, "7701AB001", "7701AB001", "7701AB001"},
+        {"7701010011", 0, "7701010011", "7701010011", "7701010011"},
+        {"1234", 0, "1234", "1234", "1234"},
+        {"", 0, "", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        RQTarvikDocument doc;
+        ASSERT_EQ(LoadText(doc, Report("INN=\"0105012349\" KPP=\"" + std::string(c.attribute) +
+                                       "\" QUART_NUM=\"03\" YEAR_NUM=\"2017\"")),
+                  0);
+        const RQForm4TitleList& title = doc.GetForm4Struct()->TitleList;
+        EXPECT_EQ(title.KPP, c.kpp);
+        EXPECT_EQ(title.KPP_TEXT, c.text);
+        EXPECT_EQ(ShownKpp(title), c.shown);
+        // Never another КПП than the one shown: the file's number, or the
+        // text as it stands; the print form gets the nine characters.
+        const std::string exchange = FromCp1251(Xml(doc, RQTarvikDocument::XML_EXCHANGE));
+        const std::string extended = FromCp1251(Xml(doc, RQTarvikDocument::XML_EXTENDED));
+        if (c.written) {
+            EXPECT_NE(exchange.find(" KPP=\"" + std::string(c.written) + "\""), std::string::npos);
+            EXPECT_NE(extended.find(" KPP=\"" + std::string(c.shown) + "\""), std::string::npos);
+        } else {
+            EXPECT_EQ(exchange.find(" KPP=\""), std::string::npos);
+        }
+        // A КПП the number cannot hold is an error of the control, by name;
+        // the others get no word.
+        bool ok = true;
+        doc.CheckTitleList(ok);
+        int kppFindings = 0;
+        bool named = false;
+        for (int i = 0; i < doc.GetErrorCells()->Size(); ++i) {
+            const RQErrorCellDescription& f = *doc.GetErrorCells()->Get(i);
+            if (f.CellId != "KPP") continue;
+            ++kppFindings;
+            named |= f.RecordType == RQErrorCellDescription::RECORD_ERROR &&
+                     f.Message.find(std::string("«") + c.attribute + "»") != std::string::npos;
+        }
+        // (No КПП at all is the rule of an organisation's missing КПП.)
+        EXPECT_EQ(kppFindings, *c.text != '\0' || *c.attribute == '\0' ? 1 : 0);
+        EXPECT_EQ(named, *c.text != '\0');
+    }
+}
+
+// A whole-number field whose text holds a fraction or other characters:
+// the number taken from it is told, by cell, with the text of the file,
+// until the user types the field anew.
+TEST(XmlReader, WholeNumbersThatTheFileCannotGiveAreTold) {
+    RQTarvikDocument doc;
+    ASSERT_EQ(LoadText(doc, Report("NumCorr=\" 2 \" T1R1C2=\"12a\"",
+                                   "<F4INFO RATE_MIS=\"0.2\" RATE_INC=\"639.85\" RATE_DEC=\"0.4\" "
+                                   "T6R3C1=\"-3\"/>"
+                                   "<F4DOGOV WRK_P=\"3\"/><F4DOGOV WRK_P=\"2.5\"/>"
+                                   "<F4DECODE OKVED=\"01.11\" ID_RISC=\"1e1\"/>")),
+              0);
+    RQForm4& form = *doc.GetForm4Struct();
+    EXPECT_EQ(form.Chapter2.Table6.RATE_INC, 639);
+    EXPECT_EQ(form.Chapter2.Table6.RATE_DEC, 0);
+    const std::vector<std::tuple<std::string, std::string, int, std::string, int>> expected = {
+        {"TITLE", "T1R1C2", 0, "12a", 12},    {"F4INFO", "RATE_INC", 0, "639.85", 639},
+        {"F4INFO", "RATE_DEC", 0, "0.4", 0},  {"F4DOGOV", "WRK_P", 2, "2.5", 2},
+        {"F4DECODE", "ID_RISC", 1, "1e1", 1},
+    };
+    ASSERT_EQ(form.ReadFaults.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const RQReadFault& f = form.ReadFaults[i];
+        EXPECT_EQ(std::tie(f.Element, f.Attribute, f.Row, f.Text, f.Value), expected[i]) << i;
+    }
+
+    bool ok = true;
+    doc.CheckReadFaults(ok);
+    EXPECT_FALSE(ok);
+    const RQForm4ErrorCells& found = *doc.GetErrorCells();
+    ASSERT_EQ(found.Size(), 5);
+    auto message = [](const std::string& label, const std::string& text, int value) {
+        return "Поле «" + label + "» записано в файле как «" + text +
+               "», а в нем может быть только целое число: в расчетах взято " +
+               std::to_string(value) + ". Введите значение заново";
+    };
+    const struct {
+        RQErrorCellDescription::FORM4_TABLE_ID table;
+        int row, column;
+        const char* cell;
+        std::string message;
+    } findings[] = {
+        {RQErrorCellDescription::ID_TITLE, 0, 0, "T1R1C2",
+         message("Численность работников", "12a", 12)},
+        {RQErrorCellDescription::ID_TABLE6, 7, 3, "RATE_INC",
+         message("Размер надбавки к страховому тарифу (%)", "639.85", 639)},
+        {RQErrorCellDescription::ID_TABLE6, 6, 3, "RATE_DEC",
+         message("Размер скидки к страховому тарифу (%)", "0.4", 0)},
+        {RQErrorCellDescription::ID_TABLE6_1, 2, 5, "WRK_P_2",
+         message("Численность временно направленных работников", "2.5", 2)},
+        {RQErrorCellDescription::ID_TABLE_SKE, 1, 2, "ID_RISC_1",
+         message("Класс профессионального риска", "1e1", 1)},
+    };
+    for (int i = 0; i < found.Size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(found.Get(i)->TableId, findings[i].table);
+        EXPECT_EQ(found.Get(i)->RecordType, RQErrorCellDescription::RECORD_ERROR);
+        EXPECT_EQ(found.Get(i)->Row, findings[i].row);
+        EXPECT_EQ(found.Get(i)->Column, findings[i].column);
+        EXPECT_EQ(found.Get(i)->CellId, findings[i].cell);
+        EXPECT_EQ(found.Get(i)->Message, findings[i].message);
+    }
+
+    // Typed anew, even to the same figure's neighbour, the value is the
+    // user's; the rest are still told. A copy keeps them.
+    form.Chapter2.Table6.RATE_INC = 640;
+    form.Chapter2.Table6_1Rows[1].WRK_P = 3;
+    RQTarvikDocument copy(doc);
+    copy.GetErrorCells()->Clear();
+    ok = true;
+    copy.CheckReadFaults(ok);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(copy.GetErrorCells()->Size(), 3);
+    EXPECT_EQ(copy.GetErrorCells()->Get(1)->CellId, "RATE_DEC");
+
+    // A report read anew from its own file has nothing to tell.
+    RQTarvikDocument reread;
+    ASSERT_EQ(LoadText(reread, FromCp1251(Xml(copy, RQTarvikDocument::XML_EXCHANGE))), 0);
+    EXPECT_TRUE(reread.GetForm4Struct()->ReadFaults.empty());
 }

@@ -34,7 +34,8 @@ std::vector<Cell> TitleCells() {
     Add(c, {"REG_NUM"}, U, "DWORD", 10);
     Add(c, {"KPS_NUM"}, U, "DWORD", 5);
     Add(c, {"INN"}, U, "DWORD", 12);
-    Add(c, {"KPP"}, U, "DWORD", 9);
+    // Letters may stand in places 5 and 6 of a КПП.
+    Add(c, {"KPP"}, U, "string", 9);
     Add(c, {"OGRN"}, U, "DWORD", 15);
     Add(c, {"OKVED_1", "OKVED_2", "OKVED_3"}, U, "DWORD", 2);
     Add(c, {"QUART_NUM"}, C, "DWORD", 2);

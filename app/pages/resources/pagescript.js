@@ -199,6 +199,22 @@
         return n;
     }
 
+    // The grid column of the printed column a cell names in its
+    // data-column attribute (the amounts of a line broken down by month
+    // stand where the caption is, and belong to the column "Сумма"); the
+    // cell's own column otherwise.
+    function declaredColumn(td, grid, col) {
+        var declared = td.getAttribute('data-column');
+        if (!declared) return col;
+        for (var r = 0; r < grid.rows.length; r++) {
+            var cells = grid.rows[r] || [];
+            if (!cells[0] || !cells[0].parentNode.classList.contains('colnum')) continue;
+            for (var c = 0; c < cells.length; c++)
+                if (cells[c] && textOf(cells[c]) === declared) return c;
+        }
+        return col;
+    }
+
     // "строка 3 «...», графа 4 «...»" of a cell of a form table.
     function gridName(td, cache) {
         var table = td.closest('table');
@@ -220,8 +236,9 @@
         // a heading of a block of rows under the numbers (payment orders),
         // whose rows are entries of the row.
         var number = '', heads = [], subRow = -1;
+        var col = declaredColumn(td, grid, at.col);
         for (var r = at.row - 1; r >= 0; r--) {
-            var above = (grid.rows[r] || [])[at.col];
+            var above = (grid.rows[r] || [])[col];
             if (!above || heads.indexOf(above) >= 0) continue;
             if (above.parentNode.classList.contains('colnum')) {
                 if (!number) number = textOf(above);

@@ -111,6 +111,14 @@ TEST_F(CellNames, Tables1And2) {
         << Name(names, "T7R41C1");
     EXPECT_EQ(Name(names, "PO_SUM3"),
               "Таблица 2, строка 16 «Уплачено страховых взносов 1 месяц», запись 3, сумма");
+    // Table 2 has one column of amounts, 3 «Сумма»: the amounts of a line
+    // broken down by month stand where the caption is, and belong to it.
+    for (const char* id : {"T7R3C1", "T7R5C1", "T7R7C1", "SUMR2C1", "T7R21C1", "T7R24C1",
+                           "SUMR11C1", "T7R27C1", "SUMR12C1", "SUM_T7R30C1", "T7R1C1", "T7R38C1"}) {
+        EXPECT_NE(Name(names, id).find(", графа 3 «Сумма»"), std::string::npos) << Name(names, id);
+        EXPECT_EQ(Name(names, id).find("графа 1"), std::string::npos) << Name(names, id);
+    }
+    EXPECT_EQ(Name(names, "T7R6C1").rfind("Таблица 2, строка 2 ", 0), 0u) << Name(names, "T7R6C1");
     EXPECT_EQ(Name(names, "DT_MONTH_4"),
               "Таблица 2, строка 16 «Уплачено страховых взносов 2 месяц», запись 1, дата "
               "платежного поручения, месяц");

@@ -273,16 +273,17 @@ TEST_F(Table6_7ViewTest, CellsWhoseLeavingRecalculatesNothing) {
     view->SetText("PO_SUM3", "70");
     view->SetText("T7R42C1", "9");
 
-    // Line 2 of table 2: the page is kept in the working copy (a reload
-    // shows it again), but nothing is recalculated.
+    // Line 1.1 of table 2 is part of line 8, and goes into it at once;
+    // line 18 follows the page as it stands (line 14.1 and the order of
+    // line 3). The page is kept in the working copy (a reload shows it
+    // again).
     ASSERT_TRUE(TypeInto("T7R41C1", "5"));
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R42C1, 9);
     EXPECT_EQ(view->WorkingCopy()->Table7.T7R41C1, 5);
-    EXPECT_EQ(Value("SUMR18C3"), "1,00");
+    EXPECT_EQ(Value("SUMR8C3"), "5,00");
+    EXPECT_EQ(Value("SUMR18C3"), "79,00");
 
-    // A payment-order number: kept, nothing recalculated. (The click into
-    // it first leaves the cell that Tab went to, which recalculates table 2
-    // from what the page shows: the 9 of "T7R42C1" and the order of line 3.)
+    // A payment-order number: kept, nothing changes.
     ASSERT_TRUE(TypeInto("NUM3", "12"));
     EXPECT_EQ(Value("SUMR18C3"), "79,00");
     EXPECT_EQ(Value("SUM_T7R29C1"), "70,00");
@@ -380,16 +381,16 @@ TEST_F(Table6_7ViewTest, ValidationOfDatesAndMonthWarnings) {
     ASSERT_EQ(findings.Size(), 2) << Describe(document);
     const char* expected[][2] = {
         {"DT_DAY_2",
-         "Платежное поручение за 2 месяц стоит в списке поручений за 1 месяц (строка 16)"},
+         "Платежное поручение за 2-й месяц стоит в списке поручений за 1-й месяц (строка 16)"},
         {"DT_DAY_8",
-         "Платежное поручение за 1 месяц стоит в списке поручений за 3 месяц (строка 16)"},
+         "Платежное поручение за 1-й месяц стоит в списке поручений за 3-й месяц (строка 16)"},
     };
     for (int i = 0; i < 2; ++i) {
         const RQErrorCellDescription* f = findings.Get(i);
         EXPECT_EQ(f->RecordType, RQErrorCellDescription::RECORD_WARNING);
         EXPECT_EQ(f->TableId, RQErrorCellDescription::ID_TABLE7);
         EXPECT_EQ(f->Row, 16);
-        EXPECT_EQ(f->Column, 1);
+        EXPECT_EQ(f->Column, 3);  // the printed column «Сумма»
         EXPECT_EQ(f->CellId, expected[i][0]);
         EXPECT_EQ(f->Message, expected[i][1]);
     }
@@ -513,8 +514,9 @@ TEST_F(Table6_7ViewTest, SavesThePageAndRunsACheckAsTheShellDoes) {
     EXPECT_EQ(b.PayOrders[1].SumCellId, "PO_SUM7");
     // The total typed by hand reached the document, what follows from it too.
     EXPECT_EQ(b.Table7.T7_SUMR2C3, 77);
-    EXPECT_EQ(b.Table7.T7_SUMR8C3, 82);
-    EXPECT_EQ(Value("SUMR8C3"), "82,00");
+    // Line 8 = 1 + 1.1 + 2 + ... + 7.
+    EXPECT_EQ(b.Table7.T7_SUMR8C3, 85);
+    EXPECT_EQ(Value("SUMR8C3"), "85,00");
     EXPECT_EQ(Value("SUMR12C1"), "30,00");
 }
 
@@ -523,7 +525,7 @@ TEST_F(Table6_7ViewTest, ReloadShowsTheWorkingCopyAndLeavesTheDocumentAlone) {
     Block().Table7.T7R41C1 = 2;
     ASSERT_TRUE(Load());
     ASSERT_TRUE(TypeInto("C1", "50"));       // read by the live totals
-    ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // kept, though no total needs it
+    ASSERT_TRUE(TypeInto("T7R41C1", "60"));  // kept, and in line 8
     ASSERT_TRUE(view->LoadPage());
     ASSERT_TRUE(WaitReady(view));
     EXPECT_EQ(Value("C1"), "50,00");

@@ -192,6 +192,67 @@ TEST_F(TitleViewTest, SavesWhatTheUserTyped) {
     EXPECT_EQ(view->WorkingCopy()->INN, "001234567890");
 }
 
+// The ИНН and the КПП as the form writes them: an organisation's ten
+// digits (the report keeps two zeros before them), the nine characters of
+// the КПП with a leading zero; a КПП with letters is kept as typed and told
+// of by the control, never cut.
+TEST_F(TitleViewTest, ShowsTheInnAndKppAsTheFormWritesThem) {
+    Title().INN = "000105012349";
+    Title().KPP = 10501001;
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("INN"), "0105012349");
+    EXPECT_EQ(Value("KPP"), "010501001");
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.INN, "000105012349");
+    EXPECT_EQ(saved.GetForm4Struct()->TitleList.KPP, 10501001);
+
+    ASSERT_TRUE(TypeInto("KPP", "7701AB001"));
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4TitleList& t = saved.GetForm4Struct()->TitleList;
+    EXPECT_EQ(t.KPP, 0);
+    EXPECT_EQ(t.KPP_TEXT, "7701AB001");
+    EXPECT_TRUE(view->ValidateCells(saved)) << Describe(saved);
+    bool ok = true;
+    saved.CheckTitleList(ok);
+    bool told = false;
+    for (int i = 0; i < saved.GetErrorCells()->Size(); ++i)
+        told |= saved.GetErrorCells()->Get(i)->CellId == "KPP" &&
+                saved.GetErrorCells()->Get(i)->Message.find("«7701AB001»") != std::string::npos;
+    EXPECT_TRUE(told) << Describe(saved);
+
+    // Saved to a file and opened again, the page shows what was typed.
+    const std::string path = ::testing::TempDir() + "/title-inn-kpp.xml";
+    ASSERT_EQ(saved.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+    RQTarvikDocument reopened;
+    ASSERT_EQ(reopened.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+    ASSERT_TRUE(view->LoadFromDocument(reopened, false));
+    EXPECT_EQ(Value("INN"), "0105012349");
+    EXPECT_EQ(Value("KPP"), "7701AB001");
+    Screenshot("title-inn-kpp");
+}
+
+// A report read with what its fields cannot hold is told of as it opens.
+TEST_F(TitleViewTest, OpeningTellsOfWhatTheFieldsCannotHold) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><F4REPORT><TITLE INN=\"7701234560\" "
+        "KPP=\"7701AB001\" QUART_NUM=\"03\" YEAR_NUM=\"2017\"/>"
+        "<F4INFO RATE_MIS=\"0.2\" RATE_INC=\"639.85\"/></F4REPORT>";
+    ASSERT_EQ(document.LoadXML(RQTarvikDocument::XML_EXCHANGE, text.c_str(), int(text.size())), 0);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Value("KPP"), "7701AB001");
+    const std::string notice = view->OpeningNotice();
+    EXPECT_NE(notice.find("КПП «7701AB001»"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("«639.85»"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("в расчетах взято 639"), std::string::npos) << notice;
+
+    Title().KPP_TEXT.clear();
+    Title().KPP = 770101001;
+    document.GetForm4Struct()->ReadFaults.clear();
+    ASSERT_TRUE(view->LoadFromDocument(document, false));
+    EXPECT_EQ(view->OpeningNotice(), "");
+}
+
 // The name wraps over the lines of its cell, but stays one line of text:
 // Enter adds nothing, and a pasted text with line breaks is joined.
 TEST_F(TitleViewTest, TheNameHoldsNoLineBreaks) {
@@ -219,7 +280,10 @@ TEST_F(TitleViewTest, JoinsTheActivityCodeAndPadsTheTaxpayerNumber) {
         const char* savedInn;
     } cases[] = {
         {{"01", "11", ""}, "01.11", "1234567890", "001234567890"},
-        {{"", "", ""}, "", "", "000000000000"},
+        {{"", "", ""}, "", "", ""},
+        // Only an organisation's ten characters get the two zeros: a
+        // shorter number stays short, and wrong.
+        {{"", "", ""}, "", "012345678", "012345678"},
         {{"01", "", "5"}, "01..5", "123456789012", "123456789012"},
         {{"01", "11", "1"}, "01.11.1", "1234567890123", "1234567890123"},
     };
@@ -289,7 +353,7 @@ TEST_F(TitleViewTest, PageCountSwitchesBetweenCalculatedAndEnteredByHand) {
 
 TEST_F(TitleViewTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
     ASSERT_TRUE(Load());
-    view->SetText("KPP", "12a");  // as pasted: the key filter is bypassed
+    view->SetText("KPS_NUM", "12a");  // as pasted: the key filter is bypassed
     view->SetText("OKVED_2", "11");
     view->SetText("CRE_DATE_DAY", "12");
     EXPECT_FALSE(view->ValidateCells(document));
@@ -300,7 +364,7 @@ TEST_F(TitleViewTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
         const char* cell;
         std::string message;
     } expected[] = {
-        {"KPP", CellFinding("12a")},
+        {"KPS_NUM", CellFinding("12a")},
         {"CRE_DATE_DAY", "Ошибка заполнения даты."},
         {"OKVED_1", "Ошибка заполнения поля ОКВЭД."},
     };
@@ -313,7 +377,7 @@ TEST_F(TitleViewTest, ValidationReportsMalformedCellsDatesAndActivityCode) {
         EXPECT_EQ(f->CellId, expected[i].cell);
         EXPECT_EQ(f->Message, expected[i].message);
     }
-    for (const char* id : {"KPP", "CRE_DATE_DAY", "CRE_DATE_MONTH", "CRE_DATE_YEAR", "OKVED_1",
+    for (const char* id : {"KPS_NUM", "CRE_DATE_DAY", "CRE_DATE_MONTH", "CRE_DATE_YEAR", "OKVED_1",
                            "OKVED_2", "OKVED_3"})
         EXPECT_EQ(Colour(id), "f6c1c1") << id;
     EXPECT_EQ(Colour("NAME"), "ffed93");

@@ -31,14 +31,18 @@ bool Contains(const std::string& text, const std::string& part) {
 class FindingsTest : public ShellTest {
 protected:
     // The example report with the fund's debt at the end of the period
-    // (row 9 of table 2) one rouble off what rows 8 and 18 give.
+    // (row 9 of table 2) off what rows 8 and 18 give: 4 728,17 with the
+    // first payment order 17 kopecks more.
     bool OpenWithWrongFundDebt() {
         std::string text = ReadFile(Example("7701234567_2017_03.xml"));
-        const std::string right = "T7R18C1=\"4728.00\"";
-        const auto at = text.find(right);
-        EXPECT_NE(at, std::string::npos);
-        if (at == std::string::npos) return false;
-        text.replace(at, right.size(), "T7R18C1=\"4729.00\"");
+        for (const auto& [right, wrong] :
+             {std::pair<std::string, std::string>{"T7R18C1=\"4728.00\"", "T7R18C1=\"4729.00\""},
+              {"SUM=\"272.00\"", "SUM=\"272.17\""}}) {
+            const auto at = text.find(right);
+            EXPECT_NE(at, std::string::npos);
+            if (at == std::string::npos) return false;
+            text.replace(at, right.size(), wrong);
+        }
         const std::string path = TempPath("7701234567_2017_03.xml");
         std::ofstream(path, std::ios::binary) << text;
         return view_->OpenReportFile(wxString::FromUTF8(path)) && view_->WaitForPages();
@@ -70,7 +74,7 @@ TEST_F(FindingsTest, TheSelectedFindingsWholeTextIsReadableUnderTheList) {
     EXPECT_EQ(list->Model().CellText(unsigned(row), RQFindingsModel::ColColumn).utf8_string(), "3");
     ASSERT_TRUE(finding.Found && finding.Expected);
     EXPECT_DOUBLE_EQ(*finding.Found, 4729.0);
-    EXPECT_DOUBLE_EQ(*finding.Expected, 4728.0);
+    EXPECT_NEAR(*finding.Expected, 4728.17, 1e-6);
 
     RQFindingsPane* pane = view_->FindingsPane();
     EXPECT_TRUE(pane->Detail()->GetValue().empty());
@@ -81,7 +85,7 @@ TEST_F(FindingsTest, TheSelectedFindingsWholeTextIsReadableUnderTheList) {
     // and what can be done.
     EXPECT_TRUE(Contains(detail, finding.Message)) << detail;
     EXPECT_TRUE(Contains(detail, "Таблица 2, строка 9, графа 3. Ошибка: ")) << detail;
-    EXPECT_TRUE(Contains(detail, "Расчетное значение 4\u202f728,00 можно подставить")) << detail;
+    EXPECT_TRUE(Contains(detail, "Расчетное значение 4\u202f728,17 можно подставить")) << detail;
     EXPECT_TRUE(pane->Detail()->IsShownOnScreen());
     EXPECT_FALSE(pane->Detail()->IsEditable());
     // A screen reader reads the detail line by its name.
@@ -137,18 +141,17 @@ TEST_F(FindingsTest, TheExpectedAmountGoesIntoItsCellWithCtrlEnterAndTheFindingI
     EXPECT_EQ(PageCell(SlotTable6_7, "T7R18C1").rfind("4\u202F729", 0), 0u)
         << PageCell(SlotTable6_7, "T7R18C1");
 
-    // Ctrl+Enter on the fund's debt: the amount is in the cell, as typed,
-    // the check runs again, and neither finding is left.
+    // Ctrl+Enter on the fund's debt: the amount is in the cell as every
+    // amount is shown, the check runs again, and neither finding is left.
     list->SetFocus();
     list->SelectRow(row);
     Settle(100);
     sim.Char(WXK_RETURN, wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([&] { return RowOf("T7R18C1") < 0; }, 10000));
-    EXPECT_EQ(PageCell(SlotTable6_7, "T7R18C1").rfind("4728", 0), 0u)
-        << PageCell(SlotTable6_7, "T7R18C1");
+    EXPECT_EQ(PageCell(SlotTable6_7, "T7R18C1"), "4\u202F728,17");
     EXPECT_EQ(view_->Notebook()->GetSelection(), view_->FindTab(SlotTable6_7));
     EXPECT_LT(RowOf("SUMR8C3"), 0);
-    EXPECT_DOUBLE_EQ(view_->Document().GetForm4Struct()->Chapter2.Table7.T7R18C1, 4728.0);
+    EXPECT_NEAR(view_->Document().GetForm4Struct()->Chapter2.Table7.T7R18C1, 4728.17, 1e-6);
     EXPECT_EQ(list->Model().RowCount(), unsigned(findings->Size()));
     EXPECT_TRUE(view_->IsModified());
     RQSimulatedUser::Screenshot("findings-applied");

@@ -13,7 +13,9 @@
 #include <wx/textctrl.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "CMainFrame.h"
@@ -23,7 +25,9 @@
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQDialogScript.h"
+#include "RQFindingsPane.h"
 #include "RQGuiHarness.h"
+#include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQSimulatedUser.h"
@@ -306,5 +310,93 @@ TEST_F(NextQuarterProgramTest, NewReportRunningTotalsByQuarter) {
         if (c.calculated) {
             EXPECT_TRUE(Shows(Table1(), "NC", 120));
         }
+    }
+}
+
+// A half-year made from a first quarter with money received from the Fund
+// (line 6) and a reorganised insurer's debt (line 1.1): table 2 keeps both,
+// line 8 adds them up, the live total follows what is typed in them, and
+// the debt the check offers makes the report balance.
+TEST_F(NextQuarterProgramTest, HalfYearKeepsTableTwosAmountsSinceTheStartOfTheYear) {
+    std::ifstream in(Example(), std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    // 816 charged + 1 000 + 18 450 against 544 paid + 5 000 spent.
+    const std::string debt = "T7R18C1=\"4728.00\"";
+    const auto at = text.find(debt);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, debt.size(), "T7R41C1=\"1000.00\" T7R16C1=\"18450.00\" T7R34C1=\"14722.00\"");
+    const std::string firstQuarter = Path("7701234567_2017_03.xml");
+    std::ofstream(firstQuarter, std::ios::binary) << text;
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::CreateNext; })
+            .File(firstQuarter)
+            .Dialog<RQCreateForm4Dlg>(AcceptAsOffered{nullptr});
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_EQ(view_->Document().GetForm4Struct()->TitleList.QUART_NUM, 6);
+    EXPECT_TRUE(
+        Contains(NoticeText(), "суммы с начала года в строках 3, 4, 5, 6, 7 и 17 (таблица 2)"))
+        << NoticeText();
+
+    // Line 6 and line 1.1 as they stood; line 8 = 1 + 1.1 + 2 + ... + 7.
+    EXPECT_TRUE(Shows(Table1(), "T7R16C1", 18450));
+    EXPECT_TRUE(Shows(Table1(), "T7R41C1", 1000));
+    EXPECT_TRUE(Shows(Table1(), "T7R3C1", 816));
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1000 + 18450));
+    ShowTab(Table1());
+    Table1()->FocusCell("T7R18C1");
+    RQSimulatedUser::Screenshot("next-halfyear-table2", Table1());
+
+    // The quarter's amounts added to them: line 8 follows at once.
+    TypeInto(Table1(), "T7R16C1", "19450");
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1000 + 19450));
+    TypeInto(Table1(), "T7R41C1", "1500");
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 1500 + 19450));
+
+    // The first month typed in tables 1 and SKE, its contributions charged
+    // at the full tariff: the finding gives the formula the check uses.
+    RQPageView* ske = view_->Page(SlotSKE);
+    TypeInto(Table1(), "C1", "100000");
+    TypeInto(Table1(), "I1", "10000");
+    TypeInto(ske, "C1_1", "60000");
+    TypeInto(ske, "I1_1", "10000");
+    TypeInto(ske, "C1_2", "40000");
+    TypeInto(Table1(), "T7R5C1", "280");
+    EXPECT_TRUE(Shows(Table1(), "SUMR8C3", 816 + 280 + 1500 + 19450));
+
+    // The insurer's debt as the check computes it, put in by the check:
+    // shown as every amount, and the balance holds.
+    view_->RunCheck(true);
+    const RQForm4ErrorCells* findings = view_->Document().GetErrorCells();
+    int row = -1, charged = -1;
+    for (int i = 0; i < findings->Size(); ++i) {
+        if (findings->Get(i)->CellId == "T7R34C1") row = i;
+        if (findings->Get(i)->CellId == "T7R5C1") charged = i;
+    }
+    ASSERT_GE(charged, 0);
+    EXPECT_EQ(findings->Get(charged)->Column, 3);
+    EXPECT_EQ(findings->Get(charged)->Message,
+              "Начислено страховых взносов за 1-й месяц (строка 2) не соответствует расчету: "
+              "указано 280,00; по расчету (60\u00A0000,00 − 10\u00A0000,00) × 0,2 % + "
+              "10\u00A0000,00 × 0,2 % × 60 % + 40\u00A0000,00 × 0,4 % = 272,00");
+    view_->FindingsList()->SelectRow(charged);
+    view_->FindingsPane()->ShowSelectedDetail();
+    RQSimulatedUser::Screenshot("next-halfyear-findings");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(findings->Get(row)->Expected);
+    EXPECT_NEAR(*findings->Get(row)->Expected, 816 + 280 + 1500 + 19450 - (544 + 5000), 0.001);
+    ASSERT_TRUE(view_->ApplyExpected(row));
+    std::string shown;
+    ASSERT_TRUE(Table1()->GetValue("T7R34C1", shown));
+    EXPECT_EQ(shown, "16\u202F502,00");
+    for (int i = 0; i < findings->Size(); ++i) {
+        const std::string& cell = findings->Get(i)->CellId;
+        EXPECT_TRUE(cell != "T7R34C1" && cell != "T7R18C1" && cell != "SUMR8C3")
+            << cell << ": " << findings->Get(i)->Message;
     }
 }

@@ -118,6 +118,19 @@ TEST_F(ProgramHelpTest, F1ShowsTheGuideWithEveryRuleAndEveryShortcut) {
           "Регистрационный номер принимающей организации", "Создать отчет", "Проверить",
           "Напечатать", "Сохранить"})
         EXPECT_NE(text.find(part), std::string::npos) << part;
+    // What the screen shows: yellow cells to fill, white ones calculated;
+    // the next period, the running totals, the value put in by the check,
+    // the recovery copy and the recent reports of the start dialog.
+    for (const char* part :
+         {"Вводите значения в желтые ячейки; белые ячейки (итоги) программа считает сама",
+          "«ФСС Отчет → Создать на основе предыдущего отчета…»",
+          "строк 1.1, 3–7, 14.1 и 17 таблицы 2", "перенесенная часть плюс три месяца квартала",
+          "«Подставить расчетное значение»", "по 60 % тарифа",
+          "(561 875,00 − 25 000,00) × 0,2 % + 25 000,00 × 0,2 % × 60 %", "копию для восстановления",
+          "«Последние отчеты» окна «Начало работы»", "за 1-й месяц"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    for (const char* part : {"белые ячейки;", "серые ячейки", "за 1 месяц", "за 2 месяц"})
+        EXPECT_EQ(text.find(part), std::string::npos) << part;
     EXPECT_EQ(Eval(*guide,
                    "String(document.querySelectorAll('#tables3_4 ~ table.rows')[0]"
                    ".querySelectorAll('td.code').length)"),
