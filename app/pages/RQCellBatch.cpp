@@ -36,7 +36,33 @@ bool IsEmptyValue(const std::optional<std::string>& value) {
     return value && value->empty();
 }
 
+// The names of the states in the page scripts.
+const char* StateName(RQCellBatch::CellState state) {
+    using State = RQCellBatch::CellState;
+    return state == State::Error ? "error" : state == State::Calculated ? "calculated" : "user";
+}
+
+// The cell operations with the states' colours filled in.
+const std::string& CellOpsScript() {
+    static const std::string script = [] {
+        std::string text(EmbeddedText(tarvik_pages_cellops, tarvik_pages_cellops_size));
+        const std::string marker = "/*CELL_COLOURS*/{}";
+        auto at = text.find(marker);
+        if (at != std::string::npos)
+            text.replace(at, marker.size(), RQCellBatch::StateColoursScript());
+        return text;
+    }();
+    return script;
+}
+
 }  // namespace
+
+std::string RQCellBatch::StateColoursScript() {
+    json colours = json::object();
+    for (CellState state : {CellState::User, CellState::Calculated, CellState::Error})
+        colours[StateName(state)] = ColourOf(state);
+    return colours.dump();
+}
 
 RQCellBatch::Handle RQCellBatch::Add(std::vector<std::string> primitives, Finish finish) {
     operations_.push_back({primitives_.size(), primitives.size(), std::move(finish)});
@@ -153,9 +179,14 @@ RQCellBatch::Handle RQCellBatch::SetChecked(const std::string& id, int flag) {
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
 }
 
-RQCellBatch::Handle RQCellBatch::SetCellColor(const std::string& id, const std::string& colour,
+RQCellBatch::Handle RQCellBatch::SetCellColor(const std::string& id, const std::string& colour) {
+    return Add({Primitive(json::array({"setColor", id, colour}))},
+               [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
+}
+
+RQCellBatch::Handle RQCellBatch::SetCellState(const std::string& id, CellState state,
                                               const std::string& description) {
-    return Add({Primitive(json::array({"setColor", id, colour, description}))},
+    return Add({Primitive(json::array({"setState", id, StateName(state), description}))},
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
 }
 
@@ -243,16 +274,14 @@ void RQCellBatch::HighlightErrorCells(const RQForm4ErrorCells& findings,
         if (finding->RecordType != RQErrorCellDescription::RECORD_ERROR ||
             finding->TableId != table)
             continue;
-        SetCellColor(finding->CellId, ErrorColour, finding->Message);
-        if (!finding->CellId2.empty())
-            SetCellColor(finding->CellId2, ErrorColour, finding->Message);
-        if (!finding->CellId3.empty())
-            SetCellColor(finding->CellId3, ErrorColour, finding->Message);
+        SetCellState(finding->CellId, CellState::Error, finding->Message);
+        for (const std::string* other : {&finding->CellId2, &finding->CellId3})
+            if (!other->empty()) SetCellState(*other, CellState::Error, finding->Message);
     }
 }
 
 std::string RQCellBatch::Script() const {
-    std::string script(EmbeddedText(tarvik_pages_cellops, tarvik_pages_cellops_size));
+    std::string script = CellOpsScript();
     script += "([";
     for (std::size_t i = 0; i < primitives_.size(); ++i) {
         if (i > 0) script += ',';

@@ -27,11 +27,22 @@ public:
     using Handle = std::size_t;
     static constexpr int ExchangeFromPage = 212;
 
-    // Background colours of the cells, six hexadecimal digits: a cell the
-    // user fills in, a total the page calculates, a cell with an error.
+    // What a cell shows by its background: a cell the user fills in, a
+    // total the page calculates, a cell with an error.
+    enum class CellState { User, Calculated, Error };
+
+    // Background colours of the cells by state, six hexadecimal digits.
     static constexpr const char* UserColour = "ffed93";
     static constexpr const char* CalculatedColour = "ffffff";
     static constexpr const char* ErrorColour = "f6c1c1";
+    static constexpr const char* ColourOf(CellState state) {
+        return state == CellState::Error        ? ErrorColour
+               : state == CellState::Calculated ? CalculatedColour
+                                                : UserColour;
+    }
+    // The states' names in the page scripts with their colours, as the
+    // text of a JavaScript object: {"user":"ffed93",...}.
+    static std::string StateColoursScript();
 
     // Reading the page.
     Handle GetValue(const std::string& id, std::string& text);
@@ -52,10 +63,12 @@ public:
     // Writing the page.
     Handle SetText(const std::string& id, const std::string& text);
     Handle SetChecked(const std::string& id, int flag);
-    // A cell coloured ErrorColour is also marked in error for a screen
-    // reader (aria-invalid), with the description (the finding's text, or
-    // the one it has); any other colour clears the mark.
-    Handle SetCellColor(const std::string& id, const std::string& colour,
+    // Any colour; a cell so coloured is no longer marked in error.
+    Handle SetCellColor(const std::string& id, const std::string& colour);
+    // The colour of the state; a cell in error is also marked so for a
+    // screen reader (aria-invalid), with the description (the finding's
+    // text, or the one it has), and any other state clears the mark.
+    Handle SetCellState(const std::string& id, CellState state,
                         const std::string& description = {});
     Handle SetDate(const std::string& prefix, time_t time, int row = 0);
     Handle ExchangeInt(const std::string& id, int& value, bool showZero, bool fromPage);
@@ -68,7 +81,7 @@ public:
     Handle CheckDate(const std::string& dayId, const std::string& monthId,
                      const std::string& yearId);
     Handle IsPayOrderEmpty(const std::string& sumId, int n);
-    // Colours ErrorColour the cells of the errors of the given table.
+    // Puts the cells of the errors of the given table in the error state.
     void HighlightErrorCells(const RQForm4ErrorCells& findings,
                              RQErrorCellDescription::FORM4_TABLE_ID table);
 

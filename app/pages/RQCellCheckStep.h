@@ -15,8 +15,8 @@
 
 class RQCellCheckStep {
 public:
-    // Cell colours to paint, in order: a later colour of a cell wins.
-    using Marks = std::vector<std::pair<std::string, const char*>>;
+    // Cell states to show, in order: a later state of a cell wins.
+    using Marks = std::vector<std::pair<std::string, RQCellBatch::CellState>>;
 
     virtual ~RQCellCheckStep() = default;
 

@@ -67,7 +67,7 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
     if (!answered) return false;
 
     bool valid = true;
-    std::vector<std::pair<std::size_t, const char*>> recolour;
+    std::vector<std::pair<std::size_t, CellState>> recolour;
     std::vector<std::string> descriptions;  // of each cell recoloured
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
@@ -77,14 +77,14 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
         if (RQCellText::CheckCellFormat(value, d.Kind)) {
             if (std::find(skipColourKinds.begin(), skipColourKinds.end(), d.Kind) ==
                     skipColourKinds.end() &&
-                colours[i] != cell.GoodColour) {
-                recolour.emplace_back(i, cell.GoodColour);
+                colours[i] != RQCellBatch::ColourOf(cell.GoodState)) {
+                recolour.emplace_back(i, cell.GoodState);
                 descriptions.emplace_back();
             }
             continue;
         }
         AddCellFinding(document, d, cell.Row, cell.Id, texts[i]);
-        recolour.emplace_back(i, ErrorColour);
+        recolour.emplace_back(i, CellState::Error);
         const RQForm4ErrorCells& findings = *document.GetErrorCells();
         descriptions.push_back(findings.Get(findings.Size() - 1)->Message);
         valid = false;
@@ -98,10 +98,10 @@ bool Validate(RQHtmlView& view, RQTarvikDocument& document, const std::vector<Ce
                 [&](RQCellBatch& colour, std::size_t begin, std::size_t end) {
                     for (std::size_t k = begin; k < end; ++k) {
                         if (k < recolour.size())
-                            colour.SetCellColor(cells[recolour[k].first].Id, recolour[k].second,
+                            colour.SetCellState(cells[recolour[k].first].Id, recolour[k].second,
                                                 descriptions[k]);
                         else
-                            colour.SetCellColor(marks[k - recolour.size()].first,
+                            colour.SetCellState(marks[k - recolour.size()].first,
                                                 marks[k - recolour.size()].second);
                     }
                 });
@@ -118,10 +118,10 @@ void MarkFindings(RQHtmlView& view, const RQTarvikDocument& document,
     view.RunBatch(reads);
 
     RQCellBatch colours;
-    for (const CellDescription& cell : cells) colours.SetCellColor(cell.Id, UserColour);
+    for (const CellDescription& cell : cells) colours.SetCellState(cell.Id, CellState::User);
     for (std::size_t i = 0; i < totals.size(); ++i)
-        colours.SetCellColor(totals[i].Id,
-                             reads.Succeeded(readOnly[i]) ? CalculatedColour : UserColour);
+        colours.SetCellState(
+            totals[i].Id, reads.Succeeded(readOnly[i]) ? CellState::Calculated : CellState::User);
     for (RQErrorCellDescription::FORM4_TABLE_ID table : tables)
         colours.HighlightErrorCells(*document.GetErrorCells(), table);
     view.RunBatch(colours);

@@ -29,18 +29,15 @@ using ChunkStep = std::function<void(RQCellBatch&, std::size_t first, std::size_
 bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
                  const ChunkStep& done = {});
 
-// Background colours of the cells (those of the cell batch).
-inline constexpr const char* UserColour = RQCellBatch::UserColour;
-inline constexpr const char* CalculatedColour = RQCellBatch::CalculatedColour;
-inline constexpr const char* ErrorColour = RQCellBatch::ErrorColour;
+using CellState = RQCellBatch::CellState;
 
 // One cell to check: its element id and the description it comes from.
 struct Cell {
     std::string Id;
     const CellDescription* Description;
     int Row;  // the row the finding names
-    // The colour of the cell when it is well formed.
-    const char* GoodColour = UserColour;
+    // The state of the cell when it is well formed.
+    CellState GoodState = CellState::User;
 };
 
 // "<prefix>_<row>".

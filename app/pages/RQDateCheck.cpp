@@ -33,9 +33,9 @@ bool RQDateCheck::Apply(const RQCellBatch& reads, RQTarvikDocument& document, Ma
         } else if (goodDate_) {
             goodDate_(document, i, months_[i]);
         }
-        const char* colour = good ? RQCellBatch::UserColour : RQCellBatch::ErrorColour;
+        const auto state = good ? RQCellBatch::CellState::User : RQCellBatch::CellState::Error;
         for (const std::string* id : {&date.Ids.Day, &date.Ids.Month, &date.Ids.Year})
-            marks.emplace_back(*id, colour);
+            marks.emplace_back(*id, state);
     }
     return ok;
 }

@@ -9,12 +9,9 @@
 
 namespace {
 
-constexpr auto Table5 = RQErrorCellDescription::ID_TABLE10;  // printed table 5
-constexpr auto Integer = RQTarvikDocument::CELL_TYPE_DWORD;
+using namespace CellKind;
 
-constexpr CellDescription Cell(int row, int column, const char* id) {
-    return {Table5, row, column, id, Integer, ""};
-}
+constexpr auto Table5 = RQErrorCellDescription::ID_TABLE10;  // printed table 5
 
 // The field of each cell of Table10Cells, in the same order.
 constexpr std::array<int RQForm4Table10::*, 6> kFields = {
@@ -25,12 +22,12 @@ constexpr std::array<int RQForm4Table10::*, 6> kFields = {
 }  // namespace
 
 const std::array<CellDescription, 6> RQForm4Table10View::Table10Cells = {{
-    Cell(1, 3, "ATT_C1"),
-    Cell(1, 4, "ATT_C2"),
-    Cell(1, 5, "ATT_CL3"),
-    Cell(1, 6, "ATT_CL4"),
-    Cell(2, 7, "MED_C1"),
-    Cell(2, 8, "MED_C2"),
+    Cell(Table5, 1, 3, "ATT_C1", Integer),
+    Cell(Table5, 1, 4, "ATT_C2", Integer),
+    Cell(Table5, 1, 5, "ATT_CL3", Integer),
+    Cell(Table5, 1, 6, "ATT_CL4", Integer),
+    Cell(Table5, 2, 7, "MED_C1", Integer),
+    Cell(Table5, 2, 8, "MED_C2", Integer),
 }};
 
 static_assert(kFields.size() == RQForm4Table10View::Table10Cells.size());
@@ -89,7 +86,7 @@ void RQForm4Table10View::MarkFindings(const RQTarvikDocument& document) {
     if (!HasPageDocument()) return;
     RQCellBatch batch;
     for (const CellDescription& cell : Table10Cells)
-        batch.SetCellColor(cell.Id, RQCellBatch::UserColour);
+        batch.SetCellState(cell.Id, RQCellBatch::CellState::User);
     batch.HighlightErrorCells(*document.GetErrorCells(), Table5);
     RunBatch(batch);
 }

@@ -15,12 +15,9 @@
 
 namespace {
 
-using Kind = RQTarvikDocument::CELL_DATA_TYPE;
-constexpr auto T = RQErrorCellDescription::ID_TABLE6_1;
-constexpr auto S = RQTarvikDocument::CELL_TYPE_STRONG_STRING;
-constexpr auto D = RQTarvikDocument::CELL_TYPE_DWORD;
-constexpr auto F = RQTarvikDocument::CELL_TYPE_FLOAT;
-constexpr auto I = RQTarvikDocument::CELL_TYPE_INT;
+using namespace CellKind;
+
+constexpr auto Table1_1 = RQErrorCellDescription::ID_TABLE6_1;  // printed table 1.1
 
 constexpr const char* kLineEnd = "\r\n";
 
@@ -104,30 +101,39 @@ bool IsFragment(const std::string& fragment, const char* name) {
 
 }  // namespace
 
-const CellDescription RQForm4Table6_1View::Table6_1Cells[14] = {
-    {T, 0, 2, "REG_NUM_P", D, ""},   {T, 0, 3, "INN_P", D, ""},      {T, 0, 4, "OKVED_P", S, ""},
-    {T, 1, 5, "WRK_P", D, ""},       {T, 1, 6, "FOT_P", F, ""},      {T, 1, 7, "FOTINV_P", F, ""},
-    {T, 3, 8, "C1", F, ""},          {T, 3, 9, "I1", F, ""},         {T, 4, 10, "C2", F, ""},
-    {T, 4, 11, "I2", F, ""},         {T, 5, 12, "C3", F, ""},        {T, 5, 13, "I3", F, ""},
-    {T, 0, 14, "RATE_MIS_P", F, ""}, {T, 0, 15, "MIS_ALL_P", F, ""},
-};
+const std::array<CellDescription, 14> RQForm4Table6_1View::Table6_1Cells = {{
+    Cell(Table1_1, 0, 2, "REG_NUM_P", Integer),
+    Cell(Table1_1, 0, 3, "INN_P", Integer),
+    Cell(Table1_1, 0, 4, "OKVED_P", Text),
+    Cell(Table1_1, 1, 5, "WRK_P", Integer),
+    Cell(Table1_1, 1, 6, "FOT_P", Decimal),
+    Cell(Table1_1, 1, 7, "FOTINV_P", Decimal),
+    Cell(Table1_1, 3, 8, "C1", Decimal),
+    Cell(Table1_1, 3, 9, "I1", Decimal),
+    Cell(Table1_1, 4, 10, "C2", Decimal),
+    Cell(Table1_1, 4, 11, "I2", Decimal),
+    Cell(Table1_1, 5, 12, "C3", Decimal),
+    Cell(Table1_1, 5, 13, "I3", Decimal),
+    Cell(Table1_1, 0, 14, "RATE_MIS_P", Decimal),
+    Cell(Table1_1, 0, 15, "MIS_ALL_P", Decimal),
+}};
 
-const RQNewCellDescription RQForm4Table6_1View::Table6_1NewRowCells[14] = {
-    {1, D, "INPUT", "text", "REG_NUM_P", "userInputCells", 10, "100%"},
-    {2, D, "INPUT", "text", "INN_P", "userInputCells", 12, "100%"},
-    {3, S, "INPUT", "text", "OKVED_P", "userInputCells", 8, "100%", "string"},
-    {4, D, "INPUT", "text", "WRK_P", "userInputCells", 10, "100%"},
-    {5, F, "INPUT", "text", "FOT_P", "userInputCells", 22, "100%"},
-    {6, F, "INPUT", "text", "FOTINV_P", "userInputCells", 22, "100%"},
-    {7, I, "INPUT", "text", "C1", "userInputCells", 22, "100%", "float"},
-    {8, F, "INPUT", "text", "I1", "userInputCells", 22, "100%"},
-    {9, F, "INPUT", "text", "C2", "userInputCells", 22, "100%"},
-    {10, F, "INPUT", "text", "I2", "userInputCells", 22, "100%"},
-    {11, F, "INPUT", "text", "C3", "userInputCells", 22, "100%"},
-    {12, F, "INPUT", "text", "I3", "userInputCells", 22, "100%"},
-    {13, F, "INPUT", "text", "RATE_MIS_P", "userInputCells", 22, "100%"},
-    {14, F, "INPUT", "text", "MIS_ALL_P", "userInputCells", 22, "100%"},
-};
+const std::array<RQNewCellDescription, 14> RQForm4Table6_1View::Table6_1NewRowCells = {{
+    {1, Integer, "INPUT", "text", "REG_NUM_P", "userInputCells", 10, "100%"},
+    {2, Integer, "INPUT", "text", "INN_P", "userInputCells", 12, "100%"},
+    {3, Text, "INPUT", "text", "OKVED_P", "userInputCells", 8, "100%", "string"},
+    {4, Integer, "INPUT", "text", "WRK_P", "userInputCells", 10, "100%"},
+    {5, Decimal, "INPUT", "text", "FOT_P", "userInputCells", 22, "100%"},
+    {6, Decimal, "INPUT", "text", "FOTINV_P", "userInputCells", 22, "100%"},
+    {7, Decimal, "INPUT", "text", "C1", "userInputCells", 22, "100%"},
+    {8, Decimal, "INPUT", "text", "I1", "userInputCells", 22, "100%"},
+    {9, Decimal, "INPUT", "text", "C2", "userInputCells", 22, "100%"},
+    {10, Decimal, "INPUT", "text", "I2", "userInputCells", 22, "100%"},
+    {11, Decimal, "INPUT", "text", "C3", "userInputCells", 22, "100%"},
+    {12, Decimal, "INPUT", "text", "I3", "userInputCells", 22, "100%"},
+    {13, Decimal, "INPUT", "text", "RATE_MIS_P", "userInputCells", 22, "100%"},
+    {14, Decimal, "INPUT", "text", "MIS_ALL_P", "userInputCells", 22, "100%"},
+}};
 
 RQForm4Table6_1View::~RQForm4Table6_1View() = default;
 
@@ -392,13 +398,13 @@ void RQForm4Table6_1View::MarkFindings(const RQTarvikDocument& document) {
     RQCellBatch batch;
     for (const CellDescription& d : Table6_1Cells)
         for (int r = 1; r <= rowCount_; ++r)
-            batch.SetCellColor(RQCellChecks::RowCellId(d.Id, r), RQCellChecks::UserColour);
+            batch.SetCellState(RQCellChecks::RowCellId(d.Id, r), RQCellChecks::CellState::User);
     for (std::size_t i = 0; i < readOnly.size(); ++i) {
         if (!reads.Succeeded(readOnly[i])) continue;
         const RunningField& field = kRunningFields[i % std::size(kRunningFields)];
-        batch.SetCellColor(
+        batch.SetCellState(
             RQCellChecks::RowCellId(field.Id, int(i / std::size(kRunningFields)) + 1),
-            RQCellChecks::CalculatedColour);
+            RQCellChecks::CellState::Calculated);
     }
     batch.HighlightErrorCells(*document.GetErrorCells(), RQErrorCellDescription::ID_TABLE6_1);
     RunBatch(batch);

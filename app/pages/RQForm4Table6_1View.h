@@ -8,6 +8,7 @@
 // RefreshRunningTotals).
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,12 @@
 class RQForm4Table6_1View : public RQPageView {
 public:
     // The cells of a row: id prefix, column of the findings, kind of check.
-    static const CellDescription Table6_1Cells[14];
+    static const std::array<CellDescription, 14> Table6_1Cells;
     // The input elements of a row added by script. The activity code and
     // the rate filter their keys as in the page's first row ("string",
     // "float"): the types their kinds give would refuse the digits of an
     // activity code and the separator of a rate.
-    static const RQNewCellDescription Table6_1NewRowCells[14];
+    static const std::array<RQNewCellDescription, 14> Table6_1NewRowCells;
 
     using RQPageView::RQPageView;
     ~RQForm4Table6_1View() override;

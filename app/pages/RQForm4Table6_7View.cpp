@@ -20,19 +20,11 @@
 namespace {
 
 using Table = RQErrorCellDescription;
-using Doc = RQTarvikDocument;
+
+using namespace CellKind;
 
 constexpr auto T1 = Table::ID_TABLE6;  // printed table 1
 constexpr auto T2 = Table::ID_TABLE7;  // printed table 2
-constexpr auto Text = Doc::CELL_TYPE_STRONG_STRING;
-constexpr auto Integer = Doc::CELL_TYPE_DWORD;
-constexpr auto Decimal = Doc::CELL_TYPE_FLOAT;
-constexpr auto DatePart = Doc::CELL_TYPE_INT;
-
-constexpr CellDescription Cell(Table::FORM4_TABLE_ID table, int row, int column, const char* id,
-                               Doc::CELL_DATA_TYPE kind, const char* description = "") {
-    return {table, row, column, id, kind, description};
-}
 
 // The month warnings, by the month of the quarter that the date belongs to;
 // the %d is the month block that holds the line.
@@ -279,7 +271,7 @@ std::string MonthName(time_t date, int block) {
 
 }  // namespace
 
-const std::array<CellDescription, 90> Table6_7Cells = {{
+const std::array<CellDescription, 90> RQForm4Table6_7View::Table6_7Cells = {{
     Cell(T1, 0, 0, "OKVED_1", Integer),
     Cell(T1, 0, 0, "OKVED_2", Integer),
     Cell(T1, 0, 0, "OKVED_3", Integer),
@@ -372,7 +364,7 @@ const std::array<CellDescription, 90> Table6_7Cells = {{
     Cell(T2, 20, 3, "T7R35C1", Decimal),
 }};
 
-const std::array<CellDescription, 17> Table6_7SumCells = {{
+const std::array<CellDescription, 17> RQForm4Table6_7View::Table6_7SumCells = {{
     Cell(T1, 0, 6, "SUM_C6", Decimal, "Размер страхового тарифа с учетом скидки"),
     Cell(T1, 2, 3, "SUM_R2C3", Decimal, "В том числе за последние три месяца (Всего)"),
     Cell(T1, 2, 4, "SUM_R2C4", Decimal,

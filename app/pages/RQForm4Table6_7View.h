@@ -25,6 +25,13 @@
 
 class RQForm4Table6_7View : public RQPageView {
 public:
+    // The input cells in the page's tab order (tables 2 and 3: printed
+    // tables 1 and 2).
+    static const std::array<CellDescription, 90> Table6_7Cells;
+    // The total cells that the user may take over; checked when entered by
+    // hand.
+    static const std::array<CellDescription, 17> Table6_7SumCells;
+
     explicit RQForm4Table6_7View(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~RQForm4Table6_7View() override;
 
@@ -84,9 +91,3 @@ private:
     // last FillPage, shown or not.
     std::array<int, 3> blockOrders_{};
 };
-
-// The input cells in the page's tab order (tables 2 and 3: printed tables 1
-// and 2).
-extern const std::array<CellDescription, 90> Table6_7Cells;
-// The total cells that the user may take over; checked when entered by hand.
-extern const std::array<CellDescription, 17> Table6_7SumCells;

@@ -12,16 +12,10 @@
 
 namespace {
 
+using namespace CellKind;
+
 constexpr auto Table3 = RQErrorCellDescription::ID_TABLE8;  // printed table 3
 constexpr auto Table4 = RQErrorCellDescription::ID_TABLE9;  // printed table 4
-constexpr auto Integer = RQTarvikDocument::CELL_TYPE_DWORD;
-constexpr auto Decimal = RQTarvikDocument::CELL_TYPE_FLOAT;
-
-constexpr CellDescription Cell(RQErrorCellDescription::FORM4_TABLE_ID table, int row, int column,
-                               const char* id, RQTarvikDocument::CELL_DATA_TYPE kind,
-                               const char* description = "") {
-    return {table, row, column, id, kind, description};
-}
 
 // The record field of each cell of Table8_9Cells, in the same order: a
 // count or an amount of table 3, or a count of table 4.

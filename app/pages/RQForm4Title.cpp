@@ -13,14 +13,10 @@
 
 namespace {
 
+using namespace CellKind;
 using Table = RQErrorCellDescription;
-using Doc = RQTarvikDocument;
 
-constexpr CellDescription Title(const char* id, Doc::CELL_DATA_TYPE kind) {
-    return {Table::ID_TITLE, 0, 0, id, kind, ""};
-}
-constexpr auto Text = Doc::CELL_TYPE_STRONG_STRING;
-constexpr auto Integer = Doc::CELL_TYPE_DWORD;
+constexpr auto Title = Table::ID_TITLE;  // the title page
 
 constexpr std::array<const char*, 3> OkvedIds = {"OKVED_1", "OKVED_2", "OKVED_3"};
 
@@ -42,7 +38,8 @@ public:
             document.AppendErrorCell(&finding);
         }
         for (const char* id : OkvedIds)
-            marks.emplace_back(id, wrong ? RQCellBatch::ErrorColour : RQCellBatch::UserColour);
+            marks.emplace_back(
+                id, wrong ? RQCellBatch::CellState::Error : RQCellBatch::CellState::User);
         return !wrong;
     }
 
@@ -70,64 +67,64 @@ std::size_t CharacterCount(const std::string& text) {
 
 }  // namespace
 
-const std::array<CellDescription, 37> TitleCells = {{
-    Title("REG_NUM", Integer),
-    Title("KPS_NUM", Integer),
-    Title("DOP_NUM", Integer),
-    Title("INN", Text),
-    Title("KPP", Text),
-    Title("OGRN", Text),
-    Title("OKOPF", Integer),
-    Title("OKATO", Text),
-    Title("OKPO", Text),
-    Title("OKFS", Integer),
-    Title("QUART_NUM", Integer),
-    Title("YEAR_NUM", Integer),
-    Title("NAME", Text),
-    Title("WRO", Integer),
-    Title("CEO", Text),
-    Title("PHONE", Text),
-    Title("NumCorr", Integer),
-    Title("NumDot", Integer),
-    Title("TaxType", Text),
-    Title("TaxType2", Text),
-    Title("TaxType3", Text),
-    Title("T1R1C2", Integer),
-    Title("T1R2C2", Integer),
-    Title("T1R4C2", Integer),
-    Title("T1R6C2", Integer),
-    Title("BO_IF", Integer),
-    Title("DopPageCount", Integer),
-    Title("POST_INDEX", Text),
-    Title("ADDRESS_1", Text),
-    Title("ADDRESS_2", Text),
-    Title("ADDRESS_3", Text),
-    Title("ADDRESS_4", Text),
-    Title("ADDRESS_5", Text),
-    Title("HOUSE", Text),
-    Title("KORPUS", Text),
-    Title("OFFICE", Text),
-    Title("EmployeeType", Integer),
+const std::array<CellDescription, 37> RQForm4Title::TitleCells = {{
+    Cell(Title, 0, 0, "REG_NUM", Integer),
+    Cell(Title, 0, 0, "KPS_NUM", Integer),
+    Cell(Title, 0, 0, "DOP_NUM", Integer),
+    Cell(Title, 0, 0, "INN", Text),
+    Cell(Title, 0, 0, "KPP", Text),
+    Cell(Title, 0, 0, "OGRN", Text),
+    Cell(Title, 0, 0, "OKOPF", Integer),
+    Cell(Title, 0, 0, "OKATO", Text),
+    Cell(Title, 0, 0, "OKPO", Text),
+    Cell(Title, 0, 0, "OKFS", Integer),
+    Cell(Title, 0, 0, "QUART_NUM", Integer),
+    Cell(Title, 0, 0, "YEAR_NUM", Integer),
+    Cell(Title, 0, 0, "NAME", Text),
+    Cell(Title, 0, 0, "WRO", Integer),
+    Cell(Title, 0, 0, "CEO", Text),
+    Cell(Title, 0, 0, "PHONE", Text),
+    Cell(Title, 0, 0, "NumCorr", Integer),
+    Cell(Title, 0, 0, "NumDot", Integer),
+    Cell(Title, 0, 0, "TaxType", Text),
+    Cell(Title, 0, 0, "TaxType2", Text),
+    Cell(Title, 0, 0, "TaxType3", Text),
+    Cell(Title, 0, 0, "T1R1C2", Integer),
+    Cell(Title, 0, 0, "T1R2C2", Integer),
+    Cell(Title, 0, 0, "T1R4C2", Integer),
+    Cell(Title, 0, 0, "T1R6C2", Integer),
+    Cell(Title, 0, 0, "BO_IF", Integer),
+    Cell(Title, 0, 0, "DopPageCount", Integer),
+    Cell(Title, 0, 0, "POST_INDEX", Text),
+    Cell(Title, 0, 0, "ADDRESS_1", Text),
+    Cell(Title, 0, 0, "ADDRESS_2", Text),
+    Cell(Title, 0, 0, "ADDRESS_3", Text),
+    Cell(Title, 0, 0, "ADDRESS_4", Text),
+    Cell(Title, 0, 0, "ADDRESS_5", Text),
+    Cell(Title, 0, 0, "HOUSE", Text),
+    Cell(Title, 0, 0, "KORPUS", Text),
+    Cell(Title, 0, 0, "OFFICE", Text),
+    Cell(Title, 0, 0, "EmployeeType", Integer),
 }};
 
-const std::array<CellDescription, 11> TitleRequisiteCells = {{
-    Title("QUART_NUM", Integer),
-    Title("YEAR_NUM", Integer),
-    Title("TaxType", Integer),
-    Title("TaxType2", Integer),
-    Title("TaxType3", Integer),
-    Title("CEO", Text),
-    Title("T1R1C2", Integer),
-    Title("T1R2C2", Integer),
-    Title("T1R4C2", Integer),
-    Title("T1R6C2", Integer),
-    Title("PageCount", Integer),
+const std::array<CellDescription, 11> RQForm4Title::TitleRequisiteCells = {{
+    Cell(Title, 0, 0, "QUART_NUM", Integer),
+    Cell(Title, 0, 0, "YEAR_NUM", Integer),
+    Cell(Title, 0, 0, "TaxType", Integer),
+    Cell(Title, 0, 0, "TaxType2", Integer),
+    Cell(Title, 0, 0, "TaxType3", Integer),
+    Cell(Title, 0, 0, "CEO", Text),
+    Cell(Title, 0, 0, "T1R1C2", Integer),
+    Cell(Title, 0, 0, "T1R2C2", Integer),
+    Cell(Title, 0, 0, "T1R4C2", Integer),
+    Cell(Title, 0, 0, "T1R6C2", Integer),
+    Cell(Title, 0, 0, "PageCount", Integer),
 }};
 
 namespace {
 
 bool IsRequisiteCell(std::string_view id) {
-    for (const CellDescription& cell : TitleRequisiteCells)
+    for (const CellDescription& cell : RQForm4Title::TitleRequisiteCells)
         if (id == cell.Id) return true;
     return false;
 }
@@ -408,9 +405,9 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
     // the totals' step paints it as a user cell when it was entered by hand.
     std::vector<RQCellChecks::Cell> cells;
     for (const CellDescription& cell : TitleCells)
-        cells.push_back(
-            {cell.Id, &cell, cell.Row,
-             IsRequisiteCell(cell.Id) ? RQCellBatch::CalculatedColour : RQCellBatch::UserColour});
+        cells.push_back({cell.Id, &cell, cell.Row,
+                         IsRequisiteCell(cell.Id) ? RQCellBatch::CellState::Calculated
+                                                  : RQCellBatch::CellState::User});
     RQDateCheck date({{RQCellText::MakeDateIds("CRE_DATE", 0), Table::ID_TITLE, 0, 0}},
                      RQDateCheck::Naming::DayCell);
     ActivityCodeCheck activityCode;

@@ -20,6 +20,13 @@
 
 class RQForm4Title : public RQPageView {
 public:
+    // The cells checked by their format, in order (table 1, row and column
+    // 0).
+    static const std::array<CellDescription, 37> TitleCells;
+    // The cells that the page may present as calculated; checked only when
+    // the user fills them in.
+    static const std::array<CellDescription, 11> TitleRequisiteCells;
+
     // How long the view waits after the page has loaded before it fills it.
     static constexpr int FillDelayMs = 100;
 
@@ -69,9 +76,3 @@ private:
     std::string openingNotice_;
     wxTimer fillTimer_;
 };
-
-// The cells checked by their format, in order (table 1, row and column 0).
-extern const std::array<CellDescription, 37> TitleCells;
-// The cells that the page may present as calculated; checked only when the
-// user fills them in.
-extern const std::array<CellDescription, 11> TitleRequisiteCells;

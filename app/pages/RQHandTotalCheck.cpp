@@ -20,11 +20,11 @@ bool RQHandTotalCheck::Apply(const RQCellBatch& reads, RQTarvikDocument& documen
         const CellDescription& total = totals_[i];
         if (reads.Succeeded(reads_[i].readOnly)) continue;
         if (reads.Succeeded(reads_[i].format)) {
-            marks.emplace_back(total.Id, RQCellBatch::UserColour);
+            marks.emplace_back(total.Id, RQCellBatch::CellState::User);
             continue;
         }
         RQCellChecks::AddCellFinding(document, total, total.Row, total.Id, reads_[i].text);
-        marks.emplace_back(total.Id, RQCellBatch::ErrorColour);
+        marks.emplace_back(total.Id, RQCellBatch::CellState::Error);
         ok = false;
     }
     return ok;

@@ -37,8 +37,9 @@ std::string ScriptLiteral(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// The page script with the key tables of the filter filled in, after the
-// amount rule and the window onto long tables it uses.
+// The page script with the key tables of the filter and the colours of the
+// cell states filled in, after the amount rule and the window onto long
+// tables it uses.
 std::string PageScript() {
     std::string script(EmbeddedText(tarvik_pages_pagescript, tarvik_pages_pagescript_size));
     nlohmann::json keys = nlohmann::json::array();
@@ -48,9 +49,11 @@ std::string PageScript() {
     ReplaceOnce(script, "/*STRONG_FORBIDDEN*/''",
                 nlohmann::json(RQCellText::StrongStringForbidden).dump());
     ReplaceOnce(script, "/*HANDLER*/'tarvik'", nlohmann::json(kMessageHandler).dump());
+    ReplaceOnce(script, "/*CELL_COLOURS*/{}", RQCellBatch::StateColoursScript());
     std::string amounts(EmbeddedText(tarvik_pages_amounts, tarvik_pages_amounts_size));
+    std::string range(EmbeddedText(tarvik_pages_rowrange, tarvik_pages_rowrange_size));
     std::string rows(EmbeddedText(tarvik_pages_rowwindow, tarvik_pages_rowwindow_size));
-    return amounts + "\n" + rows + "\n" + script;
+    return amounts + "\n" + range + "\n" + rows + "\n" + script;
 }
 
 // A script's value as text: a string as it is, an object or array as JSON,

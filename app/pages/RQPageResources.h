@@ -10,6 +10,8 @@ extern const unsigned char tarvik_pages_cellops[];
 extern const std::size_t tarvik_pages_cellops_size;
 extern const unsigned char tarvik_pages_pagescript[];
 extern const std::size_t tarvik_pages_pagescript_size;
+extern const unsigned char tarvik_pages_rowrange[];
+extern const std::size_t tarvik_pages_rowrange_size;
 extern const unsigned char tarvik_pages_rowwindow[];
 extern const std::size_t tarvik_pages_rowwindow_size;
 

@@ -14,10 +14,9 @@
 
 namespace {
 
+using namespace CellKind;
+
 constexpr auto SKE = RQErrorCellDescription::ID_TABLE_SKE;
-constexpr auto S = RQTarvikDocument::CELL_TYPE_STRONG_STRING;
-constexpr auto D = RQTarvikDocument::CELL_TYPE_DWORD;
-constexpr auto F = RQTarvikDocument::CELL_TYPE_FLOAT;
 
 constexpr const char* kRowStart =
     "\n<tr height=20 style='mso-height-source:userset;height:15.0pt'>\n";
@@ -130,13 +129,23 @@ std::string TooLargeRowHtml(std::size_t rows) {
 
 }  // namespace
 
-const CellDescription RQTarvikSKEView::SKECells[15] = {
-    {SKE, 0, 1, "OKVED", S, ""},    {SKE, 0, 2, "ID_RISC", D, ""},  {SKE, 0, 3, "RATE_MIS", F, ""},
-    {SKE, 0, 4, "RATE_DEC", D, ""}, {SKE, 0, 5, "RATE_INC", D, ""}, {SKE, 0, 6, "FOT", F, ""},
-    {SKE, 0, 7, "C1", F, ""},       {SKE, 0, 8, "C2", F, ""},       {SKE, 0, 9, "C3", F, ""},
-    {SKE, 0, 10, "FOTINV", F, ""},  {SKE, 0, 11, "I1", F, ""},      {SKE, 0, 12, "I2", F, ""},
-    {SKE, 0, 13, "I3", F, ""},      {SKE, 0, 14, "NC", F, ""},      {SKE, 0, 15, "RECKON", F, ""},
-};
+const std::array<CellDescription, 15> RQTarvikSKEView::SKECells = {{
+    Cell(SKE, 0, 1, "OKVED", Text),
+    Cell(SKE, 0, 2, "ID_RISC", Integer),
+    Cell(SKE, 0, 3, "RATE_MIS", Decimal),
+    Cell(SKE, 0, 4, "RATE_DEC", Integer),
+    Cell(SKE, 0, 5, "RATE_INC", Integer),
+    Cell(SKE, 0, 6, "FOT", Decimal),
+    Cell(SKE, 0, 7, "C1", Decimal),
+    Cell(SKE, 0, 8, "C2", Decimal),
+    Cell(SKE, 0, 9, "C3", Decimal),
+    Cell(SKE, 0, 10, "FOTINV", Decimal),
+    Cell(SKE, 0, 11, "I1", Decimal),
+    Cell(SKE, 0, 12, "I2", Decimal),
+    Cell(SKE, 0, 13, "I3", Decimal),
+    Cell(SKE, 0, 14, "NC", Decimal),
+    Cell(SKE, 0, 15, "RECKON", Decimal),
+}};
 
 RQTarvikSKEView::~RQTarvikSKEView() = default;
 
@@ -389,8 +398,8 @@ void RQTarvikSKEView::MarkFindings(const RQTarvikDocument& document) {
     const bool answered = RQCellChecks::RunInChunks(
         *this, count, [](RQCellBatch& batch, std::size_t first, std::size_t end) {
             for (std::size_t k = first; k < end; ++k)
-                batch.SetCellColor(RQCellChecks::RowCellId(SKECells[k % 15].Id, int(k / 15) + 1),
-                                   RQCellChecks::UserColour);
+                batch.SetCellState(RQCellChecks::RowCellId(SKECells[k % 15].Id, int(k / 15) + 1),
+                                   RQCellChecks::CellState::User);
         });
     if (!answered) return;
     RQCellBatch batch;

@@ -9,6 +9,7 @@
 // is recalculated on this page.
 #pragma once
 
+#include <array>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 
 class RQTarvikSKEView : public RQPageView {
 public:
-    static const CellDescription SKECells[15];
+    static const std::array<CellDescription, 15> SKECells;
     // The most rows the page shows as cells. A larger table would take
     // minutes and gigabytes of the web view (15 input cells a row): its
     // page says so instead, and its rows stay in the report as they are.

@@ -8,6 +8,8 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include <vector>
+
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
@@ -24,77 +26,110 @@ namespace Id = RQCommandId;
 
 namespace {
 
-// A toolbar command: its id, its icon, the status prompt and the short text
-// shown beside the image.
-struct ToolCommand {
-    int id;
-    const char* art;
-    const char* prompt;
-    const char* text;
-};
-
-const ToolCommand kTools[] = {
-    {Id::ToolCreateReport, wxART_NEW, "Создать новый отчет", "Создать"},
-    {Id::ToolOpenReport, wxART_FILE_OPEN, "Загрузить файл отчета", "Открыть"},
-    {0, nullptr, nullptr, nullptr},  // separator
-    {Id::ToolEditRequisites, wxART_EDIT, "Изменить основные реквизиты титульного листа Формы-4",
-     "Изменить реквизиты формы"},
-    {Id::ToolCheckReport, wxART_TICK_MARK,
-     "Проверить соотношение контрольных сумм и корректность ввода полей отчета", "Проверить отчет"},
-    {Id::ToolPreviewReport, wxART_FIND, "Показать печатную форму отчета перед печатью", "Просмотр"},
-    {Id::ToolPrintReport, wxART_PRINT, "Напечатать отчет", "Печать"},
-    {Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет в файл для дальнейшей отправки",
-     "Сохранить отчет"},
-};
-
 // When a command is offered: always, or by one of the four flags of
 // SetCommandState.
 enum class Rule { Always, Requisites, Check, Print, Save };
 
-// A command of the window: its menu id, its toolbar twin (0: none), what it
-// does and when it is offered. The platform's standard open is a command
-// of its own with the open command's handler.
+// A command's button on the toolbar: its id (the menu command's twin), its
+// icon and the short text beside the image; id 0 for none.
+struct Tool {
+    int id = 0;
+    const char* art = nullptr;
+    const char* text = nullptr;
+};
+constexpr Tool OnToolbar(int id, const char* art, const char* text) {
+    return {id, art, text};
+}
+constexpr Tool kNoTool;
+
+// A command of the window: its menu id, its menu label and shortcut, the
+// status prompt that the menu and the toolbar show, its toolbar button,
+// what it does and when it is offered. The platform's standard open is a
+// command of its own with the open command's handler and no place in the
+// menu.
 struct Command {
     int menuId;
-    int toolId;
+    const char* label;
+    const char* shortcut;
+    const char* prompt;
+    Tool tool;
     void (*run)(CMainFrame& frame);
     Rule rule;
 };
 
 const Command kCommands[] = {
-    {Id::OpenReport, Id::ToolOpenReport, [](CMainFrame& f) { f.View()->OnOpenReport(); },
-     Rule::Always},
-    {Id::StandardOpen, 0, [](CMainFrame& f) { f.View()->OnOpenReport(); }, Rule::Always},
-    {Id::CreateReport, Id::ToolCreateReport, [](CMainFrame& f) { f.View()->OnCreateReport(); },
-     Rule::Always},
-    {Id::CreateNextReport, 0, [](CMainFrame& f) { f.View()->OnCreateNextReport(); }, Rule::Always},
-    {Id::SaveReport, Id::ToolSaveReport, [](CMainFrame& f) { f.View()->OnSaveReport(); },
-     Rule::Save},
-    {Id::SaveReportAs, 0, [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
-    {Id::EditRequisites, Id::ToolEditRequisites,
+    {Id::OpenReport, "Открыть", "Ctrl+O", "Загрузить файл отчета",
+     OnToolbar(Id::ToolOpenReport, wxART_FILE_OPEN, "Открыть"),
+     [](CMainFrame& f) { f.View()->OnOpenReport(); }, Rule::Always},
+    {Id::StandardOpen, nullptr, nullptr, nullptr, kNoTool,
+     [](CMainFrame& f) { f.View()->OnOpenReport(); }, Rule::Always},
+    {Id::CreateReport, "Создать", "Ctrl+N", "Создать новый отчет",
+     OnToolbar(Id::ToolCreateReport, wxART_NEW, "Создать"),
+     [](CMainFrame& f) { f.View()->OnCreateReport(); }, Rule::Always},
+    {Id::CreateNextReport, "Создать на основе предыдущего отчета…", nullptr,
+     "Создать отчет за следующий период на основе предыдущего отчета", kNoTool,
+     [](CMainFrame& f) { f.View()->OnCreateNextReport(); }, Rule::Always},
+    {Id::SaveReport, "Сохранить", "Ctrl+S", "Сохранить отчет в файл для дальнейшей отправки",
+     OnToolbar(Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет"),
+     [](CMainFrame& f) { f.View()->OnSaveReport(); }, Rule::Save},
+    {Id::SaveReportAs, "Сохранить как…", "Ctrl+Shift+S", "Сохранить отчет в другой файл", kNoTool,
+     [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
+    {Id::Exit, "Выход", "Ctrl+Q", "Завершить работу с программой", kNoTool,
+     [](CMainFrame& f) { f.Close(); }, Rule::Always},
+    {Id::EditRequisites, "Изменить реквизиты формы", nullptr,
+     "Изменить основные реквизиты титульного листа Формы-4",
+     OnToolbar(Id::ToolEditRequisites, wxART_EDIT, "Изменить реквизиты формы"),
      [](CMainFrame& f) { f.View()->OnEditRequisites(); }, Rule::Requisites},
-    {Id::CheckReport, Id::ToolCheckReport, [](CMainFrame& f) { f.View()->OnCheckReport(); },
-     Rule::Check},
-    {Id::ShowProtocol, 0, [](CMainFrame& f) { f.View()->OnShowProtocol(); }, Rule::Check},
-    {Id::PrintReport, Id::ToolPrintReport, [](CMainFrame& f) { f.View()->OnPrintReport(); },
-     Rule::Print},
-    {Id::PreviewReport, Id::ToolPreviewReport, [](CMainFrame& f) { f.View()->OnPreviewReport(); },
-     Rule::Print},
-    {Id::SavePdf, 0, [](CMainFrame& f) { f.View()->OnSavePdf(); }, Rule::Print},
-    {Id::Help, 0, [](CMainFrame& f) { f.ShowHelp(); }, Rule::Always},
-    {Id::About, 0,
+    {Id::CheckReport, "ФЛК отчета", "F9",
+     "Проверить соотношение контрольных сумм и корректность ввода полей отчета",
+     OnToolbar(Id::ToolCheckReport, wxART_TICK_MARK, "Проверить отчет"),
+     [](CMainFrame& f) { f.View()->OnCheckReport(); }, Rule::Check},
+    {Id::ShowProtocol, "Протокол проверки…", nullptr,
+     "Проверить отчет и показать протокол проверки для печати", kNoTool,
+     [](CMainFrame& f) { f.View()->OnShowProtocol(); }, Rule::Check},
+    {Id::PreviewReport, "Предварительный просмотр", nullptr,
+     "Показать печатную форму отчета перед печатью",
+     OnToolbar(Id::ToolPreviewReport, wxART_FIND, "Просмотр"),
+     [](CMainFrame& f) { f.View()->OnPreviewReport(); }, Rule::Print},
+    {Id::PrintReport, "Печать", "Ctrl+P", "Напечатать отчет",
+     OnToolbar(Id::ToolPrintReport, wxART_PRINT, "Печать"),
+     [](CMainFrame& f) { f.View()->OnPrintReport(); }, Rule::Print},
+    {Id::SavePdf, "Сохранить в PDF…", nullptr, "Сохранить печатную форму отчета в файл PDF",
+     kNoTool, [](CMainFrame& f) { f.View()->OnSavePdf(); }, Rule::Print},
+    {Id::Help, "Справка", "F1", "Краткое руководство: работа с отчетом, таблицы, проверки, клавиши",
+     kNoTool, [](CMainFrame& f) { f.ShowHelp(); }, Rule::Always},
+    {Id::About, "О программе", nullptr, "Сведения о программе и ее версии", kNoTool,
      [](CMainFrame& f) {
          CAboutDlg about(&f);
          about.ShowModal();
      },
      Rule::Always},
-    {Id::Exit, 0, [](CMainFrame& f) { f.Close(); }, Rule::Always},
 };
+
+// The menus with their commands in order, by menu id; 0 is a separator.
+struct MenuLayout {
+    const char* title;
+    std::vector<int> commands;
+};
+const MenuLayout kMenus[] = {
+    {"ФСС Отчет",
+     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::SaveReport, Id::SaveReportAs, 0,
+      Id::Exit}},
+    {"Сервис",
+     {Id::EditRequisites, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport, Id::PrintReport,
+      Id::SavePdf}},
+    {"Помощь", {Id::Help, Id::About}},
+};
+
+// The toolbar's commands in order, by menu id; 0 is a separator.
+constexpr int kToolbar[] = {Id::CreateReport,   Id::OpenReport,  0,
+                            Id::EditRequisites, Id::CheckReport, Id::PreviewReport,
+                            Id::PrintReport,    Id::SaveReport};
 
 // The command of a menu or toolbar id, or null.
 const Command* FindCommand(int id) {
     for (const Command& command : kCommands)
-        if (command.menuId == id || (command.toolId && command.toolId == id)) return &command;
+        if (command.menuId == id || (command.tool.id && command.tool.id == id)) return &command;
     return nullptr;
 }
 
@@ -118,7 +153,7 @@ CMainFrame::CMainFrame(RQSettings& settings)
     settings_.RestoreWindow(*this);
 
     for (const Command& command : kCommands) {
-        for (int id : {command.menuId, command.toolId}) {
+        for (int id : {command.menuId, command.tool.id}) {
             if (!id) continue;
             Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, Id::ToWx(id));
             // The commands with a rule follow it in the menu and the toolbar.
@@ -173,40 +208,21 @@ void CMainFrame::ShowRecentFiles() {
 }
 
 void CMainFrame::CreateMenu() {
-    auto* report = new wxMenu;
-    report->Append(Id::ToWx(Id::OpenReport), U8("Открыть\tCtrl+O"), U8("Загрузить файл отчета"));
-    report->Append(Id::ToWx(Id::CreateReport), U8("Создать\tCtrl+N"), U8("Создать новый отчет"));
-    report->Append(Id::ToWx(Id::CreateNextReport), U8("Создать на основе предыдущего отчета…"),
-                   U8("Создать отчет за следующий период на основе предыдущего отчета"));
-    report->Append(Id::ToWx(Id::SaveReport), U8("Сохранить\tCtrl+S"),
-                   U8("Сохранить отчет в файл для дальнейшей отправки"));
-    report->Append(Id::ToWx(Id::SaveReportAs), U8("Сохранить как…\tCtrl+Shift+S"),
-                   U8("Сохранить отчет в другой файл"));
-    report->AppendSeparator();
-    report->Append(Id::ToWx(Id::Exit), U8("Выход\tCtrl+Q"), U8("Завершить работу с программой"));
-
-    auto* service = new wxMenu;
-    service->Append(Id::ToWx(Id::EditRequisites), U8("Изменить реквизиты формы"),
-                    U8("Изменить основные реквизиты титульного листа Формы-4"));
-    service->Append(Id::ToWx(Id::CheckReport), U8("ФЛК отчета\tF9"),
-                    U8("Проверить соотношение контрольных сумм и корректность ввода полей отчета"));
-    service->Append(Id::ToWx(Id::ShowProtocol), U8("Протокол проверки…"),
-                    U8("Проверить отчет и показать протокол проверки для печати"));
-    service->Append(Id::ToWx(Id::PreviewReport), U8("Предварительный просмотр"),
-                    U8("Показать печатную форму отчета перед печатью"));
-    service->Append(Id::ToWx(Id::PrintReport), U8("Печать\tCtrl+P"), U8("Напечатать отчет"));
-    service->Append(Id::ToWx(Id::SavePdf), U8("Сохранить в PDF…"),
-                    U8("Сохранить печатную форму отчета в файл PDF"));
-
-    auto* help = new wxMenu;
-    help->Append(Id::ToWx(Id::Help), U8("Справка\tF1"),
-                 U8("Краткое руководство: работа с отчетом, таблицы, проверки, клавиши"));
-    help->Append(Id::ToWx(Id::About), U8("О программе"), U8("Сведения о программе и ее версии"));
-
     auto* bar = new wxMenuBar;
-    bar->Append(report, U8("ФСС Отчет"));
-    bar->Append(service, U8("Сервис"));
-    bar->Append(help, U8("Помощь"));
+    for (const MenuLayout& layout : kMenus) {
+        auto* menu = new wxMenu;
+        for (int id : layout.commands) {
+            if (id == 0) {
+                menu->AppendSeparator();
+                continue;
+            }
+            const Command* command = FindCommand(id);
+            wxString label = U8(command->label);
+            if (command->shortcut) label += "\t" + wxString(command->shortcut);
+            menu->Append(Id::ToWx(id), label, U8(command->prompt));
+        }
+        bar->Append(menu, U8(layout.title));
+    }
     SetMenuBar(bar);
 
     // The recent files go before "Выход", each told apart from another of
@@ -218,15 +234,17 @@ void CMainFrame::CreateMenu() {
 void CMainFrame::CreateToolBar() {
     wxToolBar* bar = wxFrame::CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT | wxTB_FLAT);
     bar->SetName(U8("Стандартная панель"));
-    for (const ToolCommand& tool : kTools) {
-        if (!tool.id) {
+    for (int id : kToolbar) {
+        if (id == 0) {
             bar->AddSeparator();
             continue;
         }
+        const Command* command = FindCommand(id);
+        const Tool& tool = command->tool;
         bar->AddTool(Id::ToWx(tool.id), U8(tool.text),
                      wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR, wxSize(24, 24)),
-                     U8(tool.prompt), wxITEM_NORMAL);
-        bar->SetToolLongHelp(Id::ToWx(tool.id), U8(tool.prompt));
+                     U8(command->prompt), wxITEM_NORMAL);
+        bar->SetToolLongHelp(Id::ToWx(tool.id), U8(command->prompt));
     }
     bar->Realize();
     NameToolbarButtons(bar);

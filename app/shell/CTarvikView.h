@@ -269,6 +269,9 @@ private:
     // The file dialog for the PDF copy of the protocol shown, then the file
     // written.
     void SaveProtocolPdf(wxWindow* parent);
+    // The action of a document window's button, refused with a beep while
+    // the view is busy and run with the view busy.
+    RQDocumentWindow::Action WhenIdle(RQDocumentWindow::Action action);
     // Tells the user that SilentPage could not be read and the command
     // stops.
     void TellPageNotAnswering(RQCaption caption);

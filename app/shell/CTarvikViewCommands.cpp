@@ -38,6 +38,13 @@ namespace {
 const char* const kOpenFilter = "Файл отчета (*.xml;*.ef4)|*.xml;*.ef4|Все файлы (*.*)|*.*";
 const char* const kSaveFilter = "Файл отчета (*.xml)|*.xml";
 
+// The title of a document window about the report of the file: "<what> —
+// <file name>".
+wxString WindowTitle(const char* what, const wxString& path) {
+    return U8(what) + U8(" — ") +
+           (path.empty() ? U8("Новый отчет") : wxFileName(path).GetFullName());
+}
+
 }  // namespace
 
 RQFileChooser CTarvikView::Chooser() {
@@ -367,28 +374,10 @@ void CTarvikView::OnPreviewReport() {
         return;
     }
     previewed_ = std::move(shown);
-    const wxString title =
-        U8("Предварительный просмотр — ") +
-        (filePath_.empty() ? U8("Новый отчет") : wxFileName(filePath_).GetFullName());
-    if (!preview_) {
-        auto* window = new RQDocumentWindow(wxGetTopLevelParent(this), title);
-        window->SetHideOnClose(true);
-        window->AddButton(U8("Печать…"), [this] {
-            if (IsBusy()) return wxBell();
-            BusyScope busy(*this);
-            printer_.Print(*previewed_);
-        });
-        window->AddButton(U8("Сохранить в PDF…"), [this, window] {
-            if (IsBusy()) return wxBell();
-            BusyScope busy(*this);
-            SavePdfFile(*previewed_, window);
-        });
-        preview_ = window;
-    }
-    preview_->SetTitle(title);
-    preview_->ShowHtml(html);
-    preview_->Show();
-    preview_->Raise();
+    RQDocumentWindow::ShowPrintable(
+        preview_, wxGetTopLevelParent(this), WindowTitle("Предварительный просмотр", filePath_),
+        html, WhenIdle([this](wxWindow&) { printer_.Print(*previewed_); }),
+        WhenIdle([this](wxWindow& window) { SavePdfFile(*previewed_, &window); }));
 }
 
 void CTarvikView::OnSavePdf() {
@@ -436,28 +425,18 @@ void CTarvikView::OnShowProtocol() {
     }
     protocolHtml_ = std::move(html);
     protocolTitle_ = checked.GetForm4Struct()->TitleList;
-    const wxString title =
-        U8("Протокол проверки — ") +
-        (filePath_.empty() ? U8("Новый отчет") : wxFileName(filePath_).GetFullName());
-    if (!protocol_) {
-        auto* window = new RQDocumentWindow(wxGetTopLevelParent(this), title);
-        window->SetHideOnClose(true);
-        window->AddButton(U8("Печать…"), [this] {
-            if (IsBusy()) return wxBell();
-            BusyScope busy(*this);
-            printer_.PrintPage(protocolHtml_);
-        });
-        window->AddButton(U8("Сохранить в PDF…"), [this, window] {
-            if (IsBusy()) return wxBell();
-            BusyScope busy(*this);
-            SaveProtocolPdf(window);
-        });
-        protocol_ = window;
-    }
-    protocol_->SetTitle(title);
-    protocol_->ShowHtml(protocolHtml_);
-    protocol_->Show();
-    protocol_->Raise();
+    RQDocumentWindow::ShowPrintable(
+        protocol_, wxGetTopLevelParent(this), WindowTitle("Протокол проверки", filePath_),
+        protocolHtml_, WhenIdle([this](wxWindow&) { printer_.PrintPage(protocolHtml_); }),
+        WhenIdle([this](wxWindow& window) { SaveProtocolPdf(&window); }));
+}
+
+RQDocumentWindow::Action CTarvikView::WhenIdle(RQDocumentWindow::Action action) {
+    return [this, action = std::move(action)](wxWindow& window) {
+        if (IsBusy()) return wxBell();
+        BusyScope busy(*this);
+        action(window);
+    };
 }
 
 void CTarvikView::SaveProtocolPdf(wxWindow* parent) {

@@ -101,6 +101,25 @@ RQDocumentWindow::~RQDocumentWindow() {
     RunLoopUntil([this] { return scriptToken_ == 0 || scriptDone_; }, 2000);
 }
 
+RQDocumentWindow* RQDocumentWindow::ShowPrintable(wxWeakRef<RQDocumentWindow>& slot,
+                                                  wxWindow* parent, const wxString& title,
+                                                  const std::string& html, Action print,
+                                                  Action savePdf) {
+    if (!slot) {
+        auto* window = new RQDocumentWindow(parent, title);
+        window->SetHideOnClose(true);
+        window->AddButton(U8("Печать…"), [window, print = std::move(print)] { print(*window); });
+        window->AddButton(U8("Сохранить в PDF…"),
+                          [window, savePdf = std::move(savePdf)] { savePdf(*window); });
+        slot = window;
+    }
+    slot->SetTitle(title);
+    slot->ShowHtml(html);
+    slot->Show();
+    slot->Raise();
+    return slot;
+}
+
 wxButton* RQDocumentWindow::AddButton(const wxString& label, std::function<void()> action) {
     auto* b = new wxButton(this, wxID_ANY, label);
     b->Bind(wxEVT_BUTTON, [action = std::move(action)](wxCommandEvent&) { action(); });

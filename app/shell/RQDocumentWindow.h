@@ -16,6 +16,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <string>
@@ -35,6 +36,18 @@ public:
 
     RQDocumentWindow(wxWindow* parent, const wxString& title);
     ~RQDocumentWindow() override;
+
+    // What the buttons "Печать…" and "Сохранить в PDF…" of a printable
+    // document do; each is given the window (the parent of its dialogs).
+    using Action = std::function<void(wxWindow& window)>;
+
+    // Shows a printable document (a print form, a protocol) in the window
+    // of the slot and brings it to the front. One window a slot, made on
+    // first use with the two buttons; closed, it only hides, and the next
+    // call shows the document in it anew, its web view already running.
+    static RQDocumentWindow* ShowPrintable(wxWeakRef<RQDocumentWindow>& slot, wxWindow* parent,
+                                           const wxString& title, const std::string& html,
+                                           Action print, Action savePdf);
 
     // Adds a button before the zoom buttons; the action runs when it is
     // pressed.

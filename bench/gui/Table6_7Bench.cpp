@@ -104,7 +104,7 @@ void Validate(benchmark::State& state) {
 void Mark(benchmark::State& state) {
     RQTarvikDocument document;
     RQErrorCellDescription finding;
-    for (const CellDescription& cell : Table6_7Cells) {
+    for (const CellDescription& cell : RQForm4Table6_7View::Table6_7Cells) {
         finding.Set(cell.TableId, RQErrorCellDescription::RECORD_ERROR, cell.Row, cell.Column,
                     cell.Id, "ошибка");
         document.AppendErrorCell(&finding);

@@ -123,7 +123,8 @@
         for (var k = 0; k <= groupings; k++) {
             if (k > 0 && marks[k - 1] !== marks[0]) return false;
             var n = runs[k].length;
-            if (k === 0 ? n === 0 || n > 3 : (open && k === groupings ? n > 3 : n !== 3)) return false;
+            if (k === 0 ? n === 0 || n > 3 : (open && k === groupings ? n > 3 : n !== 3))
+                return false;
         }
         return true;
     }

@@ -3,8 +3,11 @@
 // and receives the JSON text of the list of their results, in order. Each
 // operation is an array whose first item names it; a result of null means
 // that the page has no element with the given id.
+//
+// The view fills in the colours of the cell states before it runs the text.
 (function (ops) {
     'use strict';
+    var COLOURS = /*CELL_COLOURS*/{};
 
     // The cell, or, in a table shown through a window, the cell as it is
     // kept while its row is out of the page.
@@ -34,13 +37,10 @@
         else e.textContent = text;
     }
 
-    var ERROR_COLOUR = 'f6c1c1';
-
-    // The error colour told in words: aria-invalid, and the finding's text
-    // (or the one the cell has) as the description.
-    function markError(e, colour, description) {
-        var c = String(colour).replace(/^#/, '').toLowerCase();
-        if (c === ERROR_COLOUR) {
+    // An error told in words: aria-invalid, and the finding's text (or the
+    // one the cell has) as the description.
+    function markError(e, inError, description) {
+        if (inError) {
             e.setAttribute('aria-invalid', 'true');
             if (description) e.setAttribute('aria-description', String(description));
             else if (!e.hasAttribute('aria-description'))
@@ -54,7 +54,7 @@
 
     // True only when the style took the colour; a refused one leaves the
     // previous colour in place.
-    function setColor(e, colour, description) {
+    function setColor(e, colour) {
         var style = e.style;
         var before = style.backgroundColor;
         var c = String(colour);
@@ -65,7 +65,15 @@
             style.backgroundColor = before;
             return false;
         }
-        markError(e, c, description);
+        return true;
+    }
+
+    // The colour of the state (user, calculated, error), and the error
+    // told in words or cleared.
+    function setState(e, state, description) {
+        if (!Object.prototype.hasOwnProperty.call(COLOURS, state) || !setColor(e, COLOURS[state]))
+            return false;
+        markError(e, state === 'error', description);
         return true;
     }
 
@@ -84,11 +92,11 @@
         if (calculated) {
             e.setAttribute('readonly', 'readonly');
             e.className = 'calculateCells';
-            setColor(e, 'ffffff');
+            setState(e, 'calculated');
         } else {
             e.removeAttribute('readonly');
             e.className = 'userInputCells';
-            setColor(e, 'ffed93');
+            setState(e, 'user');
         }
     }
 
@@ -123,7 +131,12 @@
         case 'valueColor': return [valueOf(e), colorOf(e)];
         case 'setText': setText(e, op[2]); return true;
         case 'setChecked': e.checked = op[2]; return true;
-        case 'setColor': return setColor(e, op[2], op[3]);
+        case 'setColor':
+            // A colour of no state: the cell is not told in error.
+            if (!setColor(e, op[2])) return false;
+            markError(e, false);
+            return true;
+        case 'setState': return setState(e, op[2], op[3]);
         case 'setCalculated': setCalculated(e, op[2]); return true;
         case 'focus': e.focus(); return document.activeElement === byId(op[1]);
         case 'exchange':

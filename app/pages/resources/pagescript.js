@@ -5,12 +5,13 @@
 // double-click, the input cell that lost the focus and a link to a fragment
 // of the page. The view decides everything else.
 //
-// The view fills in the two tables below before it injects the script.
+// The view fills in the tables and names below before it injects the script.
 (function () {
     'use strict';
     var CONTROL_KEYS = /*CONTROL_KEYS*/[];
     var STRONG_FORBIDDEN = /*STRONG_FORBIDDEN*/'';
     var HANDLER = /*HANDLER*/'tarvik';
+    var COLOURS = /*CELL_COLOURS*/{};
 
     function post(message) {
         try {
@@ -56,7 +57,7 @@
     }
 
     var amounts = window.tarvikAmounts;
-    var ERROR_COLOUR = '#f6c1c1';
+    var ERROR_COLOUR = '#' + COLOURS.error;
 
     function isAmountCell(e) {
         return isInput(e) && e.getAttribute('cppType') === 'float' && !e.readOnly;
@@ -79,7 +80,8 @@
             var text = typeof cell.value === 'string' ? cell.value : '';
             var start = typeof cell.selectionStart === 'number' ? cell.selectionStart : text.length;
             var end = typeof cell.selectionEnd === 'number' ? cell.selectionEnd : start;
-            return ch !== '' && amounts.acceptsKey(text.slice(0, start) + text.slice(end), start, ch);
+            return ch !== '' &&
+                amounts.acceptsKey(text.slice(0, start) + text.slice(end), start, ch);
         }
         case 'StrongString': return ch === '' || STRONG_FORBIDDEN.indexOf(ch) < 0;
         }
@@ -229,7 +231,8 @@
             var cell = row[c];
             if (!cell || cell === row[c - 1] || hasInput(cell)) continue;
             if (cell.classList.contains('code')) code = textOf(cell);
-            else if (c < at.col && cell.tagName === 'TD' && textOf(cell)) captions.push(textOf(cell));
+            else if (c < at.col && cell.tagName === 'TD' && textOf(cell))
+                captions.push(textOf(cell));
         }
         // Above the cell: the column's number, its heading (joined to the
         // heading over a pair of columns: "всего с начала ..., всего"), or
@@ -265,7 +268,8 @@
             parts.push('графа ' + (number || String(at.col + 1)) + quoted(heading));
         }
         // A table inside a cell of the form: the outer cell names the place.
-        var outer = table.parentNode && table.parentNode.closest ? table.parentNode.closest('td') : null;
+        var outer = table.parentNode && table.parentNode.closest ?
+            table.parentNode.closest('td') : null;
         if (outer && outer.closest('table.form')) {
             var place = gridName(outer, cache);
             return place ? place + ', ' + parts.join(', ') : parts.join(', ');
@@ -277,9 +281,11 @@
     // or the nearest text before it.
     function lineName(cell) {
         var box = cell.parentNode;
-        while (box && box !== document.body && !box.nextElementSibling && box.parentNode) box = box.parentNode;
+        while (box && box !== document.body && !box.nextElementSibling && box.parentNode)
+            box = box.parentNode;
         var next = box && box.nextElementSibling;
-        if (next && next.classList.contains('caption') && !cell.nextElementSibling) return textOf(next);
+        if (next && next.classList.contains('caption') && !cell.nextElementSibling)
+            return textOf(next);
         var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
         walker.currentNode = cell;
         for (var n = walker.previousNode(); n; n = walker.previousNode()) {
@@ -302,7 +308,8 @@
         var name = '';
         if (table && table.closest('table.form')) {
             var inner = gridName(td, cache);
-            var outerForm = table.classList.contains('form') ? table : table.parentNode.closest('table.form');
+            var outerForm = table.classList.contains('form') ?
+                table : table.parentNode.closest('table.form');
             name = tableTitle(outerForm) + (inner ? ', ' + inner : '');
         } else if (table && td.previousElementSibling && !hasInput(td.previousElementSibling)) {
             name = textOf(td.previousElementSibling);
@@ -320,7 +327,10 @@
             var part = '';
             for (var i = 0; i < PARTS.length; i++)
                 if (id.indexOf(PARTS[i][0]) >= 0) part = PARTS[i][1];
-            if (!part) part = 'часть ' + (Array.prototype.indexOf.call(inputs, cell) + 1) + ' из ' + inputs.length;
+            if (!part) {
+                part = 'часть ' + (Array.prototype.indexOf.call(inputs, cell) + 1) + ' из ' +
+                    inputs.length;
+            }
             name += ', ' + part;
         }
         if (cell.readOnly) name += ', вычисляется';
@@ -350,7 +360,8 @@
             var cell = cells[i];
             if (cell.type === 'hidden') continue;
             var name = nameOf(cell, cache);
-            if (name && cell.getAttribute('aria-label') !== name) cell.setAttribute('aria-label', name);
+            if (name && cell.getAttribute('aria-label') !== name)
+                cell.setAttribute('aria-label', name);
         }
     }
 
@@ -358,12 +369,14 @@
     function nameSoon() {
         if (!naming) naming = setTimeout(function () { naming = 0; nameCells(); }, 0);
     }
-    var observer = typeof MutationObserver === 'function' ? new MutationObserver(function (records) {
+    function onMutations(records) {
         for (var i = 0; i < records.length; i++)
             if (records[i].type === 'childList' && records[i].addedNodes.length) return nameSoon();
         for (var k = 0; k < records.length; k++)
             if (records[k].attributeName === 'readonly') return nameSoon();
-    }) : null;
+    }
+    var observer =
+        typeof MutationObserver === 'function' ? new MutationObserver(onMutations) : null;
 
     var leftButtonDown = false;
 
@@ -469,7 +482,8 @@
             var a = event.target && event.target.closest ? event.target.closest('a[href]') : null;
             if (!a || event.button !== 0) return;
             var href = a.getAttribute('href');
-            if (typeof href === 'string' && href.charAt(0) === '#') post({event: 'fragment', url: a.href});
+            if (typeof href === 'string' && href.charAt(0) === '#')
+                post({event: 'fragment', url: a.href});
         }
     };
 

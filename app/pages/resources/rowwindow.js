@@ -5,11 +5,14 @@
 // template, with the row's number for "{ROW}") and with what was kept of it;
 // a row that leaves the page leaves what it shows here. The cell operations
 // reach a cell out of the page through window.tarvikRowWindow.cell(id),
-// which answers as the cell itself would.
+// which answers as the cell itself would. Which rows are in the page and
+// how high the spacers are is reckoned by window.tarvikRowRange
+// (rowrange.js).
 (function () {
     'use strict';
 
-    var MARGIN = 10;  // rows kept in the page beyond the view, on each side
+    var range = window.tarvikRowRange;
+    var MARGIN = range.MARGIN;
 
     // Normalises a colour the way a style does, '' when it refuses it.
     var scratch = document.createElement('span');
@@ -97,8 +100,9 @@
     };
 
     RowWindow.prototype.setSpacers = function () {
-        this.before.style.height = (this.first * this.rowHeight) + 'px';
-        this.after.style.height = ((this.texts.length - this.end) * this.rowHeight) + 'px';
+        var heights = range.spacers(this.first, this.end, this.texts.length, this.rowHeight);
+        this.before.style.height = heights.before + 'px';
+        this.after.style.height = heights.after + 'px';
     };
 
     // Makes row r's element from the template and what is kept of it.
@@ -133,24 +137,18 @@
 
     // Shows the rows [first, end) with as little change as it takes.
     RowWindow.prototype.show = function (first, end) {
-        var count = this.texts.length;
-        first = Math.max(0, Math.min(first, count));
-        end = Math.max(first, Math.min(end, count));
-        if (first === this.first && end === this.end) return;
+        var step = range.change(this, first, end, this.texts.length);
+        if (!step) return;
         var r;
-        var overlap = first < this.end && end > this.first;
-        for (r = this.first; r < this.end; r++)
-            if (!overlap || r < first || r >= end) this.dropRow(r);
-        var keptFirst = overlap ? Math.max(first, this.first) : end;
-        var keptEnd = overlap ? Math.min(end, this.end) : end;
+        for (var i = 0; i < step.drop.length; i++) this.dropRow(step.drop[i]);
         var above = document.createDocumentFragment();
-        for (r = first; r < keptFirst; r++) above.appendChild(this.makeRow(r));
+        for (r = step.above[0]; r < step.above[1]; r++) above.appendChild(this.makeRow(r));
         this.before.after(above);
         var below = document.createDocumentFragment();
-        for (r = Math.max(keptEnd, first); r < end; r++) below.appendChild(this.makeRow(r));
+        for (r = step.below[0]; r < step.below[1]; r++) below.appendChild(this.makeRow(r));
         this.after.before(below);
-        this.first = first;
-        this.end = end;
+        this.first = step.first;
+        this.end = step.end;
         this.setSpacers();
     };
 
@@ -176,7 +174,8 @@
                 if (key >= count * columns) this.states.delete(key);
             this.texts.length = count;
         }
-        while (this.texts.length < count) this.texts.push(this.prefixes.map(function () { return ''; }));
+        var empty = function () { return ''; };
+        while (this.texts.length < count) this.texts.push(this.prefixes.map(empty));
         this.takeHeight();
         this.setSpacers();
         this.follow();
@@ -186,46 +185,29 @@
     // The rows in view, with the margin, come into the page.
     RowWindow.prototype.follow = function () {
         if (!this.rowHeight && !this.measure()) return;
-        var top = this.before.getBoundingClientRect().top;
-        var firstInView = Math.floor(-top / this.rowHeight);
-        var lastInView = Math.ceil((window.innerHeight - top) / this.rowHeight);
-        var first = Math.max(0, firstInView - MARGIN);
-        var end = Math.max(first, lastInView + MARGIN);
-        // Tab goes on from a focused cell's row near the view to the next
-        // and back; a row scrolled far away is left.
-        var focused = this.rowOf(document.activeElement);
-        if (focused !== null && focused >= first - MARGIN && focused < end + MARGIN) {
-            first = Math.min(first, Math.max(0, focused - 1));
-            end = Math.max(end, focused + 2);
-        }
-        if (first >= this.first && end <= this.end && firstInView - this.first >= MARGIN / 2 &&
-            this.end - lastInView >= MARGIN / 2)
-            return;
-        this.show(first, end);
+        var rows = range.wanted({top: this.before.getBoundingClientRect().top,
+                                 height: window.innerHeight, rowHeight: this.rowHeight,
+                                 focused: this.rowOf(document.activeElement), shown: this});
+        if (rows) this.show(rows.first, rows.end);
     };
 
     // The index of the row of a cell of this table, or null.
     RowWindow.prototype.rowOf = function (e) {
-        if (!e || typeof e.id !== 'string') return null;
-        var at = e.id.lastIndexOf('_');
-        if (at < 0 || !(e.id.slice(0, at) in this.columnOf)) return null;
-        var r = parseInt(e.id.slice(at + 1), 10) - this.firstNumber;
-        return r >= 0 && r < this.texts.length ? r : null;
+        var place = e ? this.cellAt(e.id) : null;
+        return place ? place.row : null;
+    };
+
+    RowWindow.prototype.cellAt = function (id) {
+        return range.cellAt(id, this.columnOf, this.firstNumber, this.texts.length);
     };
 
     // A cell out of the page, as the cell operations use a cell.
     RowWindow.prototype.cell = function (id) {
-        var at = id.lastIndexOf('_');
-        if (at < 0) return null;
-        var column = this.columnOf[id.slice(0, at)];
-        var r = parseInt(id.slice(at + 1), 10) - this.firstNumber;
-        if (column === undefined || !(r >= 0 && r < this.texts.length) ||
-            String(r + this.firstNumber) !== id.slice(at + 1))
-            return null;
+        var place = this.cellAt(id);
         // A row in the page answers for itself: a cell missing there is
         // missing.
-        if (r >= this.first && r < this.end) return null;
-        return new OutOfPageCell(this, id, r, column);
+        if (!place || (place.row >= this.first && place.row < this.end)) return null;
+        return new OutOfPageCell(this, id, place.row, place.column);
     };
 
     function OutOfPageCell(rows, id, r, column) {

@@ -16,6 +16,23 @@ TEST(CellBatch, ScriptCarriesTextsAsJsonStrings) {
     EXPECT_EQ(broken.Script().find('\xff'), std::string::npos);
 }
 
+// The page learns the colours of the states from the batch and is told a
+// state, not a colour; an error names the finding.
+TEST(CellBatch, CellsAreGivenStatesWhoseColoursTheScriptIsHanded) {
+    EXPECT_EQ(RQCellBatch::StateColoursScript(),
+              R"({"calculated":"ffffff","error":"f6c1c1","user":"ffed93"})");
+    RQCellBatch batch;
+    batch.SetCellState("A", RQCellBatch::CellState::Error, "нет суммы");
+    batch.SetCellState("B", RQCellBatch::CellState::Calculated);
+    batch.SetCellColor("C", "abcdef");
+    std::string script = batch.Script();
+    EXPECT_NE(script.find(RQCellBatch::StateColoursScript()), std::string::npos);
+    EXPECT_EQ(script.find("/*CELL_COLOURS*/"), std::string::npos);
+    EXPECT_NE(script.find(R"(["setState","A","error","нет суммы"])"), std::string::npos);
+    EXPECT_NE(script.find(R"(["setState","B","calculated",""])"), std::string::npos);
+    EXPECT_NE(script.find(R"(["setColor","C","abcdef"])"), std::string::npos);
+}
+
 TEST(CellBatch, AnswersFillTheOutputs) {
     RQCellBatch batch;
     std::string text = "old";

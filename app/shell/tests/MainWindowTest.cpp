@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "CAboutDlg.h"
 #include "CTarvikApp.h"
@@ -112,26 +113,35 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
     wxToolBar* tools = frame_->ToolBar();
     ASSERT_EQ(tools->GetToolsCount(), 8u);
     EXPECT_TRUE(tools->GetToolByPos(2)->IsSeparator());
+    // The buttons in their order, each with the prompt of its menu command
+    // as its tooltip and its status text.
     struct Tool {
         int id;
+        int menuId;
         const char* text;
         const char* prompt;
     };
-    for (const Tool& tool :
-         {Tool{Id::ToolCreateReport, "Создать", "Создать новый отчет"},
-          Tool{Id::ToolOpenReport, "Открыть", "Загрузить файл отчета"},
-          Tool{Id::ToolEditRequisites, "Изменить реквизиты формы",
-               "Изменить основные реквизиты титульного листа Формы-4"},
-          Tool{Id::ToolCheckReport, "Проверить отчет",
-               "Проверить соотношение контрольных сумм и корректность ввода полей отчета"},
-          Tool{Id::ToolPreviewReport, "Просмотр", "Показать печатную форму отчета перед печатью"},
-          Tool{Id::ToolPrintReport, "Печать", "Напечатать отчет"},
-          Tool{Id::ToolSaveReport, "Сохранить отчет",
-               "Сохранить отчет в файл для дальнейшей отправки"}}) {
+    const Tool toolbar[] = {
+        {Id::ToolCreateReport, Id::CreateReport, "Создать", "Создать новый отчет"},
+        {Id::ToolOpenReport, Id::OpenReport, "Открыть", "Загрузить файл отчета"},
+        {Id::ToolEditRequisites, Id::EditRequisites, "Изменить реквизиты формы",
+         "Изменить основные реквизиты титульного листа Формы-4"},
+        {Id::ToolCheckReport, Id::CheckReport, "Проверить отчет",
+         "Проверить соотношение контрольных сумм и корректность ввода полей отчета"},
+        {Id::ToolPreviewReport, Id::PreviewReport, "Просмотр",
+         "Показать печатную форму отчета перед печатью"},
+        {Id::ToolPrintReport, Id::PrintReport, "Печать", "Напечатать отчет"},
+        {Id::ToolSaveReport, Id::SaveReport, "Сохранить отчет",
+         "Сохранить отчет в файл для дальнейшей отправки"}};
+    for (std::size_t i = 0; i < std::size(toolbar); ++i) {
+        const Tool& tool = toolbar[i];
         const wxToolBarToolBase* found = tools->FindById(Id::ToWx(tool.id));
         ASSERT_NE(found, nullptr) << tool.id;
+        EXPECT_EQ(tools->GetToolPos(Id::ToWx(tool.id)), int(i < 2 ? i : i + 1)) << tool.text;
         EXPECT_EQ(found->GetLabel().utf8_string(), tool.text);
+        EXPECT_EQ(found->GetShortHelp().utf8_string(), tool.prompt);
         EXPECT_EQ(found->GetLongHelp().utf8_string(), tool.prompt);
+        EXPECT_EQ(bar->GetHelpString(Id::ToWx(tool.menuId)).utf8_string(), tool.prompt);
     }
 }
 
