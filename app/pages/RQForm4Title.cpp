@@ -420,12 +420,21 @@ void RQForm4Title::MarkFindings(const RQTarvikDocument& document) {
     RQCellChecks::MarkFindings(*this, document, TitleCells, TitleRequisiteCells, {Table::ID_TITLE});
 }
 
-void RQForm4Title::OnCellLeft(const std::string&) {
+void RQForm4Title::OnCellLeft(const std::string& id) {
     if (!workingCopy_) return;
     // The page count stays the report's: a calculated cell shows it again.
     const int pageCount = workingCopy_->PageCount;
-    KeepPageInput(workingCopy_.get(), nullptr);
+    const bool read = KeepPageInput(workingCopy_.get(), nullptr);
     workingCopy_->PageCount = pageCount;
+    // A КПП the exchange file cannot hold is told at once, in the cell.
+    if (read && id == "KPP") {
+        const std::string fault = KppFault(*workingCopy_);
+        RQCellBatch batch;
+        batch.SetCellState(
+            "KPP", fault.empty() ? RQCellBatch::CellState::User : RQCellBatch::CellState::Error,
+            fault);
+        RunBatch(batch);
+    }
 }
 
 void RQForm4Title::ShowPageCount(RQTarvikDocument& document) {

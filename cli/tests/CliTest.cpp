@@ -468,7 +468,9 @@ TEST_F(CheckProgram, JsonRulesOfTheFormForEveryOrganisationAndQuarter) {
         for (const auto& f : json[0]["findings"])
             if (f["message"].get<std::string>().find("Имя файла") == std::string::npos)
                 findings.push_back(f);
-        if (c.exact) EXPECT_EQ(findings.size(), c.findings.size()) << json[0]["findings"].dump(1);
+        if (c.exact) {
+            EXPECT_EQ(findings.size(), c.findings.size()) << json[0]["findings"].dump(1);
+        }
         for (const Want& want : c.findings) {
             const auto found = std::find_if(findings.begin(), findings.end(), [&](const auto& f) {
                 return f["cellId"] == want.cell && f["message"].template get<std::string>().find(

@@ -158,6 +158,9 @@ TARVIK_DOCUMENT_API std::string ShownKpp(const RQForm4TitleList& title);
 // an empty text clears both, any other text is kept in KPP_TEXT as typed
 // (KPP 0).
 TARVIK_DOCUMENT_API void SetTypedKpp(RQForm4TitleList& title, const std::string& text);
+// Why the КПП cannot go into the exchange file as the user sees it (KPP_TEXT
+// set), as the check's finding says it; empty when it can.
+TARVIK_DOCUMENT_API std::string KppFault(const RQForm4TitleList& title);
 
 // Printed table 1: the base for contributions.
 struct TARVIK_DOCUMENT_API RQForm4Table6 {

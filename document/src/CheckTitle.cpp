@@ -82,6 +82,10 @@ void CheckIdentifiers(const RQForm4TitleList& title, const Warn& warn) {
 
 }  // namespace
 
+std::string KppFault(const RQForm4TitleList& title) {
+    return title.KPP_TEXT.empty() ? std::string() : KppTextMessage(title.KPP_TEXT);
+}
+
 void RQTarvikDocument::CheckTitleList(bool& ok) {
     RQForm4TitleList& title = Form4.TitleList;
     RQForm4ErrorCells& out = ErrorCells;

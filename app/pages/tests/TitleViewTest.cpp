@@ -207,7 +207,24 @@ TEST_F(TitleViewTest, ShowsTheInnAndKppAsTheFormWritesThem) {
     EXPECT_EQ(saved.GetForm4Struct()->TitleList.INN, "000105012349");
     EXPECT_EQ(saved.GetForm4Struct()->TitleList.KPP, 10501001);
 
+    // Typed, it is told at once in the cell: in error, with the finding's
+    // words for a screen reader; nine digits typed over it clear the mark.
+    auto mark = [&] {
+        std::string text;
+        view->RunScript(
+            "var e = document.getElementById('KPP'); (e.getAttribute('aria-invalid') || '') + "
+            "'|' + (e.getAttribute('aria-description') || '')",
+            &text);
+        return text;
+    };
+    ASSERT_TRUE(TypeInto("KPP", "77010100"));
+    EXPECT_EQ(mark().rfind("true|Поле «КПП» должно содержать 9 знаков: указано «77010100»", 0), 0u)
+        << mark();
+    ASSERT_TRUE(TypeInto("KPP", "770101001"));
+    EXPECT_EQ(mark(), "|");
     ASSERT_TRUE(TypeInto("KPP", "7701AB001"));
+    EXPECT_NE(mark().find("true|КПП «7701AB001» содержит не только цифры"), std::string::npos)
+        << mark();
     ASSERT_TRUE(view->SaveToDocument(saved));
     const RQForm4TitleList& t = saved.GetForm4Struct()->TitleList;
     EXPECT_EQ(t.KPP, 0);
