@@ -41,10 +41,10 @@ struct TARVIK_DOCUMENT_API RQReportChange {
     std::string TableName;  // as a finding names it: "Титульный лист", "Таблица 1.1"
     std::string Row;        // printed row code or row number; empty on the title page
     int Column = 0;         // printed column; 0 when there is none to name
-    std::string Caption;    // what the cell or row is: "1 месяц", "платежное поручение 2"
-    std::string CellId;     // id of the page cell that shows it ("T7R5C1", "FOT_P_2")
-    std::string OldValue;   // as shown; empty for an added row
-    std::string NewValue;   // as shown; empty for a removed row
+    std::string Caption;  // what the cell or row is: "1 месяц", "платежное поручение 2"
+    std::string CellId;    // id of the page cell that shows it ("T7R5C1", "FOT_P_2")
+    std::string OldValue;  // as shown; empty for an added row
+    std::string NewValue;  // as shown; empty for a removed row
 };
 
 // Every change of corrected against original (see the contract above);
@@ -64,6 +64,6 @@ TARVIK_DOCUMENT_API std::string ChangeText(const RQReportChange& change);
 // number and ИНН) and period; otherwise a sentence that says what differs:
 // "Отчеты разных организаций: рег. номер 7701234567, ИНН 7701234560 и рег.
 // номер 7709876543, ИНН 7709876545." and/or "Отчеты за разные периоды: 03
-// 2017 г. и 06 2017 г."
+// за 2017 год и 06 за 2017 год."
 TARVIK_DOCUMENT_API std::string ReportsMismatchText(const RQForm4& original,
                                                     const RQForm4& corrected);

@@ -1,6 +1,4 @@
 // The cell-by-cell comparison of two reports (TarvikReportChanges.h).
-#include "TarvikReportChanges.h"
-
 #include <cstdio>
 #include <ctime>
 #include <span>
@@ -9,6 +7,7 @@
 
 #include "CheckSupport.h"
 #include "NumberText.h"
+#include "TarvikReportChanges.h"
 
 namespace {
 
@@ -61,8 +60,8 @@ public:
     // Compares the cells of one block; n > 0 makes them the cells of row n
     // ("<id>_<n>", row "n").
     template <class T>
-    void Block(Finding::FORM4_TABLE_ID table, const T& a, const T& b, std::span<const Cell<T>> cells,
-               int n = 0) {
+    void Block(Finding::FORM4_TABLE_ID table, const T& a, const T& b,
+               std::span<const Cell<T>> cells, int n = 0) {
         for (const Cell<T>& cell : cells) {
             std::string was, is;
             if (!Differ(cell, a, b, was, is)) continue;
@@ -165,8 +164,7 @@ const Cell<T> kTitle[] = {
     {&T::PageCount, "PageCount", "", 0, "Расчет представлен на (страниц)", Shown::Int},
     {&T::DopPageCount, "DopPageCount", "", 0,
      "С приложением подтверждающих документов или их копий на (листах)", Shown::Int},
-    {&T::Upoln, "EmployeeType", "", 0, "Достоверность и полноту сведений подтверждает",
-     Shown::Int},
+    {&T::Upoln, "EmployeeType", "", 0, "Достоверность и полноту сведений подтверждает", Shown::Int},
     {&T::CEO, "CEO", "", 0, "Руководитель (Ф.И.О.)", Shown::Text},
     {&T::UpolnDoc, "DocumentName", "", 0,
      "Наименование документа, подтверждающего полномочия представителя", Shown::Text},
@@ -246,13 +244,11 @@ const Cell<T2> kTable2[] = {
     {&T2::T7_SUMR8C3, "SUMR8C3", "8", 3, "всего", Shown::Amount},
     {&T2::T7R18C1, "T7R18C1", "9", 3, "задолженность за Фондом на конец отчетного периода",
      Shown::Amount},
-    {&T2::T7_SUMR10C3, "SUMR10C3", "10", 3, "в т.ч. за счет превышения расходов",
-     Shown::Amount},
+    {&T2::T7_SUMR10C3, "SUMR10C3", "10", 3, "в т.ч. за счет превышения расходов", Shown::Amount},
     {&T2::T7R39C1, "T7R39C1", "11", 3, "за счет переплаты страховых взносов", Shown::Amount},
     {&T2::T7R19C1, "T7R19C1", "12", 3, "задолженность за Фондом на начало расчетного периода",
      Shown::Amount},
-    {&T2::T7_SUMR13C3, "SUMR13C3", "13", 3, "в т.ч. за счет превышения расходов",
-     Shown::Amount},
+    {&T2::T7_SUMR13C3, "SUMR13C3", "13", 3, "в т.ч. за счет превышения расходов", Shown::Amount},
     {&T2::T7R40C1, "T7R40C1", "14", 3, "за счет переплаты страховых взносов", Shown::Amount},
     {&T2::T7R42C1, "T7R42C1", "14.1", 3, "задолженность за Фондом у реорганизованного страхователя",
      Shown::Amount},
@@ -268,8 +264,7 @@ const Cell<T2> kTable2[] = {
     {&T2::T7R30C1, "SUM_T7R30C1", "16", 3, "уплачено: 2 месяц, итого", Shown::Amount},
     {&T2::T7R31C1, "SUM_T7R31C1", "16", 3, "уплачено: 3 месяц, итого", Shown::Amount},
     {&T2::T7_SUMR12C3, "SUMR12C3", "16", 3, "уплачено: всего", Shown::Amount},
-    {&T2::T7R38C1, "T7R38C1", "17", 3, "списана сумма задолженности страхователя",
-     Shown::Amount},
+    {&T2::T7R38C1, "T7R38C1", "17", 3, "списана сумма задолженности страхователя", Shown::Amount},
     {&T2::T7_SUMR18C3, "SUMR18C3", "18", 3, "всего", Shown::Amount},
     {&T2::T7R34C1, "T7R34C1", "19", 3, "задолженность за страхователем на конец отчетного периода",
      Shown::Amount},
@@ -329,8 +324,7 @@ const Cell<S> kSke[] = {
     {&S::C1, "C1", "", 7, "выплаты за 1 месяц", Shown::Amount},
     {&S::C2, "C2", "", 8, "выплаты за 2 месяц", Shown::Amount},
     {&S::C3, "C3", "", 9, "выплаты за 3 месяц", Shown::Amount},
-    {&S::FOTINV, "FOTINV", "", 10, "инвалидам всего с начала расчетного периода",
-     Shown::Amount},
+    {&S::FOTINV, "FOTINV", "", 10, "инвалидам всего с начала расчетного периода", Shown::Amount},
     {&S::I1, "I1", "", 11, "инвалидам за 1 месяц", Shown::Amount},
     {&S::I2, "I2", "", 12, "инвалидам за 2 месяц", Shown::Amount},
     {&S::I3, "I3", "", 13, "инвалидам за 3 месяц", Shown::Amount},
@@ -401,7 +395,7 @@ std::string Organisation(const RQForm4TitleList& t) {
     return "рег. номер " + t.REG_NUM + ", ИНН " + t.INN;
 }
 std::string Period(const RQForm4TitleList& t) {
-    return tarvik::numbers::IntText(t.QUART_NUM, 2) + " " + std::to_string(t.YEAR_NUM) + " г.";
+    return tarvik::numbers::IntText(t.QUART_NUM, 2) + " за " + std::to_string(t.YEAR_NUM) + " год";
 }
 
 }  // namespace
