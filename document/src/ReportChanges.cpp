@@ -1,4 +1,5 @@
 // The cell-by-cell comparison of two reports (TarvikReportChanges.h).
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <span>
@@ -415,8 +416,15 @@ std::vector<RQReportChange> CompareReports(const RQForm4& original, const RQForm
     c.Block(Finding::ID_TABLE6, a.Table6, b.Table6, std::span<const Cell<T1>>(kTable1));
     Rows(c, Finding::ID_TABLE6_1, a.Table6_1Rows.get(), a.Table6_1Count, b.Table6_1Rows.get(),
          b.Table6_1Count, std::span<const Cell<T11>>(kTable11), "REG_NUM_P");
-    c.Block(Finding::ID_TABLE7, a.Table7, b.Table7, std::span<const Cell<T2>>(kTable2));
+    // The payment orders are printed within line 16, before line 17.
+    const std::span<const Cell<T2>> table2(kTable2);
+    const auto line17 = std::find_if(table2.begin(), table2.end(), [](const Cell<T2>& cell) {
+        return std::string_view(cell.row) == "17";
+    });
+    const auto split = static_cast<std::size_t>(line17 - table2.begin());
+    c.Block(Finding::ID_TABLE7, a.Table7, b.Table7, table2.first(split));
     PayOrders(c, a, b);
+    c.Block(Finding::ID_TABLE7, a.Table7, b.Table7, table2.subspan(split));
     c.Block(Finding::ID_TABLE8, a.Table8, b.Table8, std::span<const Cell<T3>>(kTable3));
     c.Block(Finding::ID_TABLE9, a.Table9, b.Table9, std::span<const Cell<T4>>(kTable4));
     c.Block(Finding::ID_TABLE10, a.Table10, b.Table10, std::span<const Cell<T5>>(kTable5));
