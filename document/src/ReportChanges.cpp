@@ -392,6 +392,14 @@ void PayOrders(Comparison& c, const RQForm4Chapter2& a, const RQForm4Chapter2& b
             .NewValue = Keys(b.PayOrders[i]);
 }
 
+// The position of the cell id in cells.
+template <class R>
+std::size_t At(std::span<const Cell<R>> cells, std::string_view id) {
+    const auto at = std::find_if(cells.begin(), cells.end(),
+                                 [&](const Cell<R>& cell) { return id == cell.id; });
+    return static_cast<std::size_t>(at - cells.begin());
+}
+
 std::string Organisation(const RQForm4TitleList& t) {
     return "рег. номер " + t.REG_NUM + ", ИНН " + t.INN;
 }
@@ -405,12 +413,16 @@ std::vector<RQReportChange> CompareReports(const RQForm4& original, const RQForm
     std::vector<RQReportChange> changes;
     Comparison c(changes);
     const RQForm4TitleList &ta = original.TitleList, &tb = corrected.TitleList;
-    c.Block(Finding::ID_TITLE, ta, tb, std::span<const Cell<T>>(kTitle));
+    // The КПП, shown as it was typed, follows the ИНН.
+    const std::span<const Cell<T>> title(kTitle);
+    const std::size_t afterInn = At(title, "OGRN");
+    c.Block(Finding::ID_TITLE, ta, tb, title.first(afterInn));
     if (const std::string was = ShownKpp(ta), is = ShownKpp(tb); was != is) {
         RQReportChange& change = c.Add(CHANGE_VALUE, Finding::ID_TITLE, "", 0, "КПП", "KPP");
         change.OldValue = was;
         change.NewValue = is;
     }
+    c.Block(Finding::ID_TITLE, ta, tb, title.subspan(afterInn));
     const RQForm4Chapter2 &a = original.Chapter2, &b = corrected.Chapter2;
     c.Block(Finding::ID_TABLE6, a, b, std::span<const Cell<C2>>(kFlags));
     c.Block(Finding::ID_TABLE6, a.Table6, b.Table6, std::span<const Cell<T1>>(kTable1));
@@ -418,10 +430,7 @@ std::vector<RQReportChange> CompareReports(const RQForm4& original, const RQForm
          b.Table6_1Count, std::span<const Cell<T11>>(kTable11), "REG_NUM_P");
     // The payment orders are printed within line 16, before line 17.
     const std::span<const Cell<T2>> table2(kTable2);
-    const auto line17 = std::find_if(table2.begin(), table2.end(), [](const Cell<T2>& cell) {
-        return std::string_view(cell.row) == "17";
-    });
-    const auto split = static_cast<std::size_t>(line17 - table2.begin());
+    const std::size_t split = At(table2, "T7R38C1");
     c.Block(Finding::ID_TABLE7, a.Table7, b.Table7, table2.first(split));
     PayOrders(c, a, b);
     c.Block(Finding::ID_TABLE7, a.Table7, b.Table7, table2.subspan(split));

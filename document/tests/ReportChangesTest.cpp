@@ -112,12 +112,14 @@ TEST_F(ReportChanges, ValuesAsTheFormShowsThem) {
     corrected_.TitleList.QUART_NUM = 6;
     corrected_.TitleList.CRE_DATE = tarvik::testsupport::Date(2018, 1, 5);
     corrected_.TitleList.NAME.clear();
+    SetTypedKpp(corrected_.TitleList, "770101002");
     c.Table6.RATE_MIS = 0.4;
     c.Table7.T7R42C1 = -1234567.891;
     c.PayOrders[1].NUM = "32";
     const std::vector<std::string> expected = {
         "Титульный лист (Отчетный период (код)): было 03, стало 06",
         "Титульный лист (Наименование страхователя): было ООО \"Ромашка\", стало (пусто)",
+        "Титульный лист (КПП): было 770101001, стало 770101002",
         "Титульный лист (Дата): было 10.04.2017, стало 05.01.2018",
         "Таблица 1, строка 5 (страховой тариф (%)), графа 3: было 0,2, стало 0,4",
         "Таблица 2, строка 14.1 (задолженность за Фондом у реорганизованного страхователя), "
