@@ -10,6 +10,7 @@
 
 #include "CheckOutput.h"
 #include "ReportCheck.h"
+#include "ReportDiff.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr int kUsageError = 64;
 // bytes, which misaligns Cyrillic.
 constexpr const char* kHelp =
     "Использование: tarvik-check [-o ФАЙЛ | -d ПАПКА] [--json] ОТЧЕТ...\n"
+    "               tarvik-check --diff [--json] ИСХОДНЫЙ УТОЧНЕННЫЙ\n"
     "\n"
     "Проверяет файлы расчета по форме 4-ФСС (ФЛК отчета) и печатает по строке на отчет:\n"
     "файл, статус («Успешно», «Предупреждения», «Плохо»), число ошибок и предупреждений.\n"
@@ -29,6 +31,9 @@ constexpr const char* kHelp =
     "  -o, --output ФАЙЛ  записать HTML-протокол проверки в ФАЙЛ (только для одного отчета)\n"
     "  -d, --dir ПАПКА    записать HTML-протоколы в ПАПКУ, по файлу <имя отчета>.html\n"
     "  --json             вывести результат в JSON (UTF-8): массив, по объекту на отчет\n"
+    "  --diff             сравнить два отчета: каждая измененная ячейка (таблица, строка,\n"
+    "                     графа, было, стало), добавленные и удаленные строки таблиц 1.1,\n"
+    "                     СКЕ и платежные поручения; с --json — объект JSON\n"
     "  -h, --help         показать эту справку\n"
     "\n"
     "Код завершения:\n"
@@ -37,6 +42,7 @@ constexpr const char* kHelp =
     "  2   хотя бы в одном отчете есть ошибки или его таблицы не проверены,\n"
     "      потому что не все обязательные поля заполнены\n"
     "  3   хотя бы один файл не удалось прочитать или записать его протокол\n"
+    "  С --diff: 0 — отчеты совпадают, 1 — есть изменения, 3 — файл не прочитан\n"
     "  64  неверные аргументы\n";
 
 // The parser's complaint in Russian.
@@ -56,15 +62,21 @@ int main(int argc, char** argv) {
 
     CLI::App app("", "tarvik-check");
     std::string outputFile, outputDir;
-    bool json = false;
+    bool json = false, diff = false;
     std::vector<std::string> reports;
     auto* output = app.add_option("-o,--output", outputFile);
     app.add_option("-d,--dir", outputDir)->excludes(output);
     app.add_flag("--json", json);
+    app.add_flag("--diff", diff);
     app.add_option("REPORT", reports)->required();
 
     try {
         app.parse(argc, argv);
+        if (diff && reports.size() != 2)
+            throw CLI::ValidationError("--diff сравнивает ровно два отчета: исходный и уточненный");
+        if (diff && (!outputFile.empty() || !outputDir.empty()))
+            throw CLI::ValidationError(
+                "--diff не записывает протоколов: -o и -d с ним не используются");
         if (!outputFile.empty() && reports.size() != 1)
             throw CLI::ValidationError("-o записывает протокол только одного отчета");
         if (!outputDir.empty() && !std::filesystem::is_directory(outputDir))
@@ -82,6 +94,12 @@ int main(int argc, char** argv) {
     }
 
     using namespace tarvik::cli;
+    if (diff) {
+        const DiffRun run = DiffReports(reports[0], reports[1], json);
+        std::cerr << run.err;
+        std::cout << run.out;
+        return run.status;
+    }
     std::vector<ReportCheck> checks;
     int writeFailures = 0;
     // Protocols written in this run, by target and by report.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -483,4 +484,161 @@ TEST_F(CheckProgram, JsonRulesOfTheFormForEveryOrganisationAndQuarter) {
             EXPECT_EQ((*found)["kind"], want.kind) << want.cell;
         }
     }
+}
+
+namespace {
+
+// A correction of the example: the correction number, a rate of table 1.1,
+// a count of table 5, the second SKE row dropped and a payment order added.
+struct Edit {
+    const char* from;
+    const char* to;
+};
+const Edit kCorrection[] = {
+    {" Upoln=\"1\"", " Upoln=\"1\" NumCorr=\"1\""},
+    {"RATE_MIS_P=\"0.20\"", "RATE_MIS_P=\"0.40\""},
+    {"ATT_C1=\"10\"", "ATT_C1=\"12\""},
+    {"<PAYM_ORDER NUM=\"31\" DT=\"2017-03-10\" SUM=\"272.00\"/>",
+     "<PAYM_ORDER NUM=\"31\" DT=\"2017-03-10\" SUM=\"272.00\"/>"
+     "<PAYM_ORDER NUM=\"45\" DT=\"2017-03-20\" SUM=\"0.00\"/>"},
+};
+
+class DiffProgram : public CheckProgram {
+protected:
+    // The example with the edits made and, when dropSecondSke, its second
+    // SKE row left out.
+    std::string Corrected(const std::string& name, std::vector<Edit> edits,
+                          bool dropSecondSke = false) {
+        std::string text = example_;
+        for (const Edit& edit : edits) {
+            const auto at = text.find(edit.from);
+            EXPECT_NE(at, std::string::npos) << edit.from;
+            if (at != std::string::npos) text.replace(at, std::strlen(edit.from), edit.to);
+        }
+        if (dropSecondSke) {
+            const auto first = text.find("<F4DECODE");
+            const auto second = text.find("<F4DECODE", first + 1);
+            const auto end = text.find("/>", second);
+            EXPECT_NE(second, std::string::npos);
+            if (second != std::string::npos) text.erase(second, end + 3 - second);
+        }
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::vector<Edit> Correction() const {
+        return {std::begin(kCorrection), std::end(kCorrection)};
+    }
+};
+
+}  // namespace
+
+TEST_F(DiffProgram, ListsEveryChangedCellAsText) {
+    const std::string original = Report(kCleanName);
+    const std::string corrected = Corrected("corrected.xml", Correction(), true);
+    const Outcome run = Check("--diff " + original + " " + corrected);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "Титульный лист (Номер корректировки): было 0, стало 1\n"
+              "Таблица 1.1, строка 1 (страховой тариф (%)), графа 14: было 0,2, стало 0,4\n"
+              "Таблица 2, строка 16 (платежное поручение 3): строка добавлена: № 45 от "
+              "20.03.2017, 0,00\n"
+              "Таблица 5, строка 1 (общее количество рабочих мест), графа 3: было 10, стало 12\n"
+              "Таблица СКЕ, строка 2: строка удалена: ОКВЭД 01.12, класс риска 2\n"
+              "Изменений: 5\n");
+}
+
+TEST_F(DiffProgram, ExitStatusSaysEqualDifferentOrUnreadable) {
+    const std::string original = Report(kCleanName);
+    const std::string copy = Report("copy.xml");
+    const std::string corrected = Corrected("corrected.xml", Correction());
+    const std::string broken = Report("broken.xml", "</F4REPORT>", "");
+    const std::string missing = (dir_ / "missing.xml").string();
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {original + " " + copy, 0, "Изменений нет\n"},
+        {"--json " + original + " " + copy, 0, ""},
+        {original + " " + corrected, 1, ""},
+        {corrected + " " + original, 1, ""},
+        {original + " " + missing, 3, ""},
+        {broken + " " + original, 3, ""},
+        {original, 64, ""},
+        {original + " " + copy + " " + corrected, 64, ""},
+        {"-o " + (dir_ / "p.html").string() + " " + original + " " + copy, 64, ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Check("--diff " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        if (!c.out.empty()) {
+            EXPECT_EQ(run.out, c.out) << c.arguments;
+        }
+    }
+    // The reason of an unreadable file goes to the error stream, nothing
+    // is listed.
+    const Outcome run = Check("--diff " + original + " " + missing);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, missing + ": Файл «" + missing +
+                           "»: не удалось открыть файл: нет такого файла или папки.\n");
+}
+
+TEST_F(DiffProgram, JsonNamesEveryCellAndTheUnreadableFile) {
+    const std::string original = Report(kCleanName);
+    const std::string corrected = Corrected("corrected.xml", Correction(), true);
+    Outcome run = Check("--diff --json " + original + " " + corrected);
+    EXPECT_EQ(run.status, 1);
+    auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["original"]["file"], original);
+    EXPECT_EQ(json["corrected"]["loaded"], true);
+    EXPECT_EQ(json["sameOrganisation"], true);
+    EXPECT_EQ(json["samePeriod"], true);
+    EXPECT_EQ(json["mismatch"], "");
+    EXPECT_EQ(json["count"], 5);
+    ASSERT_EQ(json["changes"].size(), 5u);
+    const auto& rate = json["changes"][1];
+    EXPECT_EQ(rate["kind"], "changed");
+    EXPECT_EQ(rate["table"], "Таблица 1.1");
+    EXPECT_EQ(rate["row"], "1");
+    EXPECT_EQ(rate["column"], 14);
+    EXPECT_EQ(rate["cellId"], "RATE_MIS_P_1");
+    EXPECT_EQ(rate["old"], "0,2");
+    EXPECT_EQ(rate["new"], "0,4");
+    EXPECT_EQ(json["changes"][2]["kind"], "added");
+    EXPECT_EQ(json["changes"][2]["new"], "№ 45 от 20.03.2017, 0,00");
+    EXPECT_EQ(json["changes"][4]["kind"], "removed");
+    EXPECT_EQ(json["changes"][4]["old"], "ОКВЭД 01.12, класс риска 2");
+
+    const std::string missing = (dir_ / "missing.xml").string();
+    run = Check("--diff --json " + missing + " " + original);
+    EXPECT_EQ(run.status, 3);
+    json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["original"]["loaded"], false);
+    EXPECT_EQ(json["original"]["code"], 100000 + ENOENT);
+    EXPECT_FALSE(json["original"]["reason"].get<std::string>().empty());
+    EXPECT_EQ(json["corrected"]["loaded"], true);
+    EXPECT_FALSE(json.contains("changes"));
+}
+
+TEST_F(DiffProgram, ReportsOfAnotherOrganisationAreNamedAndStillCompared) {
+    const std::string original = Report(kCleanName);
+    const std::string other = Corrected("other.xml", {{"INN=\"7701234560\"", "INN=\"7709876545\""},
+                                                      {"ATT_C1=\"10\"", "ATT_C1=\"12\""}});
+    Outcome run = Check("--diff " + original + " " + other);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "Отчеты разных организаций: рег. номер 7701234567, ИНН 7701234560 и рег. номер "
+              "7701234567, ИНН 7709876545.\n"
+              "Титульный лист (ИНН): было 7701234560, стало 7709876545\n"
+              "Таблица 5, строка 1 (общее количество рабочих мест), графа 3: было 10, стало 12\n"
+              "Изменений: 2\n");
+    const std::string later = Corrected("later.xml", {{"QUART_NUM=\"03\"", "QUART_NUM=\"06\""}});
+    run = Check("--diff --json " + original + " " + later);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["sameOrganisation"], true);
+    EXPECT_EQ(json["samePeriod"], false);
+    EXPECT_EQ(json["mismatch"], "Отчеты за разные периоды: 03 за 2017 год и 06 за 2017 год.");
+    EXPECT_GE(json["count"].get<int>(), 1);
 }

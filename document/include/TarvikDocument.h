@@ -701,3 +701,6 @@ TARVIK_DOCUMENT_API RQPrintService* GetPrintService();
 // Form4Document_Free for buffers from malloc. Both accept null.
 TARVIK_DOCUMENT_API void Form4Document_Delete(char*& buffer);
 TARVIK_DOCUMENT_API void Form4Document_Free(char*& buffer);
+
+// The comparison of two reports, cell by cell.
+#include "TarvikReportChanges.h"
