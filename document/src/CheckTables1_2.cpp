@@ -90,8 +90,13 @@ std::string ContributionFormula(double rate, bool allDisabled, double amount, do
     const std::string share = " × " + RateText(kDisabledShare * 100) + " %";
     if (allDisabled) return AmountText(amount) + r + share;
     if (IsZero(disabled)) return AmountText(amount) + r;
-    return "(" + AmountText(amount) + " − " + AmountText(disabled) + ")" + r + " + " +
-           AmountText(disabled) + r + share;
+    // Appended piece by piece: GCC 12 misreads the chain of temporaries.
+    std::string text = "(";
+    for (const std::string& part :
+         {AmountText(amount), std::string(" − "), AmountText(disabled), std::string(")"), r,
+          std::string(" + "), AmountText(disabled), r, share})
+        text += part;
+    return text;
 }
 
 // The formulas of the SKE rows added up; a breakdown of more rows than a
