@@ -369,11 +369,42 @@
     function nameSoon() {
         if (!naming) naming = setTimeout(function () { naming = 0; nameCells(); }, 0);
     }
+
+    // --- Tab and Shift+Tab stop only where something can be typed: a cell
+    // that is calculated or filled from elsewhere (read-only) is left out
+    // of the order, yet a click still puts the caret there and a screen
+    // reader still reads it. A total taken over by hand is a stop again.
+    function keepTabStop(cell) {
+        if (!isInput(cell)) return;
+        if (cell.readOnly) {
+            if (cell.getAttribute('tabindex') !== '-1') cell.setAttribute('tabindex', '-1');
+        } else if (cell.getAttribute('tabindex') === '-1') {
+            cell.removeAttribute('tabindex');
+        }
+    }
+
+    function keepTabStopsIn(node) {
+        if (node.nodeType !== Node.ELEMENT_NODE) return;
+        keepTabStop(node);
+        var cells = node.querySelectorAll('input, textarea');
+        for (var i = 0; i < cells.length; i++) keepTabStop(cells[i]);
+    }
+
     function onMutations(records) {
-        for (var i = 0; i < records.length; i++)
-            if (records[i].type === 'childList' && records[i].addedNodes.length) return nameSoon();
-        for (var k = 0; k < records.length; k++)
-            if (records[k].attributeName === 'readonly') return nameSoon();
+        var added = false;
+        for (var i = 0; i < records.length; i++) {
+            var record = records[i];
+            if (record.type === 'childList') {
+                for (var k = 0; k < record.addedNodes.length; k++) {
+                    keepTabStopsIn(record.addedNodes[k]);
+                    added = true;
+                }
+            } else if (record.attributeName === 'readonly') {
+                keepTabStop(record.target);
+                added = true;
+            }
+        }
+        if (added) nameSoon();
     }
     var observer =
         typeof MutationObserver === 'function' ? new MutationObserver(onMutations) : null;
@@ -496,6 +527,7 @@
     if (observer)
         observer.observe(document, {childList: true, subtree: true, attributes: true,
                                     attributeFilter: ['readonly']});
+    if (document.documentElement) keepTabStopsIn(document.documentElement);
     window.__tarvikPageScript = {
         nameCells: nameCells,
         remove: function () {
