@@ -24,6 +24,7 @@
 #include <string>
 
 #include "RQCellBatch.h"
+#include "RQCellMenu.h"
 #include "RQCellText.h"
 #include "TarvikDocument.h"
 
@@ -123,6 +124,12 @@ public:
 
     wxWebView* GetWebView() const { return webView_; }
 
+    // --- The menu of a cell: the editing items in Russian, then the
+    // commands the hook gives for the cell (RQCellMenu).
+    void SetCellMenuHook(RQCellMenu::Hook hook);
+    // The menu, to see what it showed; null without a web view.
+    const RQCellMenu* CellMenu() const { return cellMenu_.get(); }
+
     // True while a binding operation waits for the page or a notice of the
     // page waits to be handled: the event loop runs meanwhile, and a command
     // that reads or writes the pages must not start then.
@@ -197,6 +204,7 @@ private:
     void EndHungProcess();
 
     wxWebView* webView_ = nullptr;
+    std::unique_ptr<RQCellMenu> cellMenu_;
     wxTimer loadTimer_;
     std::string loadingUrl_;
     bool hasDocument_ = false;

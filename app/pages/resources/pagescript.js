@@ -490,7 +490,17 @@
             if (!activeInput()) event.preventDefault();
         },
         contextmenu: function (event) {
-            if (document.activeElement && !activeInput()) event.preventDefault();
+            // The cell's own menu (the view makes it); none outside cells.
+            var cell = event.target;
+            if (!isTextArea(cell) && !(isInput(cell) && cell.type === 'text')) {
+                event.preventDefault();
+                return;
+            }
+            var value = typeof cell.value === 'string' ? cell.value : '';
+            var start = typeof cell.selectionStart === 'number' ? cell.selectionStart : 0;
+            var end = typeof cell.selectionEnd === 'number' ? cell.selectionEnd : start;
+            post({event: 'menu', id: cell.id, readOnly: !!cell.readOnly, selected: end > start,
+                  empty: value === ''});
         },
         dblclick: function (event) {
             var e = document.activeElement;
