@@ -7,7 +7,8 @@
 //    the context menu and F5 out of the form and reports back here, where a
 //    refused key beeps, a double-click on a "SUM..." total cell switches it
 //    between calculated and entered by hand, and the page view hears of the
-//    cell the user left.
+//    cell the user left,
+//  - the menu of a cell (RQCellMenu), in place of the web view's own.
 //
 // Page views derive from it and override the hooks. Hooks run from the
 // event loop, never inside a binding operation, one at a time.
