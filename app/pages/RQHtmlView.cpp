@@ -92,9 +92,11 @@ RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), l
     webView_->Bind(wxEVT_WEBVIEW_ERROR, &RQHtmlView::OnError, this);
     webView_->Bind(wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &RQHtmlView::OnScriptMessage, this);
     Bind(wxEVT_TIMER, &RQHtmlView::OnLoadTimeout, this, loadTimer_.GetId());
-    if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend()))
+    if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend())) {
         g_signal_connect(native, "web-process-terminated",
                          G_CALLBACK(&RQHtmlView::OnProcessTerminated), this);
+        cellMenu_ = std::make_unique<RQCellMenu>(WEBKIT_WEB_VIEW(native), this);
+    }
 }
 
 RQHtmlView::~RQHtmlView() {
@@ -109,6 +111,7 @@ RQHtmlView::~RQHtmlView() {
         return false;
     };
     RunLoopUntil([&] { return !pending(); }, ScriptTimeoutMs);
+    cellMenu_.reset();
     if (!webView_) return;
     if (auto* native = static_cast<GObject*>(webView_->GetNativeBackend()))
         g_signal_handlers_disconnect_by_data(native, this);
@@ -447,6 +450,18 @@ void RQHtmlView::OnScriptMessage(wxWebViewEvent& event) {
         Post({Notice::DoubleClick, id, {}, isInput});
     else if (kind == "fragment")
         Post({Notice::Fragment, field("url")});
+    else if (kind == "menu" && cellMenu_) {
+        // At once: the menu is asked for right after this message.
+        auto flag = [&message](const char* key) {
+            auto it = message.find(key);
+            return it != message.end() && it->is_boolean() && it->get<bool>();
+        };
+        cellMenu_->NoteCell({id, flag("readOnly"), flag("selected"), flag("empty")});
+    }
+}
+
+void RQHtmlView::SetCellMenuHook(RQCellMenu::Hook hook) {
+    if (cellMenu_) cellMenu_->SetHook(std::move(hook));
 }
 
 void RQHtmlView::Post(Notice notice) {

@@ -7,7 +7,8 @@
 //    the context menu and F5 out of the form and reports back here, where a
 //    refused key beeps, a double-click on a "SUM..." total cell switches it
 //    between calculated and entered by hand, and the page view hears of the
-//    cell the user left.
+//    cell the user left,
+//  - the menu of a cell (RQCellMenu), in place of the web view's own.
 //
 // Page views derive from it and override the hooks. Hooks run from the
 // event loop, never inside a binding operation, one at a time.
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "RQCellBatch.h"
+#include "RQCellMenu.h"
 #include "RQCellText.h"
 #include "TarvikDocument.h"
 
@@ -123,6 +125,12 @@ public:
 
     wxWebView* GetWebView() const { return webView_; }
 
+    // --- The menu of a cell: the editing items in Russian, then the
+    // commands the hook gives for the cell (RQCellMenu).
+    void SetCellMenuHook(RQCellMenu::Hook hook);
+    // The menu, to see what it showed; null without a web view.
+    const RQCellMenu* CellMenu() const { return cellMenu_.get(); }
+
     // True while a binding operation waits for the page or a notice of the
     // page waits to be handled: the event loop runs meanwhile, and a command
     // that reads or writes the pages must not start then.
@@ -197,6 +205,7 @@ private:
     void EndHungProcess();
 
     wxWebView* webView_ = nullptr;
+    std::unique_ptr<RQCellMenu> cellMenu_;
     wxTimer loadTimer_;
     std::string loadingUrl_;
     bool hasDocument_ = false;

@@ -79,11 +79,8 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
     notebook_ = new wxNotebook(splitter_, wxID_ANY);
-    findingsPane_ = new RQFindingsPane(splitter_, RQCommandId::FindingsList, [this](int row) {
-        if (DeferredByPass([this, row] { ApplyExpected(row); })) return;
-        if (IsBusy()) return wxBell();
-        ApplyExpected(row);
-    });
+    findingsPane_ = new RQFindingsPane(splitter_, RQCommandId::FindingsList,
+                                       [this](int row) { RequestApplyExpected(row); });
     findings_ = findingsPane_->List();
     // The area under the tabs keeps its height when the window grows.
     splitter_->SetSashGravity(1.0);
@@ -139,6 +136,17 @@ RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
     notebook_->InsertPage(position, page, RQPageFactory::TabLabel(slot));
     page->Show();
     pages_[slot] = page;
+    // A cell that a finding's expected value can put right offers it in
+    // its menu too.
+    page->SetCellMenuHook([this, slot](const std::string& cell) {
+        std::vector<RQCellMenu::Command> commands;
+        if (FixableFindingOfCell(slot, cell) >= 0)
+            commands.push_back({"Подставить расчетное значение", [this, slot, cell] {
+                                    const int row = FixableFindingOfCell(slot, cell);
+                                    if (row >= 0) RequestApplyExpected(row);
+                                }});
+        return commands;
+    });
     return page;
 }
 
@@ -419,6 +427,23 @@ bool CTarvikView::ApplyExpected(int row) {
     SetStatus(U8("В ячейку подставлено расчетное значение ") +
               U8(tarvik::numbers::RussianAmountText(expected, 2)) + ".");
     return true;
+}
+
+int CTarvikView::FixableFindingOfCell(RQPageSlot slot, const std::string& cell) const {
+    const RQForm4ErrorCells* findings = document_.GetErrorCells();
+    for (int row = 0; row < findings->Size(); ++row) {
+        const RQErrorCellDescription* finding = findings->Get(row);
+        if (RQFindingsPane::CanApplyExpected(finding) && finding->CellId == cell &&
+            RQPageFactory::SlotOfTable(finding->TableId) == slot)
+            return row;
+    }
+    return -1;
+}
+
+void CTarvikView::RequestApplyExpected(int row) {
+    if (DeferredByPass([this, row] { ApplyExpected(row); })) return;
+    if (IsBusy()) return wxBell();
+    ApplyExpected(row);
 }
 
 bool CTarvikView::DeferredByPass(std::function<void()> action) {

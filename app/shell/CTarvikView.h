@@ -120,6 +120,9 @@ public:
     // a message. False when the finding has no value to put in or its page
     // could not take it.
     bool ApplyExpected(int row);
+    // The row of the finding whose expected value can be put into the cell
+    // of the slot's page, or -1.
+    int FixableFindingOfCell(RQPageSlot slot, const std::string& cell) const;
     // Runs the event loop until every page that exists is loaded and
     // filled, at most timeoutMs. True when they are.
     bool WaitForPages(int timeoutMs = PageWaitMs);
@@ -231,6 +234,9 @@ private:
     // when the program has no view for the slot.
     RQPageView* AddPage(RQPageSlot slot, bool* preloaded = nullptr);
     void OnFindingActivated(wxDataViewEvent& event);
+    // ApplyExpected as the user asks for it (the findings list, a cell's
+    // menu): after a recovery pass under way, refused while busy.
+    void RequestApplyExpected(int row);
     // Makes the loaded report the one shown: its totals, the pages, the
     // commands, no findings.
     void ShowLoadedReport(const RQTarvikDocument& loaded);

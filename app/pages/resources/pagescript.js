@@ -369,11 +369,42 @@
     function nameSoon() {
         if (!naming) naming = setTimeout(function () { naming = 0; nameCells(); }, 0);
     }
+
+    // --- Tab and Shift+Tab stop only where something can be typed: a cell
+    // that is calculated or filled from elsewhere (read-only) is left out
+    // of the order, yet a click still puts the caret there and a screen
+    // reader still reads it. A total taken over by hand is a stop again.
+    function keepTabStop(cell) {
+        if (!isInput(cell)) return;
+        if (cell.readOnly) {
+            if (cell.getAttribute('tabindex') !== '-1') cell.setAttribute('tabindex', '-1');
+        } else if (cell.getAttribute('tabindex') === '-1') {
+            cell.removeAttribute('tabindex');
+        }
+    }
+
+    function keepTabStopsIn(node) {
+        if (node.nodeType !== Node.ELEMENT_NODE) return;
+        keepTabStop(node);
+        var cells = node.querySelectorAll('input, textarea');
+        for (var i = 0; i < cells.length; i++) keepTabStop(cells[i]);
+    }
+
     function onMutations(records) {
-        for (var i = 0; i < records.length; i++)
-            if (records[i].type === 'childList' && records[i].addedNodes.length) return nameSoon();
-        for (var k = 0; k < records.length; k++)
-            if (records[k].attributeName === 'readonly') return nameSoon();
+        var added = false;
+        for (var i = 0; i < records.length; i++) {
+            var record = records[i];
+            if (record.type === 'childList') {
+                for (var k = 0; k < record.addedNodes.length; k++) {
+                    keepTabStopsIn(record.addedNodes[k]);
+                    added = true;
+                }
+            } else if (record.attributeName === 'readonly') {
+                keepTabStop(record.target);
+                added = true;
+            }
+        }
+        if (added) nameSoon();
     }
     var observer =
         typeof MutationObserver === 'function' ? new MutationObserver(onMutations) : null;
@@ -459,7 +490,17 @@
             if (!activeInput()) event.preventDefault();
         },
         contextmenu: function (event) {
-            if (document.activeElement && !activeInput()) event.preventDefault();
+            // The cell's own menu (the view makes it); none outside cells.
+            var cell = event.target;
+            if (!isTextArea(cell) && !(isInput(cell) && cell.type === 'text')) {
+                event.preventDefault();
+                return;
+            }
+            var value = typeof cell.value === 'string' ? cell.value : '';
+            var start = typeof cell.selectionStart === 'number' ? cell.selectionStart : 0;
+            var end = typeof cell.selectionEnd === 'number' ? cell.selectionEnd : start;
+            post({event: 'menu', id: cell.id, readOnly: !!cell.readOnly, selected: end > start,
+                  empty: value === ''});
         },
         dblclick: function (event) {
             var e = document.activeElement;
@@ -496,6 +537,7 @@
     if (observer)
         observer.observe(document, {childList: true, subtree: true, attributes: true,
                                     attributeFilter: ['readonly']});
+    if (document.documentElement) keepTabStopsIn(document.documentElement);
     window.__tarvikPageScript = {
         nameCells: nameCells,
         remove: function () {

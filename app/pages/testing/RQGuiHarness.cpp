@@ -1,6 +1,7 @@
 #include "RQGuiHarness.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/timer.h>
@@ -133,6 +134,33 @@ std::optional<wxPoint> ElementCentre(RQHtmlView& view, const std::string& id) {
 
 std::string FileUrl(const std::string& path) {
     return "file://" + path;
+}
+
+std::vector<MenuItem> ShownMenu() {
+    std::vector<MenuItem> items;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        GtkWidget* menu = GTK_IS_BIN(w->data) ? gtk_bin_get_child(GTK_BIN(w->data)) : nullptr;
+        if (!menu || !GTK_IS_MENU(menu) || !gtk_widget_get_mapped(menu)) continue;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* c = children; c; c = c->next) {
+            GtkWidget* item = GTK_WIDGET(c->data);
+            if (!GTK_IS_MENU_ITEM(item) || GTK_IS_SEPARATOR_MENU_ITEM(item) ||
+                !gtk_widget_get_visible(item))
+                continue;
+            const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(item));
+            GtkAllocation box;
+            gtk_widget_get_allocation(item, &box);
+            int x = 0, y = 0;
+            if (GdkWindow* window = gtk_widget_get_window(item))
+                gdk_window_get_origin(window, &x, &y);
+            items.push_back({label ? label : "", gtk_widget_is_sensitive(item) != FALSE,
+                             wxPoint(x + box.x + box.width / 2, y + box.y + box.height / 2)});
+        }
+        g_list_free(children);
+    }
+    g_list_free(windows);
+    return items;
 }
 
 }  // namespace RQGuiHarness

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class RQHtmlView;
 
@@ -22,6 +23,17 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // The screen position of the centre of the element (scrolled into view).
 std::optional<wxPoint> ElementCentre(RQHtmlView& view, const std::string& id);
+
+// An item of the pop-up menu on the screen: its label, whether it can be
+// chosen, and its centre on the screen.
+struct MenuItem {
+    std::string label;
+    bool enabled = false;
+    wxPoint centre;
+};
+// The items of the pop-up menu shown now, separators left out (empty:
+// none is shown).
+std::vector<MenuItem> ShownMenu();
 
 // file:// address of a local file.
 std::string FileUrl(const std::string& path);

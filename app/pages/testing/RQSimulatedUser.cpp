@@ -33,6 +33,16 @@ bool RQSimulatedUser::Click(const std::string& id) {
     return centre && ClickAt(*centre, 1) && PumpUntil([&] { return ActiveId() == id; });
 }
 
+bool RQSimulatedUser::RightClick(const std::string& id) {
+    auto centre = RQGuiHarness::ElementCentre(*view_, id);
+    const RQCellMenu* menu = view_->CellMenu();
+    if (!centre || !menu) return false;
+    const unsigned before = menu->MenusMade();
+    sim_.MouseMove(*centre);
+    sim_.MouseClick(wxMOUSE_BTN_RIGHT);
+    return PumpUntil([&] { return menu->MenusMade() > before; });
+}
+
 bool RQSimulatedUser::DoubleClick(const std::string& id) {
     auto centre = RQGuiHarness::ElementCentre(*view_, id);
     if (!centre) return false;

@@ -22,6 +22,9 @@ public:
     bool ClickAt(const wxPoint& point, int clicks = 1);
     // Clicks the element and waits until it has the focus.
     bool Click(const std::string& id);
+    // Clicks the element with the right button (the mouse then rests
+    // there) and waits until the view has made its cell menu.
+    bool RightClick(const std::string& id);
     // Double-clicks the element and waits until the view has handled the
     // double-click.
     bool DoubleClick(const std::string& id);

@@ -12,6 +12,7 @@
 #include "PageViewFixture.h"
 #include "RQForm4Table6_7View.h"
 #include "RQGuiHarness.h"
+#include "TarvikNextQuarter.h"
 
 using RQGuiHarness::PumpUntil;
 
@@ -161,6 +162,42 @@ TEST_F(AmountEntry, TabGoesRowByRowInThePrintedOrder) {
         " return r.top >= 0 && r.bottom <= window.innerHeight ? 'yes' : 'no'; })()",
         &inView);
     EXPECT_EQ(inView, "yes");
+}
+
+// With running totals the "всего с начала расчетного периода" of a row is
+// calculated: Tab and Shift+Tab pass it by, a click and a screen reader
+// still reach it, and once taken over by hand it is a stop again.
+TEST_F(AmountEntry, TabPassesTheCalculatedRunningTotalsBy) {
+    document.GetForm4Struct()->Chapter2.RunningTotals = 1;
+    CalculateRunningTotals(&document.GetForm4Struct()->Chapter2);
+    view = NewView<RQForm4Table6_7View>();
+    ASSERT_TRUE(LoadFresh(view, document));
+    ASSERT_TRUE(view->IsCellReadOnly("T1R3C2"));
+
+    auto tabFrom = [&](const std::string& from, int modifiers) {
+        EXPECT_TRUE(User().Click(from));
+        User().Key(WXK_TAB, modifiers);
+        EXPECT_TRUE(PumpUntil([&] { return User().ActiveId() != from; })) << from;
+        return User().ActiveId();
+    };
+    // From the last month of row 2 into the first month of row 3, and back.
+    EXPECT_EQ(tabFrom("NC3", 0), "C1");
+    EXPECT_EQ(tabFrom("C1", wxMOD_SHIFT), "NC3");
+    // Row 4's total too; and the calculated totals of row 1 before row 2.
+    EXPECT_EQ(tabFrom("C3", 0), "I1");
+    EXPECT_EQ(tabFrom("NC1", wxMOD_SHIFT), "IS_BUDJET");
+
+    // Clicked, the total takes the caret; it keeps its name for a screen
+    // reader.
+    ASSERT_TRUE(User().Click("T1R3C2"));
+    EXPECT_NE(Attribute("T1R3C2", "aria-label").find("вычисляется"), std::string::npos)
+        << Attribute("T1R3C2", "aria-label");
+
+    // Taken over by hand it is typed into, so Tab stops there again.
+    ASSERT_TRUE(DoubleClick("T1R3C2"));
+    ASSERT_FALSE(view->IsCellReadOnly("T1R3C2"));
+    EXPECT_EQ(tabFrom("NC3", 0), "T1R3C2");
+    EXPECT_EQ(tabFrom("C1", wxMOD_SHIFT), "T1R3C2");
 }
 
 TEST_F(AmountEntry, CtrlZUndoesRetypingAndCtrlShiftZRedoesIt) {

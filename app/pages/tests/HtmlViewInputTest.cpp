@@ -216,6 +216,9 @@ TEST_F(Input, MenusAndSelectionOnlyInsideCells) {
     ASSERT_TRUE(Click("STRING_CELL"));
     view->RunScript(std::string(probe) + "('contextmenu', 'STRING_CELL')", &result);
     EXPECT_EQ(result, "0");
+    // Beside the cell that has the focus there is no menu either.
+    view->RunScript(std::string(probe) + "('contextmenu', 'NOTE')", &result);
+    EXPECT_EQ(result, "1");
 
     // Dragging over the page text selects nothing.
     auto from = RQGuiHarness::ElementCentre(*view, "NOTE");

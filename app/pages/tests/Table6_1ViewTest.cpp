@@ -3,6 +3,7 @@
 // are found in the row the user sees.
 #include "PageViewFixture.h"
 #include "RQForm4Table6_1View.h"
+#include "TarvikNextQuarter.h"
 
 namespace {
 
@@ -236,4 +237,29 @@ TEST_F(Table6_1ViewTest, ALongTableShowsTheRowsInViewAndKeepsEveryRow) {
     EXPECT_DOUBLE_EQ(read.Table6_1Rows[Rows - 2].C1, 500);
     EXPECT_DOUBLE_EQ(read.Table6_1Rows[Rows - 2].FOT_P, 1500);
     EXPECT_DOUBLE_EQ(read.Table6_1Rows[299].FOT_P, 300 * 1000.5);
+}
+
+// With running totals a row's two totals are calculated: Tab and
+// Shift+Tab pass them by, in the rows of the report and in a row the user
+// adds, and in a row scrolled far down a long table.
+TEST_F(Table6_1ViewTest, TabPassesTheCalculatedTotalsOfEveryRowBy) {
+    constexpr int Rows = 300;
+    RQTarvikDocument report = ReportWithRows(Rows);
+    report.GetForm4Struct()->Chapter2.RunningTotals = 1;
+    CalculateRunningTotals(&report.GetForm4Struct()->Chapter2);
+    auto* view = Show(report);
+    auto tabFrom = [&](const std::string& from, int modifiers) {
+        EXPECT_TRUE(User().Click(from));
+        User().Key(WXK_TAB, modifiers);
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return User().ActiveId() != from; })) << from;
+        return User().ActiveId();
+    };
+    EXPECT_EQ(tabFrom("WRK_P_1", 0), "C1_1");
+    EXPECT_EQ(tabFrom("C1_1", wxMOD_SHIFT), "WRK_P_1");
+    EXPECT_EQ(tabFrom("WRK_P_280", 0), "C1_280");
+
+    ASSERT_TRUE(ClickLink("#add_row"));
+    ASSERT_TRUE(view->IsCellReadOnly("FOT_P_301"));
+    EXPECT_EQ(tabFrom("WRK_P_301", 0), "C1_301");
+    EXPECT_EQ(tabFrom("C1_301", wxMOD_SHIFT), "WRK_P_301");
 }

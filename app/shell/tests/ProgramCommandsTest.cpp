@@ -12,6 +12,7 @@
 #include <wx/fileconf.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -40,6 +41,7 @@
 #include "RQListCtrl.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
+#include "RQSimulatedUser.h"
 #include "RQStartDialog.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
@@ -228,6 +230,86 @@ TEST_F(ProgramTest, CheckShowsItsResult) {
     EXPECT_TRUE(frame_->RunCommand(Id::CheckReport));
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.Captions().size(), 1u);
+}
+
+// A cell's menu, opened with the right button, is in Russian and fits an
+// amount; on the cell of a finding the check can put right it offers the
+// findings list's "Подставить расчетное значение", which does the same.
+TEST_F(ProgramTest, TheCellMenuIsRussianAndPutsTheExpectedValueIn) {
+    ASSERT_TRUE(StartWith(ReportWithWrongFundDebt()));
+    {
+        RQDialogScript script;
+        script.MessageStarting("Результат проверки");
+        ASSERT_TRUE(frame_->RunCommand(Id::CheckReport));
+        EXPECT_TRUE(script.Done());
+    }
+    // Rows 8 and 9 give 4 728,00 (the file says 4 729,00).
+    const int row = view_->FixableFindingOfCell(SlotTable6_7, "T7R18C1");
+    ASSERT_GE(row, 0);
+    EXPECT_DOUBLE_EQ(*view_->Document().GetErrorCells()->Get(row)->Expected, 4728);
+    view_->Notebook()->SetSelection(view_->FindTab(SlotTable6_7));
+    RQPageView* page = view_->Page(SlotTable6_7);
+    RQSimulatedUser user(page);
+    auto labels = [](const std::vector<RQGuiHarness::MenuItem>& items) {
+        std::vector<std::string> texts;
+        for (const auto& item : items) texts.push_back(item.label + (item.enabled ? "" : " (-)"));
+        return texts;
+    };
+    auto shownMenu = [&] {
+        std::vector<RQGuiHarness::MenuItem> items;
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] {
+            items = RQGuiHarness::ShownMenu();
+            return !items.empty();
+        }));
+        return items;
+    };
+    auto choose = [](const RQGuiHarness::MenuItem& item) {
+        wxUIActionSimulator sim;
+        sim.MouseMove(item.centre);
+        sim.MouseClick();
+    };
+    auto closeMenu = [&] {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([] { return RQGuiHarness::ShownMenu().empty(); }));
+    };
+
+    // An amount with nothing to put in: the five editing items.
+    ASSERT_TRUE(user.RightClick("C1"));
+    EXPECT_EQ(labels(shownMenu()),
+              (std::vector<std::string>{"Отменить", "Вырезать (-)", "Копировать", "Вставить",
+                                        "Очистить"}));
+    closeMenu();
+    // A calculated total is only copied.
+    ASSERT_TRUE(user.RightClick("SUMR8C3"));
+    EXPECT_EQ(labels(shownMenu()),
+              (std::vector<std::string>{"Отменить (-)", "Вырезать (-)", "Копировать",
+                                        "Вставить (-)", "Очистить (-)"}));
+    closeMenu();
+
+    // The fund's debt, one rouble off: its menu ends with the finding's
+    // command, which puts the expected amount in and checks again.
+    ASSERT_TRUE(user.RightClick("T7R18C1"));
+    const std::vector<RQGuiHarness::MenuItem> menu = shownMenu();
+    EXPECT_EQ(labels(menu),
+              (std::vector<std::string>{"Отменить", "Вырезать (-)", "Копировать", "Вставить",
+                                        "Очистить", "Подставить расчетное значение"}));
+    RQSimulatedUser::Screenshot("cell-menu");
+    ASSERT_FALSE(menu.empty());
+    ASSERT_EQ(menu.back().label, "Подставить расчетное значение");
+    choose(menu.back());
+    ASSERT_TRUE(RQGuiHarness::PumpUntil(
+        [&] {
+            return view_->FixableFindingOfCell(SlotTable6_7, "T7R18C1") < 0 && !view_->IsBusy();
+        },
+        10000));
+    EXPECT_EQ(user.Value("T7R18C1"), "4\u202F728,00");
+    EXPECT_DOUBLE_EQ(view_->Document().GetForm4Struct()->Chapter2.Table7.T7R18C1, 4728);
+
+    // "Очистить" empties the cell.
+    ASSERT_TRUE(user.RightClick("C1"));
+    for (const auto& item : shownMenu())
+        if (item.label == "Очистить") choose(item);
+    EXPECT_TRUE(user.WaitForValue("C1", "")) << user.Value("C1");
 }
 
 TEST_F(ProgramTest, RequisitesChangeTheReport) {
