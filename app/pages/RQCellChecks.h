@@ -23,8 +23,9 @@ inline constexpr std::size_t CellsPerBatch = 12000;
 
 // Runs, CellsPerBatch cells at a time, the batches that make records for
 // the cells [first, end) of count cells; done (if given) takes each batch
-// once the page has answered it. False as soon as the page does not answer
-// one of them.
+// once the page has answered it. After each batch the view's chunk
+// listener hears of it. False as soon as the page does not answer one of
+// them, or the listener stops the pass.
 using ChunkStep = std::function<void(RQCellBatch&, std::size_t first, std::size_t end)>;
 bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
                  const ChunkStep& done = {});

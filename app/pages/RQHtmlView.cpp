@@ -73,6 +73,8 @@ bool IsJavaScript(std::string language) {
 
 using tarvik::RunLoopUntil;
 
+wxDEFINE_EVENT(RQEVT_CELL_LEFT, wxCommandEvent);
+
 RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), loadTimer_(this) {
     webView_ = wxWebView::New(this, wxID_ANY);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -468,6 +470,12 @@ void RQHtmlView::DeliverNotices() {
         Deliver(notice);
         if (!*alive) return;  // a hook closed the window
         Count(notice);
+        if (notice.kind == Notice::Left) {
+            wxCommandEvent left(RQEVT_CELL_LEFT, GetId());
+            left.SetEventObject(this);
+            left.SetString(wxString::FromUTF8(notice.text));
+            wxPostEvent(this, left);
+        }
     }
     delivering_ = false;
 }

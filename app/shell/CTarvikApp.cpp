@@ -14,6 +14,7 @@
 
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "FileAccess.h"
 #include "RQCheckProtocol.h"
 #include "RQCommandIds.h"
 #include "RQMessage.h"
@@ -139,8 +140,15 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
 
 int CTarvikApp::WriteProtocolPdf(const wxString& report, const wxString& pdf) {
     int code = 0;
-    const std::string html = tarvik::protocol::ProtocolHtmlOfFile(report.utf8_string(), &code);
     std::string reason, detail;
+    // A folder, a device or a pipe is never written: refused before the
+    // report is even read.
+    if (auto target = tarvik::file::CheckRegularTarget(pdf.utf8_str()); target.code != 0) {
+        std::fprintf(stderr, "tarvik: Не удалось записать файл «%s»: %s.\n", pdf.utf8_str().data(),
+                     target.reason.c_str());
+        return 3;
+    }
+    const std::string html = tarvik::protocol::ProtocolHtmlOfFile(report.utf8_string(), &code);
     if (html.empty()) {
         reason =
             "Не удалось прочитать отчет «" + report.utf8_string() + "»: " + TarvikStatusText(code);

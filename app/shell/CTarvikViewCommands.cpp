@@ -98,7 +98,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     RQReportLock lock;
     bool ownFile = true;
     if (!reportLock_.Covers(path.utf8_string()) &&
-        lock.Take(recovery_->Folder(), path.utf8_string()) == RQReportLock::HeldElsewhere) {
+        lock.Take(path.utf8_string()) == RQReportLock::HeldElsewhere) {
         RQMessage box(this,
                       wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
                                        wxFileName(path).GetFullName()),
@@ -419,7 +419,9 @@ void CTarvikView::OnShowProtocol() {
     if (!HasReport()) return;
     BusyScope busy(*this);
     RQTarvikDocument checked(document_);
-    if (RunCheck(true) == RQCheckResult::PageNotAnswering || !SaveAllPages(checked)) {
+    const int checkedResult = RunCheck(true);
+    if (checkedResult == RQCheckResult::Cancelled) return;
+    if (checkedResult == RQCheckResult::PageNotAnswering || !SaveAllPages(checked)) {
         TellPageNotAnswering(RQCaption::Check);
         return;
     }
@@ -500,6 +502,8 @@ bool CTarvikView::SaveReport(bool askName) {
     if (!HasReport()) return false;
     BusyScope busy(*this);
     switch (RunCheck(true)) {
+        case RQCheckResult::Cancelled:
+            return false;
         case RQCheckResult::PageNotAnswering:
             TellPageNotAnswering(RQCaption::Save);
             return false;
@@ -556,7 +560,7 @@ bool CTarvikView::SaveReport(bool askName) {
         return false;
     }
     if (!reportLock_.Covers(path.utf8_string()) &&
-        reportLock_.Take(recovery_->Folder(), path.utf8_string()) != RQReportLock::Taken)
+        reportLock_.Take(path.utf8_string()) != RQReportLock::Taken)
         reportLock_.Release();
     TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     settings_.NoteReportFile(path);
@@ -605,7 +609,7 @@ RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
                 return Verdict::Cancel;
         }
     }
-    if (reportLock_.HeldByOther(recovery_->Folder(), target)) {
+    if (reportLock_.HeldByOther(target)) {
         RQMessage::Show(
             this,
             wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
