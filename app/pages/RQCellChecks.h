@@ -18,8 +18,10 @@
 namespace RQCellChecks {
 
 // How many cells a page-wide pass sends to the page in one batch: a large
-// table goes in several batches, each well within the script timeout.
-inline constexpr std::size_t CellsPerBatch = 12000;
+// table goes in several batches, each well within the script timeout and
+// short enough that the window answers between two of them (a pass can be
+// stopped there).
+inline constexpr std::size_t CellsPerBatch = 4000;
 
 // Runs, CellsPerBatch cells at a time, the batches that make records for
 // the cells [first, end) of count cells; done (if given) takes each batch

@@ -104,6 +104,9 @@ int CTarvikApp::OnRun() {
 bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     frame->Show();
     CTarvikView* view = frame->View();
+    // A settings file the program could not use was set aside.
+    if (const wxString notice = RQSettings::TakeStartNotice(); !notice.empty())
+        RQMessage::Show(frame, notice, RQCaption::Program, wxOK | wxICON_WARNING);
     // The pages load while the user reads the start dialog.
     view->CallAfter(&CTarvikView::PreloadPages);
     // A report that a crashed or killed program left unsaved comes first.
@@ -111,10 +114,15 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
         frame->Refresh();
         return true;
     }
-    if (!file.empty()) {
-        // As the open command does after its file dialog.
-        if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);
-    } else {
+    // As the open command does after its file dialog; a report that does
+    // not open ("Отмена" to the question about a report open in another
+    // program, a file that does not load) leaves the start dialog.
+    if (!file.empty() && view->OpenReportFile(file)) {
+        frame->Refresh();
+        return true;
+    }
+    if (!file.empty()) frame->SetCommandState(false, false, false, false);
+    {
         RQStartDialog start(frame, frame->Settings().RecentPaths());
         switch (start.ShowModal()) {
             case RQStartResult::Create:

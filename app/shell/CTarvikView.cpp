@@ -192,6 +192,8 @@ bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
     RQTarvikDocument read(document);
     for (RQPageView* page : pages_) {
         if (!page) continue;
+        // A recovery pass gives way to the user's action between pages.
+        if (pass_.StopRequested()) return false;
         bool saved = false;
         if (!RunOnPage(page, [&] { saved = page->SaveToDocument(read); }) || !saved) {
             if (!silentPage_) silentPage_ = page;

@@ -232,6 +232,21 @@ void CTarvikView::OnCreateNextReport() {
         AfterCancelledDialog();
         return;
     }
+    // A period whose year is still to come cannot be reported: refused at
+    // once, not offered in "Содержание формы" to be refused there.
+    const RQForm4TitleList& coming = next.GetForm4Struct()->TitleList;
+    const int thisYear = tarvik::Clock::LocalNow().tm_year + 1900;
+    if (coming.YEAR_NUM > thisYear) {
+        RQMessage::Show(
+            this,
+            wxString::Format(U8("Отчет %s создать нельзя: отчетный год не может быть "
+                                "позже текущего (%d)."),
+                             RQCarriedNotice::PeriodText(coming.QUART_NUM, coming.YEAR_NUM),
+                             thisYear),
+            RQCaption::Program, wxOK | wxICON_EXCLAMATION);
+        AfterCancelledDialog();
+        return;
+    }
     // "Содержание формы" for the new period, with what was carried.
     RQCreateForm4Dlg dialog(wxGetTopLevelParent(this), &settings_);
     dialog.LoadRequisites(next);

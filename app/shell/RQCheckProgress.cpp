@@ -2,7 +2,6 @@
 
 #include <wx/progdlg.h>
 
-#include "RQCellChecks.h"
 #include "RQHtmlView.h"
 #include "RQShellText.h"
 
@@ -11,6 +10,8 @@ using RQText::U8;
 namespace {
 
 constexpr int kRange = 1000;
+// The check of fewer cells is over in a moment: no window.
+constexpr std::size_t kShownFrom = 30000;
 
 const char* StageText(RQCheckProgress::Stage stage) {
     switch (stage) {
@@ -28,7 +29,7 @@ const char* StageText(RQCheckProgress::Stage stage) {
 RQCheckProgress::RQCheckProgress(wxWindow* parent, std::vector<RQHtmlView*> pages,
                                  std::size_t cells)
     : pages_(std::move(pages)) {
-    if (cells > RQCellChecks::CellsPerBatch)
+    if (cells >= kShownFrom)
         window_ = std::make_unique<wxProgressDialog>(
             U8("Проверка отчета"), U8(StageText(Validating)), kRange, parent,
             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);

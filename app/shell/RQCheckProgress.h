@@ -3,7 +3,7 @@
 // table of thousands of rows takes seconds, read a part at a time. While
 // the object lives, each part that is done moves the bar of a progress
 // window, and "Отмена" stops the check at the end of the part under way.
-// The window is shown only for a report with more cells than one part.
+// The window is shown only for a report of tens of thousands of cells.
 //
 // The check goes through stages (cells checked, pages read, findings
 // marked); the caller names each one as it starts.
@@ -22,7 +22,7 @@ public:
     enum Stage { Validating, Reading, Marking, StageCount };
 
     // cells: how many cells the largest page holds (the progress window
-    // comes only when they take more than one part).
+    // comes only for many).
     RQCheckProgress(wxWindow* parent, std::vector<RQHtmlView*> pages, std::size_t cells);
     ~RQCheckProgress();
     RQCheckProgress(const RQCheckProgress&) = delete;

@@ -3,6 +3,10 @@
 // opens meanwhile never wait for each other; a large check shows its
 // progress and can be stopped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
@@ -11,7 +15,10 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +35,7 @@
 #include "RQPageView.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
+#include "RQStartDialog.h"
 #include "ScopedEnv.h"
 #include "TempDir.h"
 
@@ -79,6 +87,8 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
+        // The check's progress window is the check's own.
+        if (dynamic_cast<wxGenericProgressDialog*>(dialog)) return wxID_NONE;
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
             messages.push_back(box->GetMessage().utf8_string());
             return wxID_YES;
@@ -228,4 +238,203 @@ TEST_F(ProgramNothingLost, DialogsAtTheRecoveryMomentOfALargeReportAnswerAtOnce)
     EXPECT_GT(view_->Pass().Stopped(), 0u);
     // The edit is in the recovery copy.
     ASSERT_TRUE(PumpUntil([&] { return view_->Recovery().HasCopy(); }, 60000));
+}
+
+namespace {
+
+// Runs the program as the user runs it, with the arguments; its status and
+// what it wrote to the standard error stream.
+struct ProgramRun {
+    int status = -1;
+    std::string errors;
+};
+ProgramRun RunProgram(const std::string& arguments, const fs::path& folder) {
+    const fs::path errors = folder / "stderr.txt";
+    const std::string command =
+        std::string("'") + TARVIK_PROGRAM + "' " + arguments + " 2>'" + errors.string() + "'";
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+std::string Example() {
+    return std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+// "--protocol-pdf" writes a regular file (or a new one) and nothing else: a
+// pipe, a device node and a folder are refused with the reason in Russian,
+// exit status 3, and stay what they were.
+TEST(ProgramPdfTargets, OnlyARegularFileIsWritten) {
+    TempDir dir("tarvik-pdf-targets");
+    const fs::path fifo = dir.path() / "pipe.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir.path() / "folder.pdf";
+    fs::create_directory(folder);
+    // A device like /dev/null, made here (the superuser only).
+    const fs::path device = dir.path() / "device.pdf";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    struct Case {
+        fs::path target;
+        const char* reason;
+        bool (*still)(const fs::path&);
+    };
+    std::vector<Case> cases = {
+        {fifo, "это не обычный файл", [](const fs::path& p) { return fs::is_fifo(p); }},
+        {folder, "это папка, а не файл", [](const fs::path& p) { return fs::is_directory(p); }},
+    };
+    if (haveDevice)
+        cases.push_back({device, "это не обычный файл",
+                         [](const fs::path& p) { return fs::is_character_file(p); }});
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(
+            "--protocol-pdf='" + c.target.string() + "' '" + Example() + "'", dir.path());
+        EXPECT_EQ(run.status, 3) << c.target;
+        EXPECT_TRUE(Contains(run.errors,
+                             "Не удалось записать файл «" + c.target.string() + "»: " + c.reason))
+            << run.errors;
+        EXPECT_TRUE(c.still(c.target)) << c.target;
+    }
+    // A new file is written whole.
+    const fs::path pdf = dir.path() / "protocol.pdf";
+    const ProgramRun run =
+        RunProgram("--protocol-pdf='" + pdf.string() + "' '" + Example() + "'", dir.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+}
+
+// File permissions as they are for an ordinary user: scripts/as-user runs
+// these under a user id of its own (ctest: AsUser.ProgramPermissions).
+TEST(ProgramPermissions, APdfIntoAReadOnlyFolderIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "run by scripts/as-user as an ordinary user";
+    TempDir dir("tarvik-pdf-readonly");
+    const fs::path closed = dir.path() / "closed";
+    fs::create_directory(closed);
+    const fs::path old = closed / "old.pdf";
+    std::ofstream(old) << "old";
+    fs::permissions(closed, fs::perms(0555));
+    for (const fs::path& target : {closed / "new.pdf", old}) {
+        const ProgramRun run =
+            RunProgram("--protocol-pdf='" + target.string() + "' '" + Example() + "'", dir.path());
+        EXPECT_EQ(run.status, 3) << target;
+        EXPECT_TRUE(
+            Contains(run.errors, "Не удалось записать файл «" + target.string() + "»: нет доступа"))
+            << run.errors;
+    }
+    EXPECT_FALSE(fs::exists(closed / "new.pdf"));
+    std::ifstream in(old);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+    fs::permissions(closed, fs::perms(0755));
+}
+
+// The report lock holds whatever becomes of the recovery folder, and holds
+// the file through any link: a second program is told, and "Отмена" leaves
+// it at its start dialog. A copy that cannot be written is told once.
+TEST_F(ProgramNothingLost, AReportIsLockedWhenTheRecoveryFolderIsAFileAndThroughAHardLink) {
+    // The recovery folder cannot be made: a file stands where it would be.
+    TempDir state("tarvik-state-file");
+    std::ofstream(state.path() / "tarvik") << "not a folder";
+    ScopedEnv stateHome("XDG_STATE_HOME", state.path().c_str());
+    const std::string report = (dir_.path() / "report.xml").string();
+    fs::copy_file(Example(), report);
+    const std::string hardLink = (dir_.path() / "same-report.xml").string();
+    fs::create_hard_link(report, hardLink);
+
+    RQSettings settings(wxConfigBase::Get());
+    frame_->Destroy();
+    frame_ = new CMainFrame(settings);
+    view_ = frame_->View();
+    ASSERT_TRUE(StartWith(report));
+    ASSERT_TRUE(view_->Page(SlotTitle)->EnterCellText("NAME", "ООО Ромашка"));
+    {
+        RQDialogScript script;
+        script.MessageStarting("Не удалось записать копию отчета для восстановления: ");
+        EXPECT_TRUE(view_->KeepRecoveryCopy());
+        EXPECT_TRUE(view_->KeepRecoveryCopy());  // told once
+        PumpUntil([&] { return script.Done(); }, 5000);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.Messages().size(), 1u);
+    }
+
+    for (const std::string& path : {report, hardLink}) {
+        auto* second = new CMainFrame(*settings_);
+        RQDialogScript script;
+        script
+            .Message("Отчет «" + fs::path(path).filename().string() +
+                         "» уже открыт в другой копии программы.",
+                     wxID_CANCEL)
+            .Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::Leave; });
+        EXPECT_FALSE(CTarvikApp::StartUp(second, wxString::FromUTF8(path))) << path;
+        EXPECT_TRUE(script.Done()) << path;
+        EXPECT_FALSE(second->View()->HasReport());
+        second->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    frame_->Destroy();
+    frame_ = nullptr;
+    wxTheApp->ProcessIdle();
+}
+
+// A settings file the program did not write, garbage or 50 MB, is set aside
+// under another name with a notice, and the program starts on its defaults.
+TEST(ProgramSettingsFile, ABrokenFileIsSetAsideAndTheProgramStartsOnDefaults) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"garbage",
+         [](const fs::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             for (int i = 0; i < 4096; ++i) out.put(char(i * 37 % 256));
+         },
+         "это не текст, который записывает программа"},
+        {"50 MB",
+         [](const fs::path& p) {
+             std::ofstream(p) << "[RecentFiles]\n";
+             fs::resize_file(p, 50u << 20);
+         },
+         "он слишком велик для файла настроек"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "на его месте папка"},
+    };
+    for (const Case& c : cases) {
+        TempDir config("tarvik-config");
+        const fs::path file = config.path() / "tarvik" / "tarvik.conf";
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        {
+            ScopedEnv home("XDG_CONFIG_HOME", config.path().c_str());
+            CTarvikApp::SetUpProgram(*wxTheApp);
+            RQSettings settings(wxConfigBase::Get());
+            EXPECT_TRUE(settings.RecentPaths().empty()) << c.what;
+            auto* frame = new CMainFrame(settings);
+            RQDialogScript script;
+            script.MessageStarting("Файл настроек «" + file.string() + "» не прочитан: " + c.reason)
+                .Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::Leave; });
+            EXPECT_FALSE(CTarvikApp::StartUp(frame, wxString()));
+            EXPECT_TRUE(script.Done()) << c.what;
+            frame->Destroy();
+            wxTheApp->ProcessIdle();
+            // Set aside, not deleted; the program writes a new file.
+            int aside = 0;
+            for (const auto& entry : fs::directory_iterator(file.parent_path()))
+                if (entry.path().filename().string().rfind("tarvik.conf.поврежден-", 0) == 0)
+                    ++aside;
+            EXPECT_EQ(aside, 1) << c.what;
+            EXPECT_FALSE(fs::exists(file) && !fs::is_regular_file(file)) << c.what;
+        }
+        CTarvikApp::SetUpProgram(*wxTheApp);  // the test's own settings again
+    }
 }
