@@ -218,18 +218,20 @@ void RecoveryPassOfBigReport(benchmark::State& state, const std::string& path) {
                 break;
             }
         }
+        double stall = 0;
         {
             StallMeter stalls;
             RQGuiHarness::PumpUntil([] { return false; }, 8000);
-            state.counters["stall_ms"] = stalls.LongestMs();
+            stall = stalls.LongestMs();
+            state.counters["stall_ms"] = stall;
         }
         DialogCloser closer;
         std::optional<Clock::time_point> sent;
+        // Tried while the view is busy until taken: a command that comes
+        // while a page is read for another reason is refused (a beep).
         closer.onTick = [&] {
-            if (!sent && view->IsBusy()) {
-                sent = Clock::now();
-                window->RunCommand(RQCommandId::About);
-            }
+            const auto now = Clock::now();
+            if (!sent && view->IsBusy() && window->RunCommand(RQCommandId::About)) sent = now;
         };
         std::atomic<bool> done{false};
         std::thread watchdog([&] {
@@ -238,9 +240,9 @@ void RecoveryPassOfBigReport(benchmark::State& state, const std::string& path) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             if (done) return;
             std::printf(
-                "BigReport/RecoveryPassSkeRows10000: \"О программе\" did not answer "
-                "within %d ms\n",
-                kGiveUpMs);
+                "BigReport/RecoveryPassSkeRows10000: stall_ms=%.1f; \"О программе\" did "
+                "not answer within %d ms\n",
+                stall, kGiveUpMs);
             std::fflush(stdout);
             std::_Exit(2);
         });
