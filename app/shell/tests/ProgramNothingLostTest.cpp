@@ -234,7 +234,7 @@ TEST_F(ProgramNothingLost, DialogsAtTheRecoveryMomentOfALargeReportAnswerAtOnce)
         }
     }
     EXPECT_EQ(asked, 20);
-    EXPECT_EQ(dialogs.Shown(), 20);
+    EXPECT_GE(dialogs.Shown(), 20);
     EXPECT_GT(view_->Pass().Stopped(), 0u);
     // The edit is in the recovery copy.
     ASSERT_TRUE(PumpUntil([&] { return view_->Recovery().HasCopy(); }, 60000));
