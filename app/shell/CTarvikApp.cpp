@@ -19,6 +19,7 @@
 #include "RQCommandIds.h"
 #include "RQMessage.h"
 #include "RQRecoveryOffer.h"
+#include "RQReportLock.h"
 #include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -114,14 +115,19 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
         frame->Refresh();
         return true;
     }
-    // As the open command does after its file dialog; a report that does
-    // not open ("Отмена" to the question about a report open in another
-    // program, a file that does not load) leaves the start dialog.
-    if (!file.empty() && view->OpenReportFile(file)) {
-        frame->Refresh();
-        return true;
+    if (!file.empty()) {
+        // As the open command does after its file dialog. A file that does
+        // not load leaves the window empty with the reason told; "Отмена" to
+        // the question about a report open in another program leaves the
+        // start dialog.
+        const bool elsewhere = RQReportLock().HeldByOther(file.utf8_string());
+        const bool opened = view->OpenReportFile(file);
+        if (!opened) frame->SetCommandState(false, false, false, false);
+        if (opened || !elsewhere) {
+            frame->Refresh();
+            return true;
+        }
     }
-    if (!file.empty()) frame->SetCommandState(false, false, false, false);
     {
         RQStartDialog start(frame, frame->Settings().RecentPaths());
         switch (start.ShowModal()) {

@@ -142,16 +142,9 @@ void RQStartDialog::OnLink(wxCommandEvent& event) {
 void RQStartDialog::OnRecentActivated(wxListEvent& event) {
     const long row = event.GetIndex();
     if (row < 0 || size_t(row) >= recent_.size()) return;
-    // A report whose file is gone, or is no file at all, opens nothing: the
-    // user is told what is there.
-    const wxString problem = RQRecentReports::Problem(recent_[size_t(row)]);
-    if (!problem.empty()) {
-        RQMessage::Show(
-            this,
-            wxString::Format(U8("Отчет «%s» открыть нельзя: %s."), recent_[size_t(row)], problem),
-            RQCaption::Load, wxOK | wxICON_EXCLAMATION);
-        return;
-    }
+    // A report whose file is gone, or is no file at all, opens nothing; the
+    // list says what is there.
+    if (!RQRecentReports::Problem(recent_[size_t(row)]).empty()) return wxBell();
     chosen_ = recent_[size_t(row)];
     Finish(RQStartResult::OpenRecent);
 }
