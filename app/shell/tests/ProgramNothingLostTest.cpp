@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <wx/config.h>
 #include <wx/dialog.h>
+#include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
@@ -29,6 +30,7 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "FilledReport.h"
+#include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
 #include "RQGuiHarness.h"
@@ -437,4 +439,54 @@ TEST(ProgramSettingsFile, ABrokenFileIsSetAsideAndTheProgramStartsOnDefaults) {
         }
         CTarvikApp::SetUpProgram(*wxTheApp);  // the test's own settings again
     }
+}
+
+// A pipe, a device or a folder in the recent reports is shown as what it
+// is, not as a missing file; the menu says so when it is chosen.
+TEST_F(ProgramNothingLost, TheRecentReportsSayWhatAPathThatIsNoFileIs) {
+    const fs::path fifo = dir_.path() / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = dir_.path() / "folder.xml";
+    fs::create_directory(folder);
+    const fs::path gone = dir_.path() / "gone.xml";
+    for (const fs::path& path : {gone, folder, fifo})
+        settings_->AddRecentFile(wxString::FromUTF8(path.string()));
+    RQDialogScript script;
+    script.Dialog<RQStartDialog>([](RQStartDialog& start) {
+        wxListCtrl* list = start.RecentList();
+        EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "это канал (FIFO), а не файл");
+        EXPECT_EQ(list->GetItemText(1, 1).utf8_string(), "это папка, а не файл");
+        EXPECT_EQ(list->GetItemText(2, 1).utf8_string(), "файл не найден");
+        return int(RQStartResult::Leave);
+    });
+    EXPECT_FALSE(CTarvikApp::StartUp(frame_, wxString()));
+    EXPECT_TRUE(script.Done());
+
+    RQDialogScript menu;
+    menu.Message("Отчет «" + fifo.string() + "» открыть нельзя: это канал (FIFO), а не файл.");
+    wxCommandEvent choose(wxEVT_MENU, wxID_FILE1);
+    frame_->ProcessWindowEvent(choose);
+    EXPECT_TRUE(menu.Done());
+}
+
+// The next period of a report whose year is still to come is refused at
+// once, with the reason, before "Содержание формы".
+TEST_F(ProgramNothingLost, TheNextPeriodOfAYearToComeIsRefusedAtOnce) {
+    RQTarvikDocument document;
+    ASSERT_EQ(document.LoadXML(RQTarvikDocument::XML_EXTENDED, Example().c_str()), 0);
+    RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
+    const int thisYear = tarvik::Clock::LocalNow().tm_year + 1900;
+    title.YEAR_NUM = thisYear;
+    title.QUART_NUM = 12;
+    const std::string path = (dir_.path() / "last-quarter.xml").string();
+    ASSERT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+    RQDialogScript script;
+    script.Dialog<RQStartDialog>([](RQStartDialog&) { return int(RQStartResult::CreateNext); })
+        .File(path)
+        .Message("Отчет за 1 квартал " + std::to_string(thisYear + 1) +
+                 " г. создать нельзя: отчетный год не может быть позже текущего (" +
+                 std::to_string(thisYear) + ").");
+    EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(view_->HasReport());
 }
