@@ -28,6 +28,7 @@ bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
         if (batch.Empty()) continue;
         if (!view.RunBatch(batch)) return false;
         if (done) done(batch, first, end);
+        if (!view.ChunkDone(end, count)) return false;
     }
     return true;
 }

@@ -18,13 +18,16 @@
 namespace RQCellChecks {
 
 // How many cells a page-wide pass sends to the page in one batch: a large
-// table goes in several batches, each well within the script timeout.
-inline constexpr std::size_t CellsPerBatch = 12000;
+// table goes in several batches, each well within the script timeout and
+// short enough that the window answers between two of them (a pass can be
+// stopped there).
+inline constexpr std::size_t CellsPerBatch = 4000;
 
 // Runs, CellsPerBatch cells at a time, the batches that make records for
 // the cells [first, end) of count cells; done (if given) takes each batch
-// once the page has answered it. False as soon as the page does not answer
-// one of them.
+// once the page has answered it. After each batch the view's chunk
+// listener hears of it. False as soon as the page does not answer one of
+// them, or the listener stops the pass.
 using ChunkStep = std::function<void(RQCellBatch&, std::size_t first, std::size_t end)>;
 bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
                  const ChunkStep& done = {});

@@ -77,6 +77,8 @@ bool IsJavaScript(std::string language) {
 
 using tarvik::RunLoopUntil;
 
+wxDEFINE_EVENT(RQEVT_CELL_LEFT, wxCommandEvent);
+
 RQHtmlView::RQHtmlView(wxWindow* parent, wxWindowID id) : wxPanel(parent, id), loadTimer_(this) {
     // The view wxWebView makes shares the program's one web process.
     tarvik::StartWebProcess();
@@ -489,6 +491,12 @@ void RQHtmlView::DeliverNotices() {
         Deliver(notice);
         if (!*alive) return;  // a hook closed the window
         Count(notice);
+        if (notice.kind == Notice::Left) {
+            wxCommandEvent left(RQEVT_CELL_LEFT, GetId());
+            left.SetEventObject(this);
+            left.SetString(wxString::FromUTF8(notice.text));
+            wxPostEvent(this, left);
+        }
     }
     delivering_ = false;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@
 
 class wxWebView;
 class wxWebViewEvent;
+
+// Sent (up the parent chain) once the view has handled a cell the user
+// left: the page's hook has read the cell.
+wxDECLARE_EVENT(RQEVT_CELL_LEFT, wxCommandEvent);
 
 class RQHtmlView : public wxPanel {
 public:
@@ -104,6 +109,18 @@ public:
     // page did not answer (then every operation failed, and the view counts
     // the batch in UnansweredBatches).
     bool RunBatch(RQCellBatch& batch);
+
+    // Hears, between the batches of a page-wide pass made of several
+    // (a large table), how many of its cells are done of how many; false
+    // stops the pass there (it then fails as a page that did not answer
+    // would, but the page is not counted as silent). None: the pass runs
+    // to its end.
+    using ChunkListener = std::function<bool(std::size_t done, std::size_t total)>;
+    void SetChunkListener(ChunkListener listener) { chunkListener_ = std::move(listener); }
+    // Called by the pass after each of its batches; true: go on.
+    bool ChunkDone(std::size_t done, std::size_t total) {
+        return !chunkListener_ || chunkListener_(done, total);
+    }
 
     // Why the page last failed to answer a batch.
     enum class PageFault { None, ScriptFailed, TimedOut, ProcessGone };
@@ -227,4 +244,5 @@ private:
     bool delivering_ = false;
     bool deliveryQueued_ = false;
     NoticeCounts noticesHandled_;
+    ChunkListener chunkListener_;
 };

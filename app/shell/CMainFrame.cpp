@@ -321,9 +321,9 @@ void CMainFrame::OnRecentFile(wxCommandEvent& event) {
     }
     wxString path = settings_.RecentFiles().GetHistoryFile(event.GetId() - wxID_FILE1);
     if (path.empty() || !view_->QuerySaveChanges()) return;
-    if (!wxFileName::FileExists(path)) {
-        RQMessage::Show(this, wxString::Format(U8("Файл «%s» не найден."), path), RQCaption::Load,
-                        wxOK | wxICON_EXCLAMATION);
+    if (const wxString problem = RQRecentReports::Problem(path); !problem.empty()) {
+        RQMessage::Show(this, wxString::Format(U8("Отчет «%s» открыть нельзя: %s."), path, problem),
+                        RQCaption::Load, wxOK | wxICON_EXCLAMATION);
         settings_.RemoveRecentFile(path);
         return;
     }

@@ -14,10 +14,12 @@
 
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "FileAccess.h"
 #include "RQCheckProtocol.h"
 #include "RQCommandIds.h"
 #include "RQMessage.h"
 #include "RQRecoveryOffer.h"
+#include "RQReportLock.h"
 #include "RQReportPrinter.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -105,8 +107,11 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     frame->Show();
     CTarvikView* view = frame->View();
     // The web process starts and the pages load while the user reads the
-    // start dialog.
+    // start dialog (or a notice before it).
     tarvik::StartWebProcess();
+    // A settings file the program could not use was set aside.
+    if (const wxString notice = RQSettings::TakeStartNotice(); !notice.empty())
+        RQMessage::Show(frame, notice, RQCaption::Program, wxOK | wxICON_WARNING);
     view->CallAfter(&CTarvikView::PreloadPages);
     // A report that a crashed or killed program left unsaved comes first.
     if (RQRecoveryOffer::Run(*view)) {
@@ -114,9 +119,19 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
         return true;
     }
     if (!file.empty()) {
-        // As the open command does after its file dialog.
-        if (!view->OpenReportFile(file)) frame->SetCommandState(false, false, false, false);
-    } else {
+        // As the open command does after its file dialog. A file that does
+        // not load leaves the window empty with the reason told; "Отмена" to
+        // the question about a report open in another program leaves the
+        // start dialog.
+        const bool elsewhere = RQReportLock().HeldByOther(file.utf8_string());
+        const bool opened = view->OpenReportFile(file);
+        if (!opened) frame->SetCommandState(false, false, false, false);
+        if (opened || !elsewhere) {
+            frame->Refresh();
+            return true;
+        }
+    }
+    {
         RQStartDialog start(frame, frame->Settings().RecentPaths());
         switch (start.ShowModal()) {
             case RQStartResult::Create:
@@ -142,8 +157,15 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
 
 int CTarvikApp::WriteProtocolPdf(const wxString& report, const wxString& pdf) {
     int code = 0;
-    const std::string html = tarvik::protocol::ProtocolHtmlOfFile(report.utf8_string(), &code);
     std::string reason, detail;
+    // A folder, a device or a pipe is never written: refused before the
+    // report is even read.
+    if (auto target = tarvik::file::CheckRegularTarget(pdf.utf8_str()); target.code != 0) {
+        std::fprintf(stderr, "tarvik: Не удалось записать файл «%s»: %s.\n", pdf.utf8_str().data(),
+                     target.reason.c_str());
+        return 3;
+    }
+    const std::string html = tarvik::protocol::ProtocolHtmlOfFile(report.utf8_string(), &code);
     if (html.empty()) {
         reason =
             "Не удалось прочитать отчет «" + report.utf8_string() + "»: " + TarvikStatusText(code);

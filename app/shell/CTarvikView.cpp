@@ -14,6 +14,7 @@
 
 #include "NumberText.h"
 #include "RQCellText.h"
+#include "RQCheckProgress.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQEventLoop.h"
@@ -26,8 +27,10 @@
 #include "RQPagesProgress.h"
 #include "RQRecoveryCopy.h"
 #include "RQRecoveryKeeper.h"
+#include "RQRecoveryTexts.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
+#include "RQTarvikSKEView.h"
 
 using RQText::U8;
 
@@ -95,6 +98,7 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     MarkUnchanged();
     Bind(wxEVT_TIMER, &CTarvikView::OnRecoveryTimer, this, recoveryTimer_.GetId());
     pagesProgress_ = std::make_unique<RQPagesProgress>(this, [this] { return PagesReady(); });
+    Bind(RQEVT_CELL_LEFT, &CTarvikView::OnCellLeft, this);
     recoveryTimer_.StartOnce(RecoveryPeriodMs);
 }
 
@@ -210,6 +214,8 @@ bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
     RQTarvikDocument read(document);
     for (RQPageView* page : pages_) {
         if (!page) continue;
+        // A recovery pass gives way to the user's action between pages.
+        if (pass_.StopRequested()) return false;
         bool saved = false;
         if (!RunOnPage(page, [&] { saved = page->SaveToDocument(read); }) || !saved) {
             if (!silentPage_) silentPage_ = page;
@@ -318,16 +324,28 @@ int CTarvikView::RunCheck(bool quiet) {
     RQTarvikDocument& document = document_;
     document.GetErrorCells()->Clear();
     int result = RQCheckResult::CellErrors;
+    // A large table is checked a part at a time, with a progress window
+    // whose "Отмена" stops the check.
+    const auto* ske = dynamic_cast<const RQTarvikSKEView*>(pages_[SlotSKE]);
+    RQCheckProgress progress(wxGetTopLevelParent(this), {pages_.begin(), pages_.end()},
+                             ske ? std::size_t(ske->RowCount()) * std::size(ske->SKECells) : 0);
     // A page that does not answer stops the check: nothing is read or
     // marked, the user is told which page it was.
-    auto notAnswering = [&] {
+    auto stopped = [&] {
         document.GetErrorCells()->Clear();
         ShowFindings(document);
+        if (progress.Cancelled()) {
+            SetStatus(U8("Проверка отчета прервана."));
+            return RQCheckResult::Cancelled;
+        }
         if (!quiet) TellPageNotAnswering(RQCaption::Check);
         return RQCheckResult::PageNotAnswering;
     };
-    if (ValidateAllPages(document)) {
-        if (!SaveAllPages(document)) return notAnswering();
+    const bool valid = ValidateAllPages(document);
+    if (progress.Cancelled()) return stopped();
+    if (valid) {
+        progress.Begin(RQCheckProgress::Reading);
+        if (!SaveAllPages(document)) return stopped();
         document.CalculateReport();
         RecalculatePages(document);
         if (!document.CheckRequiredField())
@@ -336,10 +354,12 @@ int CTarvikView::RunCheck(bool quiet) {
             result = document.CheckReportCalculate() ? RQCheckResult::Passed
                                                      : RQCheckResult::ControlErrors;
     } else if (silentPage_) {
-        return notAnswering();
+        return stopped();
     }
+    progress.Begin(RQCheckProgress::Marking);
     for (RQPageView* page : pages_)
         if (page) page->MarkFindings(document);
+    if (progress.Cancelled()) return stopped();
 
     if (!quiet) {
         int errors = 0, warnings = 0;
@@ -446,14 +466,6 @@ void CTarvikView::RequestApplyExpected(int row) {
     ApplyExpected(row);
 }
 
-bool CTarvikView::DeferredByPass(std::function<void()> action) {
-    if (!recoveryPass_) return false;
-    // The pass runs the event loop while it reads the pages, and the user's
-    // action arrived inside it: it runs once the pass has finished.
-    CallAfter(std::move(action));
-    return true;
-}
-
 bool CTarvikView::PagesReady() const {
     for (RQPageView* page : pages_)
         if (page && !page->IsPageReady()) return false;
@@ -549,41 +561,85 @@ void CTarvikView::OnRecoveryTimer(wxTimerEvent&) {
     recoveryTimer_.StartOnce(next);
 }
 
-void CTarvikView::KeepRecoveryCopy() {
-    if (!HasReport() || IsBusy() || !PagesReady()) return;
+void CTarvikView::OnCellLeft(wxCommandEvent& event) {
+    event.Skip();
+    // Soon, but never sooner than a slow pass lets the program breathe.
+    using namespace std::chrono;
+    const auto due = lastPassEnd_ + milliseconds(int(lastRecoveryMs_ * RecoverySlowdown));
+    const int wait = std::max(RecoveryAfterCellMs,
+                              int(duration_cast<milliseconds>(due - steady_clock::now()).count()));
+    if (!recoveryTimer_.IsRunning() || wait < recoveryTimer_.GetInterval())
+        recoveryTimer_.StartOnce(wait);
+}
+
+bool CTarvikView::KeepRecoveryCopy() {
+    if (!HasReport() || !PagesReady() || pass_.Running()) return false;
+    // A dialog's loop would hold the pass under it: the pass waits for the
+    // next turn instead.
+    if (RQRecoveryPass::DialogOpen()) {
+        pass_.NoteSkipped();
+        return false;
+    }
+    if (IsBusy()) return false;
     BusyScope busy(*this);
-    // What the user does meanwhile waits for the pass, see DeferredByPass.
-    recoveryPass_ = true;
-    struct PassEnd {
-        bool& flag;
-        ~PassEnd() { flag = false; }
-    } passEnd{recoveryPass_};
+    // What the user does meanwhile stops the pass and runs after it.
+    RQRecoveryPass::Scope scope(pass_, {pages_.begin(), pages_.end()});
     auto start = std::chrono::steady_clock::now();
-    RQTarvikDocument copy(document_);
+    struct PassEnd {
+        CTarvikView& view;
+        std::chrono::steady_clock::time_point start;
+        ~PassEnd() {
+            view.lastPassEnd_ = std::chrono::steady_clock::now();
+            view.lastRecoveryMs_ =
+                std::chrono::duration<double, std::milli>(view.lastPassEnd_ - start).count();
+        }
+    } passEnd{*this, start};
+    auto copy = std::make_shared<RQTarvikDocument>(document_);
     // A page that does not answer would put zeros over the copy kept last.
-    if (!SaveAllPages(copy)) return;
-    if (DocumentText(copy, RQTarvikDocument::XML_EXCHANGE) == unchangedText_) {
+    if (!SaveAllPages(*copy) || pass_.StopRequested()) return false;
+    // The report's texts (megabytes for a large table) are made off the
+    // user interface thread, from the pass's own copy; the window answers
+    // meanwhile, and an action of the user ends the pass at once.
+    std::shared_ptr<const RQRecoveryTexts> texts = RQRecoveryTexts::Make(copy, unchangedText_);
+    tarvik::RunLoopUntil([&] { return texts->Ready() || pass_.StopRequested(); }, 600000);
+    if (!texts->Ready() || pass_.StopRequested()) return false;
+    if (texts->unchanged) {
         recovery_->Discard();
         NoteModified(false);
-    } else {
-        NoteModified(true);
-        const RQForm4TitleList& title = copy.GetForm4Struct()->TitleList;
-        RQRecoveryInfo info;
-        info.reportFile = filePath_.utf8_string();
-        info.reportStamp = fileStamp_;
-        info.regNum = title.REG_NUM;
-        info.year = title.YEAR_NUM;
-        info.quarter = title.QUART_NUM;
-        info.changed = tarvik::Clock::Now();
-        int error = recovery_->Keep(info, DocumentText(copy, RQTarvikDocument::XML_EXTENDED));
-        // Said once, not at every pass.
-        if (error != 0 && error != recoveryError_)
-            SetStatus(U8("Не удалось записать копию отчета для восстановления: ") +
-                      U8(TarvikStatusText(TarvikSystemStatus(error))));
-        recoveryError_ = error;
+        return true;
     }
-    lastRecoveryMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    NoteModified(true);
+    const RQForm4TitleList& title = copy->GetForm4Struct()->TitleList;
+    RQRecoveryInfo info;
+    info.reportFile = filePath_.utf8_string();
+    info.reportStamp = fileStamp_;
+    info.regNum = title.REG_NUM;
+    info.year = title.YEAR_NUM;
+    info.quarter = title.QUART_NUM;
+    info.changed = tarvik::Clock::Now();
+    int error = recovery_->Keep(info, texts->extended);
+    // Said once, not at every pass: in a box the first time in the
+    // program's life, then on the status line.
+    if (error != 0 && error != recoveryError_) {
+        const wxString reason = U8(TarvikStatusText(TarvikSystemStatus(error)));
+        SetStatus(U8("Не удалось записать копию отчета для восстановления: ") + reason);
+        if (!recoveryErrorTold_) {
+            recoveryErrorTold_ = true;
+            // Once the pass has returned to the main loop.
+            CallAfter([this, reason] {
+                RQMessage::Show(
+                    this,
+                    U8("Не удалось записать копию отчета для восстановления: ") + reason +
+                        U8(".\nЕсли программа завершится аварийно, изменения, не сохраненные в "
+                           "файл, будут потеряны. Сохраняйте отчет чаще."),
+                    RQCaption::Program, wxOK | wxICON_WARNING,
+                    wxString::Format(U8("Папка копий для восстановления: %s"),
+                                     U8(recovery_->Folder())));
+            });
+        }
+    }
+    recoveryError_ = error;
+    return true;
 }
 
 bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
@@ -606,7 +662,7 @@ bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
     if (!info.reportFile.empty()) {
         // Its own file again, unless another running program has it open.
         wxString file = U8(info.reportFile);
-        if (reportLock_.Take(recovery_->Folder(), info.reportFile) != RQReportLock::HeldElsewhere)
+        if (reportLock_.Take(info.reportFile) != RQReportLock::HeldElsewhere)
             TakeFile(file, info.reportStamp);
         restoredName_ = wxFileName(file).GetFullName();
     }

@@ -39,6 +39,7 @@
 #include "RQFileChooser.h"
 #include "RQFileStamp.h"
 #include "RQPageFactory.h"
+#include "RQRecoveryPass.h"
 #include "RQReportLock.h"
 #include "TarvikDocument.h"
 
@@ -170,9 +171,10 @@ public:
     bool IsBusy() const;
     // The background pass that keeps the recovery copy reads the pages and
     // so runs the event loop: a user's action that arrives meanwhile is not
-    // refused but runs right after the pass. True when the action was put
-    // off so (the view is busy with the pass); false otherwise.
-    bool DeferredByPass(std::function<void()> action);
+    // refused but stops the pass and runs right after it. True when the
+    // action was put off so (the view is busy with the pass); false
+    // otherwise.
+    bool DeferredByPass(std::function<void()> action) { return pass_.Defer(std::move(action)); }
     // True once a report was created or opened.
     bool HasReport() const { return FindTab(SlotTitle) >= 0; }
     // True when the report differs from the one last opened, created or
@@ -201,13 +203,20 @@ public:
     // own duration instead, so that it never takes the program over.
     static constexpr int RecoveryPeriodMs = 2000;
     static constexpr int RecoverySlowdown = 4;
+    // How soon after a cell was left the pages are collected.
+    static constexpr int RecoveryAfterCellMs = 150;
 
     RQRecoveryKeeper& Recovery() { return *recovery_; }
     // Collects the pages and keeps the report as the recovery copy while it
     // differs from the one last opened, created or saved (and removes the
-    // copy when it does not). Nothing while the view is busy or its pages
-    // are loading. The timer calls it; so does a close that cannot ask.
-    void KeepRecoveryCopy();
+    // copy when it does not). Nothing while the view is busy, its pages are
+    // loading or a dialog is open; a pass that the user's action stops on
+    // its way writes nothing. The timer calls it, and soon after a cell was
+    // left; so does a close that cannot ask. True when the pass ran to its
+    // end.
+    bool KeepRecoveryCopy();
+    // When passes may run and the user's actions during one.
+    const RQRecoveryPass& Pass() const { return pass_; }
     // How long the last KeepRecoveryCopy took, in milliseconds.
     double LastRecoveryMs() const { return lastRecoveryMs_; }
     // Shows the report of a recovery copy claimed at start, as changed:
@@ -304,6 +313,9 @@ private:
     RQFileRequest ReportFileRequest(const wxString& title, const wxString& filter) const;
 
     void OnRecoveryTimer(wxTimerEvent& event);
+    // A cell was left: the recovery copy follows soon, not only at the
+    // next turn of the timer.
+    void OnCellLeft(wxCommandEvent& event);
     // Whether the save may write the file at path. Its own file: yes
     // unless another program has changed it since (then the user decides);
     // a file another running program has open: no, choose another; any
@@ -349,9 +361,14 @@ private:
     // The busy cursor and status line while the pages are being made.
     std::unique_ptr<RQPagesProgress> pagesProgress_;
     double lastRecoveryMs_ = 0;
-    bool recoveryPass_ = false;
+    // When the last pass ended; the next one waits RecoverySlowdown times
+    // its duration after it.
+    std::chrono::steady_clock::time_point lastPassEnd_;
+    RQRecoveryPass pass_{*this};
     // The reason the last recovery copy could not be written (0: written).
     int recoveryError_ = 0;
+    // Whether the user was told in a box that the copy cannot be written.
+    bool recoveryErrorTold_ = false;
     wxInfoBarGeneric* notice_ = nullptr;
     wxWeakRef<RQDocumentWindow> preview_;
     // The report the preview shows.

@@ -105,7 +105,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
     RQReportLock lock;
     bool ownFile = true;
     if (!reportLock_.Covers(path.utf8_string()) &&
-        lock.Take(recovery_->Folder(), path.utf8_string()) == RQReportLock::HeldElsewhere) {
+        lock.Take(path.utf8_string()) == RQReportLock::HeldElsewhere) {
         RQMessage box(this,
                       wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
                                        wxFileName(path).GetFullName()),
@@ -237,6 +237,21 @@ void CTarvikView::OnCreateNextReport() {
                            "неверно указан отчетный период."),
                         RQCaption::Program, wxOK | wxICON_EXCLAMATION,
                         wxString::Format("QUART_NUM %d, YEAR_NUM %d", was.QUART_NUM, was.YEAR_NUM));
+        AfterCancelledDialog();
+        return;
+    }
+    // A period whose year is still to come cannot be reported: refused at
+    // once, not offered in "Содержание формы" to be refused there.
+    const RQForm4TitleList& coming = next.GetForm4Struct()->TitleList;
+    const int thisYear = tarvik::Clock::LocalNow().tm_year + 1900;
+    if (coming.YEAR_NUM > thisYear) {
+        RQMessage::Show(
+            this,
+            wxString::Format(U8("Отчет %s создать нельзя: отчетный год не может быть "
+                                "позже текущего (%d)."),
+                             RQCarriedNotice::PeriodText(coming.QUART_NUM, coming.YEAR_NUM),
+                             thisYear),
+            RQCaption::Program, wxOK | wxICON_EXCLAMATION);
         AfterCancelledDialog();
         return;
     }
@@ -409,7 +424,9 @@ void CTarvikView::OnShowProtocol() {
     if (!HasReport()) return;
     BusyScope busy(*this);
     RQTarvikDocument checked(document_);
-    if (RunCheck(true) == RQCheckResult::PageNotAnswering || !SaveAllPages(checked)) {
+    const int checkedResult = RunCheck(true);
+    if (checkedResult == RQCheckResult::Cancelled) return;
+    if (checkedResult == RQCheckResult::PageNotAnswering || !SaveAllPages(checked)) {
         TellPageNotAnswering(RQCaption::Check);
         return;
     }
@@ -480,6 +497,8 @@ bool CTarvikView::SaveReport(bool askName) {
     if (!HasReport()) return false;
     BusyScope busy(*this);
     switch (RunCheck(true)) {
+        case RQCheckResult::Cancelled:
+            return false;
         case RQCheckResult::PageNotAnswering:
             TellPageNotAnswering(RQCaption::Save);
             return false;
@@ -536,7 +555,7 @@ bool CTarvikView::SaveReport(bool askName) {
         return false;
     }
     if (!reportLock_.Covers(path.utf8_string()) &&
-        reportLock_.Take(recovery_->Folder(), path.utf8_string()) != RQReportLock::Taken)
+        reportLock_.Take(path.utf8_string()) != RQReportLock::Taken)
         reportLock_.Release();
     TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     settings_.NoteReportFile(path);
@@ -585,7 +604,7 @@ RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
                 return Verdict::Cancel;
         }
     }
-    if (reportLock_.HeldByOther(recovery_->Folder(), target)) {
+    if (reportLock_.HeldByOther(target)) {
         RQMessage::Show(
             this,
             wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "

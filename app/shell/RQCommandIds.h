@@ -95,4 +95,6 @@ constexpr int CellErrors = CheckResultCellErrors;        // 13
 constexpr int FieldsMissing = CheckResultFieldsMissing;  // 87
 // A page could not be read (it did not answer); nothing was checked.
 constexpr int PageNotAnswering = -1;
+// The user stopped the check ("Отмена" of its progress window).
+constexpr int Cancelled = -2;
 }  // namespace RQCheckResult

@@ -1,15 +1,12 @@
 #include "RQPdfJoin.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+
+#include "FileAccess.h"
 
 namespace tarvik::print {
 
@@ -23,7 +20,14 @@ void SetError(std::string* error, std::string text) {
 
 bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& output,
                   std::string* error, std::string* detail) {
-    const std::string partial = output + ".part";
+    auto failed = [&](const std::string& reason) {
+        SetError(error, "Не удалось записать файл «" + output + "»: " + reason + ".");
+        return false;
+    };
+    // Refused before any work: a device or a folder is never written.
+    if (auto target = tarvik::file::CheckRegularTarget(output.c_str()); target.code != 0)
+        return failed(target.reason);
+    std::string pdf;
     try {
         QPDF joined;
         joined.emptyPDF();
@@ -43,23 +47,20 @@ bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& out
                 pages.addPage(page, false);
             sources.push_back(std::move(source));
         }
-        QPDFWriter writer(joined, partial.c_str());
+        QPDFWriter writer(joined);
+        writer.setOutputMemory();
         writer.setStaticID(false);
         writer.write();
+        auto buffer = writer.getBufferSharedPointer();
+        pdf.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
     } catch (const std::exception& failure) {
-        const int code = errno;
-        std::remove(partial.c_str());
-        SetError(error, "Не удалось записать файл «" + output + "».");
-        SetError(detail, code ? std::strerror(code) : failure.what());
-        return false;
+        SetError(detail, failure.what());
+        return failed("не удалось составить документ PDF");
     }
-    if (std::rename(partial.c_str(), output.c_str()) != 0) {
-        const int code = errno;
-        std::remove(partial.c_str());
-        SetError(error, "Не удалось записать файл «" + output + "».");
-        SetError(detail, std::strerror(code));
-        return false;
-    }
+    // As the report is written: aside, then renamed over the file, which
+    // stays as it was when anything fails.
+    const tarvik::file::FileStatus written = tarvik::file::ReplaceRegularFile(output.c_str(), pdf);
+    if (written.code != 0) return failed(written.reason);
     return true;
 }
 

@@ -8,11 +8,12 @@
 
 namespace tarvik::print {
 
-// Writes every page of the inputs, in order, into output. The file is
-// written beside output and renamed over it, so a failure leaves an
-// existing file untouched. False with a reason in Russian in error (when
-// given) when an input cannot be read or output cannot be written, the
-// system's detail (in its own language) in detail.
+// Writes every page of the inputs, in order, into output, a regular file
+// (or a new one): written beside it and renamed over it, so a failure
+// leaves an existing file untouched; a folder, a device, a pipe or a socket
+// is refused and left as it is. False with a reason in Russian in error
+// (when given) when an input cannot be read or output cannot be written,
+// qpdf's detail in detail.
 bool JoinPdfFiles(const std::vector<std::string>& inputs, const std::string& output,
                   std::string* error, std::string* detail = nullptr);
 

@@ -1,5 +1,6 @@
 #include "RQRecentReports.h"
 
+#include <sys/stat.h>
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -71,10 +72,22 @@ std::vector<wxString> Labels(const std::vector<wxString>& paths) {
     return labels;
 }
 
+wxString Problem(const wxString& path) {
+    struct stat st {};
+    if (::stat(path.utf8_str(), &st) != 0) return U8("файл не найден");
+    if (S_ISREG(st.st_mode)) return wxString();
+    if (S_ISDIR(st.st_mode)) return U8("это папка, а не файл");
+    if (S_ISFIFO(st.st_mode)) return U8("это канал (FIFO), а не файл");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return U8("это устройство, а не файл");
+    if (S_ISSOCK(st.st_mode)) return U8("это сокет, а не файл");
+    return U8("это не обычный файл");
+}
+
 Summary Describe(const wxString& path) {
     Summary summary;
     wxFileName file(path);
-    summary.exists = file.FileExists();
+    summary.problem = Problem(path);
+    summary.exists = summary.problem.empty();
     if (!summary.exists) return summary;
     const wxULongLong size = file.GetSize();
     if (size == wxInvalidSize || size.GetValue() > static_cast<unsigned long long>(kSummaryLimit))

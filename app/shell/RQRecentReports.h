@@ -16,9 +16,16 @@ namespace RQRecentReports {
 // lies under it shows it as "~".
 std::vector<wxString> Labels(const std::vector<wxString>& paths);
 
+// Why the path cannot be opened as a report, to follow its name: "файл не
+// найден", "это папка, а не файл", "это канал (FIFO), а не файл", "это
+// устройство, а не файл", "это сокет, а не файл"; empty for a regular file.
+wxString Problem(const wxString& path);
+
 // What the start dialog shows of a recent report.
 struct Summary {
+    // A regular file; otherwise problem says what is there.
     bool exists = false;
+    wxString problem;
     // "1 квартал 2017"; empty when the file was not read.
     wxString period;
     // The organisation's name, or its registration number when it has none.

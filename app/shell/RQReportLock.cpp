@@ -1,12 +1,28 @@
 #include "RQReportLock.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
-#include "RQRecoveryCopy.h"
+namespace {
+
+// The report file at path open for reading (a regular file only), or -1.
+int OpenReport(const std::string& path, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
 
 std::string RQReportLock::RealPath(const std::string& path) {
     if (char* real = ::realpath(path.c_str(), nullptr)) {
@@ -26,57 +42,58 @@ std::string RQReportLock::RealPath(const std::string& path) {
     return path;
 }
 
-std::string RQReportLock::LockPath(const std::string& folder, const std::string& realPath) {
-    // FNV-1a: the same name in every build of the program.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : realPath) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char name[40];
-    std::snprintf(name, sizeof name, "report-%016llx.lock", static_cast<unsigned long long>(hash));
-    return folder + "/" + name;
-}
+RQReportLock::RQReportLock(RQReportLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), device_(other.device_), inode_(other.inode_) {}
 
 RQReportLock& RQReportLock::operator=(RQReportLock&& other) noexcept {
     if (this != &other) {
         Release();
-        lock_ = std::move(other.lock_);
-        reportPath_ = std::move(other.reportPath_);
-        other.reportPath_.clear();
+        fd_ = std::exchange(other.fd_, -1);
+        device_ = other.device_;
+        inode_ = other.inode_;
     }
     return *this;
 }
 
 bool RQReportLock::Covers(const std::string& path) const {
-    return lock_.Held() && RealPath(path) == reportPath_;
+    struct stat st {};
+    return fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && st.st_dev == device_ &&
+           st.st_ino == inode_;
 }
 
-RQReportLock::Result RQReportLock::Take(const std::string& folder, const std::string& path) {
-    std::string real = RealPath(path);
-    if (lock_.Held() && real == reportPath_) return Taken;
-    if (RQRecoveryCopy::MakeFolder(folder) != 0) return Unavailable;
-    RQFileLock lock;
-    if (!lock.TryLock(LockPath(folder, real)))
-        return lock.Error() == EWOULDBLOCK ? HeldElsewhere : Unavailable;
+RQReportLock::Result RQReportLock::Take(const std::string& path) {
+    struct stat st {};
+    const int fd = OpenReport(path, st);
+    if (fd < 0) return Unavailable;
+    if (fd_ >= 0 && st.st_dev == device_ && st.st_ino == inode_) {
+        ::close(fd);
+        return Taken;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error == EWOULDBLOCK || error == EINTR ? HeldElsewhere : Unavailable;
+    }
     Release();
-    lock_ = std::move(lock);
-    reportPath_ = std::move(real);
+    fd_ = fd;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
     return Taken;
 }
 
-bool RQReportLock::HeldByOther(const std::string& folder, const std::string& path) const {
-    std::string real = RealPath(path);
-    if (lock_.Held() && real == reportPath_) return false;
-    RQFileLock probe;
-    if (probe.TryLock(LockPath(folder, real))) {
-        probe.RemoveAndRelease();
-        return false;
-    }
-    return probe.Error() == EWOULDBLOCK;
+bool RQReportLock::HeldByOther(const std::string& path) const {
+    if (Covers(path)) return false;
+    struct stat st {};
+    const int fd = OpenReport(path, st);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // a lock taken to look goes with the descriptor
+    return held;
 }
 
 void RQReportLock::Release() {
-    lock_.RemoveAndRelease();
-    reportPath_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    device_ = 0;
+    inode_ = 0;
 }

@@ -1,13 +1,19 @@
 // RQReportLock: the mark that a report file is open in a running program,
 // so that a second program opening the same report learns of it instead of
-// undoing the first one's work. A lock file beside the recovery copies,
-// named by the report file's real path, locked (flock) while the report is
-// open; gone with the program, however it ends.
+// undoing the first one's work.
+//
+// The lock is the report file's own: an flock on the file itself, held
+// through a descriptor open for reading while the report is open. So it is
+// keyed by the file (its device and inode): the same report reached by
+// another path, through a symbolic or a hard link, is locked too; it needs
+// no folder of its own and holds whatever becomes of the recovery folder;
+// it is gone with the program, however it ends. A save puts a new file in
+// the report's place, and the lock is then taken on that file.
 #pragma once
 
-#include <string>
+#include <sys/types.h>
 
-#include "RQFileLock.h"
+#include <string>
 
 class RQReportLock {
 public:
@@ -15,7 +21,8 @@ public:
         Taken,
         // Another running program has the report open.
         HeldElsewhere,
-        // The lock cannot be made (no folder, no permission): the report
+        // The lock cannot be had (no such file, not a regular file, no
+        // permission to read it, a file system without locks): the report
         // opens without one.
         Unavailable,
     };
@@ -23,7 +30,7 @@ public:
     RQReportLock() = default;
     // Lets the report go.
     ~RQReportLock() { Release(); }
-    RQReportLock(RQReportLock&& other) noexcept = default;
+    RQReportLock(RQReportLock&& other) noexcept;
     // Lets this object's report go and takes over the other's.
     RQReportLock& operator=(RQReportLock&& other) noexcept;
     RQReportLock(const RQReportLock&) = delete;
@@ -32,25 +39,22 @@ public:
     // The real path of a report file: links and "." / ".." resolved; for a
     // file not there yet, its folder's real path and its name.
     static std::string RealPath(const std::string& path);
-    // The lock file of the report of that real path in the folder.
-    static std::string LockPath(const std::string& folder, const std::string& realPath);
 
-    // Takes the lock of the report at path, letting go a lock held before
-    // only when it is taken. Holding the same report already is Taken.
-    Result Take(const std::string& folder, const std::string& path);
-    // Whether another running program holds the lock of the report at path
-    // (never this object's own report).
-    bool HeldByOther(const std::string& folder, const std::string& path) const;
-    // Lets the report go (the lock file is removed).
+    // Takes the lock of the report file at path, letting go a lock held
+    // before only when it is taken. Holding that file already is Taken.
+    Result Take(const std::string& path);
+    // Whether another running program holds the lock of the report file at
+    // path (never this object's own file).
+    bool HeldByOther(const std::string& path) const;
+    // Lets the report go.
     void Release();
 
-    bool Held() const { return lock_.Held(); }
-    // The real path of the report held; empty when none is held.
-    const std::string& ReportPath() const { return reportPath_; }
-    // Whether the lock held is that of the report at path.
+    bool Held() const { return fd_ >= 0; }
+    // Whether the lock held is that of the file now at path.
     bool Covers(const std::string& path) const;
 
 private:
-    RQFileLock lock_;
-    std::string reportPath_;
+    int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };

@@ -5,8 +5,18 @@
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/stdpaths.h>
 #include <wx/toplevel.h>
+
+#include <utility>
+
+#include "FileAccess.h"
+#include "RQSettingsFile.h"
+#include "RQShellText.h"
+
+using RQText::U8;
 
 namespace {
 
@@ -44,8 +54,39 @@ std::unique_ptr<wxFileConfig> RQSettings::OpenProgramStore() {
     TakeOver(wxFileName::GetHomeDir() + "/.tarvik", path);
     // The folder first: the store writes only its file.
     wxFileName::Mkdir(wxFileName(path).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    startNotice_.clear();
+    // A file the program did not write is not read: it goes aside.
+    const std::string file = path.utf8_string();
+    if (const std::string problem = RQSettingsFile::Problem(file); !problem.empty()) {
+        int error = 0;
+        const std::string aside = RQSettingsFile::SetAside(file, &error);
+        startNotice_ = wxString::Format(U8("Файл настроек «%s» не прочитан: %s."), path,
+                                        wxString::FromUTF8(problem));
+        if (aside.empty()) {
+            // It stays where it is; the program keeps its settings for this
+            // run only.
+            startNotice_ += U8(" Отложить его не удалось (") +
+                            wxString::FromUTF8(tarvik::file::SystemMessage(error)) +
+                            U8("), поэтому настройки этого сеанса не будут сохранены.");
+            wxStringInputStream empty(wxString{});
+            return std::make_unique<wxFileConfig>(empty);
+        }
+        startNotice_ += wxString::Format(
+            U8(" Он сохранен под именем «%s», программа начинает работу с настройками по "
+               "умолчанию."),
+            wxFileName(wxString::FromUTF8(aside)).GetFullName());
+    }
+    // What wx would say of a line it cannot take is said in English: not
+    // to the user.
+    wxLogNull quiet;
     return std::make_unique<wxFileConfig>("tarvik", "Tarvik", path, wxString(),
                                           wxCONFIG_USE_LOCAL_FILE);
+}
+
+wxString RQSettings::startNotice_;
+
+wxString RQSettings::TakeStartNotice() {
+    return std::exchange(startNotice_, wxString());
 }
 
 RQSettings::RQSettings() : RQSettings(wxConfigBase::Get()) {}

@@ -40,7 +40,13 @@ public:
     // tarvik.conf in $XDG_CONFIG_HOME/tarvik (~/.config/tarvik without
     // it). Settings an older program kept in ~/.tarvik are taken over
     // once, when the new file does not exist yet.
+    // A file the program did not write (too big, not text, unreadable, a
+    // folder) is not read but set aside under another name, and the store
+    // starts empty; TakeStartNotice then says so.
     static std::unique_ptr<wxFileConfig> OpenProgramStore();
+    // What the user is to hear of the store at start (a file set aside);
+    // empty when nothing. Given once.
+    static wxString TakeStartNotice();
     static wxString ProgramStorePath();
     // The old store's settings copied to the new one unless that exists;
     // true when they were.
@@ -98,6 +104,8 @@ public:
     void Flush();
 
 private:
+    static wxString startNotice_;
+
     void StoreRecentFiles();
 
     wxConfigBase* config_;

@@ -12,6 +12,7 @@
 #include "RQBanner.h"
 #include "RQCommandIds.h"
 #include "RQHyperLink.h"
+#include "RQMessage.h"
 #include "RQRecentReports.h"
 #include "RQShellText.h"
 
@@ -111,7 +112,7 @@ void RQStartDialog::AddRecentList(wxSizer* sizer) {
         const RQRecentReports::Summary summary = RQRecentReports::Describe(recent_[i]);
         const long row = recentList_->InsertItem(long(i), labels[i]);
         if (!summary.exists) {
-            recentList_->SetItem(row, 1, U8("файл не найден"));
+            recentList_->SetItem(row, 1, summary.problem);
             recentList_->SetItemTextColour(row, gone);
             continue;
         }
@@ -141,8 +142,9 @@ void RQStartDialog::OnLink(wxCommandEvent& event) {
 void RQStartDialog::OnRecentActivated(wxListEvent& event) {
     const long row = event.GetIndex();
     if (row < 0 || size_t(row) >= recent_.size()) return;
-    // A report whose file is gone opens nothing.
-    if (!wxFileName::FileExists(recent_[size_t(row)])) return wxBell();
+    // A report whose file is gone, or is no file at all, opens nothing; the
+    // list says what is there.
+    if (!RQRecentReports::Problem(recent_[size_t(row)]).empty()) return wxBell();
     chosen_ = recent_[size_t(row)];
     Finish(RQStartResult::OpenRecent);
 }

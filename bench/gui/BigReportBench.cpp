@@ -5,17 +5,23 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "../PeakMemory.h"
 #include "AnswerOk.h"
@@ -23,7 +29,10 @@
 #include "CTarvikView.h"
 #include "ManyRows.h"
 #include "ProcessTree.h"
+#include "RQCommandIds.h"
 #include "RQGuiHarness.h"
+#include "RQPageView.h"
+#include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
 
 namespace {
@@ -102,6 +111,108 @@ void OpenBigReport(benchmark::State& state, const std::string& path) {
     }
 }
 
+// Closes each dialog that is shown for real once it has answered a timer's
+// tick from inside its own loop; notes when that was.
+class DialogCloser : public wxModalDialogHook, public wxTimer {
+public:
+    DialogCloser() {
+        Register();
+        Start(5);
+    }
+    ~DialogCloser() override {
+        Stop();
+        Unregister();
+    }
+    std::function<void()> onTick;  // at every tick outside a dialog
+    std::optional<Clock::time_point> answered;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        open_ = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+    void Notify() override {
+        if (!open_) {
+            if (onTick) onTick();
+            return;
+        }
+        if (!open_->IsShown()) return;
+        answered = Clock::now();
+        std::exchange(open_, nullptr)->EndModal(wxID_CANCEL);
+    }
+
+private:
+    wxDialog* open_ = nullptr;
+};
+
+// A report of 10 000 SKE rows open and changed, its recovery copy kept in
+// the background: the longest time the window did not answer over the
+// passes of 8 s, then "О программе" chosen in the middle of a pass (as a
+// click arrives there) until its dialog answers. A window that never answers
+// again ends the benchmark after kGiveUpMs with that figure.
+void RecoveryPassOfBigReport(benchmark::State& state, const std::string& path) {
+    constexpr int kGiveUpMs = 30000;
+    for (auto _ : state) {
+        auto* window = new CMainFrame(*settings);
+        window->Show();
+        window->View()->PreloadPages();
+        RQGuiHarness::PumpUntil([] { return false; }, 2000);
+        CTarvikView* view = window->View();
+        {
+            AnswerOk answer;
+            if (!view->OpenReportFile(wxString::FromUTF8(path)) || !view->WaitForPages(600000) ||
+                !view->Page(SlotTitle)->EnterCellText("NAME", "ООО Ромашка")) {
+                state.SkipWithError("the report did not open");
+                window->Destroy();
+                break;
+            }
+        }
+        double stall = 0;
+        {
+            StallMeter stalls;
+            RQGuiHarness::PumpUntil([] { return false; }, 8000);
+            stall = stalls.LongestMs();
+            state.counters["stall_ms"] = stall;
+        }
+        DialogCloser closer;
+        std::optional<Clock::time_point> sent;
+        // Tried while the view is busy until taken: a command that comes
+        // while a page is read for another reason is refused (a beep).
+        closer.onTick = [&] {
+            const auto now = Clock::now();
+            if (!sent && view->IsBusy() && window->RunCommand(RQCommandId::About)) sent = now;
+        };
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            const auto start = Clock::now();
+            while (!done && Clock::now() - start < std::chrono::milliseconds(kGiveUpMs))
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (done) return;
+            std::printf(
+                "BigReport/RecoveryPassSkeRows10000: stall_ms=%.1f; \"О программе\" did "
+                "not answer within %d ms\n",
+                stall, kGiveUpMs);
+            std::fflush(stdout);
+            std::_Exit(2);
+        });
+        RQGuiHarness::PumpUntil([&] { return closer.answered.has_value(); }, kGiveUpMs);
+        done = true;
+        watchdog.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(closer.answered.value_or(Clock::now()) -
+                                          sent.value_or(Clock::now()))
+                .count());
+        state.counters["about_ms"] =
+            sent && closer.answered
+                ? std::chrono::duration<double, std::milli>(*closer.answered - *sent).count()
+                : double(kGiveUpMs);
+        view->Recovery().Discard();
+        window->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 int RunAll() {
     std::string state = std::filesystem::temp_directory_path() / "tarvik-bench-state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);
@@ -116,6 +227,11 @@ int RunAll() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BigReport/SkeRows10000", OpenBigReport, ske10k)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BigReport/RecoveryPassSkeRows10000", RecoveryPassOfBigReport,
+                                 ske10k)
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

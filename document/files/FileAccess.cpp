@@ -286,6 +286,31 @@ int ReplaceFile(const char* path, std::string_view head, std::string_view body) 
     return error;
 }
 
+FileStatus CheckRegularTarget(const char* path) {
+    struct stat st {};
+    if (::stat(path, &st) != 0) return {};  // nothing there yet, or the write will say
+    if (S_ISDIR(st.st_mode)) return {TarvikSystemStatus(EISDIR), SystemMessage(EISDIR)};
+    if (!S_ISREG(st.st_mode) || NamesADescriptor(path))
+        return {TarvikSystemStatus(EPERM),
+                "это не обычный файл (устройство, канал или сокет), а записать можно только "
+                "в обычный файл"};
+    return {};
+}
+
+FileStatus ReplaceRegularFile(const char* path, std::string_view data) {
+    FileStatus status = CheckRegularTarget(path);
+    if (status.code != 0) return status;
+    const int error = ReplaceFile(path, data, {});
+    if (error == 0) return {};
+    // A read-only file stays as it is, also for the superuser.
+    if (error == EACCES) {
+        struct stat st {};
+        if (::stat(path, &st) == 0 && (st.st_mode & 0222) == 0)
+            return {TarvikSystemStatus(error), "файл доступен только для чтения"};
+    }
+    return {TarvikSystemStatus(error), SystemMessage(error)};
+}
+
 int WriteBackupCopy(const std::string& base, std::string_view subfolder, const std::string& name,
                     std::string_view data, mode_t mode) {
     int raw = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -77,6 +77,19 @@ long ReadSome(int fd, char* buffer, std::size_t length);
 // the library's SaveXML makes it a status).
 int ReplaceFile(const char* path, std::string_view head, std::string_view body);
 
+// Whether path may be written as a whole regular file: it names nothing
+// yet, or a regular file (through a symbolic link too). A folder, a device,
+// a pipe or a socket, and a file named through an open descriptor, are
+// refused with the reason in Russian (code: the system status of EISDIR,
+// or of EPERM for the other kinds).
+FileStatus CheckRegularTarget(const char* path);
+
+// Replaces path as ReplaceFile does (written aside, flushed, renamed over
+// it), but only when it is a regular file or names nothing yet: whatever
+// CheckRegularTarget refuses is left as it is. The reason of a failure in
+// Russian, without the file name.
+FileStatus ReplaceRegularFile(const char* path, std::string_view data);
+
 // Writes a backup copy of a report into base/subfolder under name,
 // replacing an older copy of that name. The folders of subfolder must exist
 // and are reached without following a link; the last one must be the

@@ -302,38 +302,47 @@ TEST_F(RecoveryFolder, TheFolderIsTheUsersStateFolder) {
     }
 }
 
-TEST_F(RecoveryFolder, AReportIsLockedByItsRealPath) {
+TEST_F(RecoveryFolder, AReportIsLockedByTheFileItselfWhateverPathReachesIt) {
     fs::create_directories(dir_ / "reports");
     const std::string report = dir_ / "reports/report.xml";
     WriteFile(report, "x");
     fs::create_symlink(report, dir_ / "link.xml");
+    fs::create_hard_link(report, dir_ / "hard.xml");
     const std::string viaLink = dir_ / "link.xml";
+    const std::string viaHardLink = dir_ / "hard.xml";
     const std::string viaDots = dir_ / "reports/../reports/report.xml";
 
     RQReportLock first;
-    ASSERT_EQ(first.Take(folder_, report), RQReportLock::Taken);
-    EXPECT_EQ(first.ReportPath(), fs::canonical(report).string());
-    EXPECT_TRUE(first.Covers(viaDots));
-    EXPECT_EQ(first.Take(folder_, viaLink), RQReportLock::Taken);  // already its own
-    EXPECT_FALSE(first.HeldByOther(folder_, report));
+    ASSERT_EQ(first.Take(report), RQReportLock::Taken);
+    for (const std::string& path : {viaDots, viaLink, viaHardLink}) {
+        EXPECT_TRUE(first.Covers(path)) << path;
+        EXPECT_EQ(first.Take(path), RQReportLock::Taken) << path;  // already its own
+        EXPECT_FALSE(first.HeldByOther(path)) << path;
+    }
 
     RQReportLock second;
-    EXPECT_EQ(second.Take(folder_, viaLink), RQReportLock::HeldElsewhere);
-    EXPECT_EQ(second.Take(folder_, viaDots), RQReportLock::HeldElsewhere);
-    EXPECT_TRUE(second.HeldByOther(folder_, report));
+    for (const std::string& path : {report, viaDots, viaLink, viaHardLink}) {
+        EXPECT_EQ(second.Take(path), RQReportLock::HeldElsewhere) << path;
+        EXPECT_TRUE(second.HeldByOther(path)) << path;
+    }
     EXPECT_FALSE(second.Held());
-    // A file not there yet: by its folder's real path.
-    EXPECT_EQ(second.Take(folder_, dir_ / "reports/../new.xml"), RQReportLock::Taken);
-    EXPECT_EQ(second.ReportPath(), fs::canonical(dir_.path()).string() + "/new.xml");
+    // No file, a folder: nothing to lock, the report opens without a lock.
+    EXPECT_EQ(second.Take(dir_ / "reports/new.xml"), RQReportLock::Unavailable);
+    EXPECT_EQ(second.Take(dir_ / "reports"), RQReportLock::Unavailable);
+
+    // A save puts a new file in the report's place: the lock held is not
+    // that of the new file, which can be taken.
+    const std::string replaced = dir_ / "reports/report.new";
+    WriteFile(replaced, "y");
+    fs::rename(replaced, report);
+    EXPECT_FALSE(first.Covers(report));
+    EXPECT_TRUE(first.Covers(viaHardLink));  // still the old file
+    EXPECT_EQ(first.Take(report), RQReportLock::Taken);
+    EXPECT_FALSE(second.HeldByOther(viaHardLink));
 
     first.Release();
-    EXPECT_FALSE(second.HeldByOther(folder_, report));
-    EXPECT_EQ(second.Take(folder_, report), RQReportLock::Taken);
+    EXPECT_FALSE(second.HeldByOther(report));
+    EXPECT_EQ(second.Take(report), RQReportLock::Taken);
     second.Release();
-    EXPECT_TRUE(Names().empty());  // released locks leave no file
-
-    // No folder for the locks: the report opens without one.
-    const std::string blocked = dir_ / "blocked";
-    WriteFile(blocked, "");
-    EXPECT_EQ(first.Take(blocked + "/recovery", report), RQReportLock::Unavailable);
+    EXPECT_TRUE(Names().empty());  // no lock file anywhere
 }
