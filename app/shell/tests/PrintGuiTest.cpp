@@ -185,9 +185,8 @@ TEST_F(PrintPdf, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     const std::string pdf = Path("missing-folder/form.pdf");
     std::string error;
     EXPECT_FALSE(printer.SaveAsPdf(document, pdf, &error));
-    // A Russian sentence; the system's reason apart.
-    EXPECT_EQ(error, "Не удалось записать файл «" + pdf + "».");
-    EXPECT_FALSE(printer.LastErrorDetail().empty());
+    // A Russian sentence with the reason in the program's own words.
+    EXPECT_EQ(error, "Не удалось записать файл «" + pdf + "»: нет такого файла или папки.");
     EXPECT_FALSE(fs::exists(Path("missing-folder")));
     // The printer works on afterwards.
     EXPECT_TRUE(printer.SaveAsPdf(document, Path("after.pdf"), &error)) << error;

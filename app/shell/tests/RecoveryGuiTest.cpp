@@ -9,12 +9,17 @@
 // recovery folder: it makes its main window through the program's start-up,
 // works on a report and says so through a file; the parent kills it with
 // SIGKILL or lets it run.
+#include <gtk/gtk.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -244,6 +249,65 @@ TEST_F(RecoveryTest, AKilledProgramsTypingIsOfferedAndRestoredAtTheNextStart) {
     EXPECT_TRUE(HoldsTheTypedValues(*saved));
     EXPECT_FALSE(view_->IsModified());
     EXPECT_TRUE(Copies().empty());
+}
+
+// The offer shown over the window the start-up has just put on the screen,
+// as the user meets it: Escape is "Позже" (the copy stays for the next
+// start, the start dialog comes). Escape is typed as a person types it,
+// into whatever window has the keyboard.
+TEST_F(RecoveryTest, EscapeOnTheOfferMeansLater) {
+    const std::string report = ReportFile("report.xml");
+    frame_->Hide();
+    {
+        ChildProgram child("hold", ChildSettings(report));
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.WaitFor(TempPath("child-ready"), 120000)) << "the child took too long";
+        child.Kill();
+    }
+    ASSERT_EQ(Copies().size(), 1u);
+
+    // A window not yet shown, as the program's own start has it.
+    frame_->Destroy();
+    frame_ = new CMainFrame(*settings_);
+    view_ = frame_->View();
+
+    struct EscapeOnOffer : wxModalDialogHook {
+        EscapeOnOffer() { Register(); }
+        int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<RQStartDialog*>(dialog)) {
+                startDialog = true;
+                return RQStartResult::Leave;
+            }
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            if (!box || box->GetMessage().utf8_string().rfind("Найден несохраненный", 0) != 0)
+                return wxID_NONE;
+            offered = true;
+            escape.Bind(wxEVT_TIMER, [](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
+            escape.StartOnce(700);
+            // Should Escape go astray, the box is answered "Удалить" so
+            // that the test ends and says so.
+            safety.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                astray = true;
+                GList* windows = gtk_window_list_toplevels();
+                for (GList* w = windows; w; w = w->next)
+                    if (GTK_IS_MESSAGE_DIALOG(w->data) &&
+                        gtk_widget_get_visible(GTK_WIDGET(w->data)))
+                        gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_NO);
+                g_list_free(windows);
+            });
+            safety.StartOnce(6000);
+            return wxID_NONE;
+        }
+        void Exit(wxDialog*) override {}
+        wxTimer escape, safety;
+        bool offered = false, startDialog = false, astray = false;
+    } hook;
+    EXPECT_FALSE(CTarvikApp::StartUp(frame_, wxString()));
+    hook.safety.Stop();
+    EXPECT_TRUE(hook.offered);
+    EXPECT_FALSE(hook.astray) << "Escape did not reach the offer";
+    EXPECT_TRUE(hook.startDialog);
+    EXPECT_EQ(Copies().size(), 1u);
 }
 
 TEST_F(RecoveryTest, TwoRunningProgramsKeepToTheirOwnCopiesAndReports) {
