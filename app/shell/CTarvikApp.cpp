@@ -107,8 +107,8 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
     frame->Show();
     CTarvikView* view = frame->View();
     // The web process starts and the pages load while the user reads the
-    // start dialog (or a notice before it).
-    tarvik::StartWebProcess();
+    // start dialog (or a notice before it), once it is on the screen.
+    view->CallAfter([] { tarvik::StartWebProcess(); });
     // A settings file the program could not use was set aside.
     if (const wxString notice = RQSettings::TakeStartNotice(); !notice.empty())
         RQMessage::Show(frame, notice, RQCaption::Program, wxOK | wxICON_WARNING);
