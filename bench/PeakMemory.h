@@ -11,15 +11,15 @@ namespace {
 // Hands freed memory back to the system and restarts the count of the
 // peak resident memory, so that the next peak is what the measured step
 // itself needed on top of what the process holds.
-void ResetPeak() {
+inline void ResetPeak() {
     ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The process's peak resident memory since ResetPeak (or another field of
-// its status), in MB.
-double PeakMegabytes(const char* field = "VmHWM:") {
-    std::ifstream status("/proc/self/status");
+// A field of a file of /proc ("VmHWM:" of /proc/self/status, "Pss:" of
+// /proc/<pid>/smaps_rollup), in kB; 0 when there is none.
+inline long ProcKb(const std::string& path, const char* field) {
+    std::ifstream status(path);
     std::string key;
     long kb = 0;
     while (status >> key) {
@@ -29,7 +29,13 @@ double PeakMegabytes(const char* field = "VmHWM:") {
         }
         status.ignore(4096, '\n');
     }
-    return kb / 1024.0;
+    return kb;
+}
+
+// The process's peak resident memory since ResetPeak (or another field of
+// its status), in MB.
+inline double PeakMegabytes(const char* field = "VmHWM:") {
+    return ProcKb("/proc/self/status", field) / 1024.0;
 }
 
 }  // namespace

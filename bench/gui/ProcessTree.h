@@ -10,22 +10,12 @@
 #include <memory>
 #include <string>
 
+#include "../PeakMemory.h"
+
 namespace {
 
-// A field of a /proc file of the process, in kB ("Pss:" of smaps_rollup,
-// "VmRSS:" of status), 0 when the process is gone.
-inline long ProcKb(int pid, const char* file, const char* field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/" + file);
-    std::string key;
-    long kb = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> kb;
-            break;
-        }
-        status.ignore(4096, '\n');
-    }
-    return kb;
+inline std::string SmapsOf(int pid) {
+    return "/proc/" + std::to_string(pid) + "/smaps_rollup";
 }
 
 // The parent of a process, from /proc/<pid>/stat.
@@ -75,8 +65,8 @@ inline int WebProcessCount(int root) {
 // What root and every process it started hold together, in MB: their
 // proportional set size, each page of a shared library counted once.
 inline double ProcessTreeMegabytes(int root) {
-    long kb = ProcKb(root, "smaps_rollup", "Pss:");
-    ForEachDescendant(root, [&](int pid) { kb += ProcKb(pid, "smaps_rollup", "Pss:"); });
+    long kb = ProcKb(SmapsOf(root), "Pss:");
+    ForEachDescendant(root, [&](int pid) { kb += ProcKb(SmapsOf(pid), "Pss:"); });
     return kb / 1024.0;
 }
 

@@ -69,52 +69,87 @@ bool WindowShown(Display* display, Window window, Atom netName, Atom utf8, const
     return found;
 }
 
-// A new process of the program with its arguments, until a window titled
-// title is on the screen. Counters: what the program and its web processes
-// hold together once the report has settled (proportional set size, after
-// settleMs), and how many web processes it runs.
-void StartToWindow(benchmark::State& state, std::vector<std::string> arguments,
-                   const std::string& title, int settleMs) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("no display");
-        return;
+// The X server's screen as a user watches it: windows by their titles, keys
+// typed through the test extension.
+class Screen {
+public:
+    Screen() : display_(XOpenDisplay(nullptr)) {
+        if (!display_) return;
+        netName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
     }
-    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    ~Screen() {
+        if (display_) XCloseDisplay(display_);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    explicit operator bool() const { return display_ != nullptr; }
+
+    // Waits until a viewable window is titled title; false after 20 s.
+    bool WaitForWindow(const std::string& title) const {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+            if (WindowShown(display_, DefaultRootWindow(display_), netName_, utf8_, title.c_str()))
+                return true;
+            usleep(2000);
+        }
+        return false;
+    }
+    void Press(KeySym key) const {
+        const KeyCode code = XKeysymToKeycode(display_, key);
+        XTestFakeKeyEvent(display_, code, True, 0);
+        XTestFakeKeyEvent(display_, code, False, 0);
+        XFlush(display_);
+    }
+
+private:
+    Display* display_;
+    Atom netName_ = 0, utf8_ = 0;
+};
+
+// The program started as a new process with its arguments, its settings in
+// a folder of the benchmark's; 0 when it did not start.
+pid_t StartProgram(std::vector<std::string> arguments) {
     std::string config = std::filesystem::temp_directory_path() / "tarvik-bench-config";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     arguments.insert(arguments.begin(), programPath);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return 0;
+    return pid;
+}
+
+void EndProgram(pid_t pid) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// A new process of the program with its arguments, until a window titled
+// title is on the screen. Counters: what the program and its web processes
+// hold together once the report has settled (proportional set size, after
+// settleMs), and how many web processes it runs.
+void StartToWindow(benchmark::State& state, const std::vector<std::string>& arguments,
+                   const std::string& title, int settleMs) {
+    Screen screen;
+    if (!screen) return state.SkipWithError("no display");
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("the program did not start");
-            break;
-        }
-        bool shown = false;
-        while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            shown = WindowShown(display, DefaultRootWindow(display), netName, utf8, title.c_str());
-            if (!shown) usleep(2000);
-        }
-        auto elapsed = std::chrono::steady_clock::now() - start;
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = StartProgram(arguments);
+        if (!pid) return state.SkipWithError("the program did not start");
+        const bool shown = screen.WaitForWindow(title);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
         if (shown && settleMs > 0) {
             usleep(settleMs * 1000);
             state.counters["total_MB"] = ProcessTreeMegabytes(pid);
             state.counters["web_processes"] = WebProcessCount(pid);
         }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        if (!shown) {
-            state.SkipWithError("the window did not appear");
-            break;
-        }
+        EndProgram(pid);
+        if (!shown) return state.SkipWithError("the window did not appear");
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
-    XCloseDisplay(display);
 }
 
 // A new process of the program, until the start dialog is on the screen.
@@ -132,53 +167,23 @@ void CommandLineToTitle(benchmark::State& state) {
 // dialog is on the screen, while the pages are still being made: from the
 // keys to the file chooser on the screen.
 void StartDialogOpenAtOnce(benchmark::State& state) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        state.SkipWithError("no display");
-        return;
-    }
-    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    std::string config = std::filesystem::temp_directory_path() / "tarvik-bench-config";
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    auto waitFor = [&](const char* title) {
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-            if (WindowShown(display, DefaultRootWindow(display), netName, utf8, title)) return true;
-            usleep(2000);
-        }
-        return false;
-    };
-    auto press = [&](KeySym key) {
-        const KeyCode code = XKeysymToKeycode(display, key);
-        XTestFakeKeyEvent(display, code, True, 0);
-        XTestFakeKeyEvent(display, code, False, 0);
-        XFlush(display);
-    };
+    Screen screen;
+    if (!screen) return state.SkipWithError("no display");
     for (auto _ : state) {
-        pid_t pid = 0;
-        char* argv[] = {programPath.data(), nullptr};
-        if (posix_spawn(&pid, programPath.c_str(), nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("the program did not start");
-            break;
-        }
-        bool shown = waitFor("Начало работы");
+        const pid_t pid = StartProgram({});
+        if (!pid) return state.SkipWithError("the program did not start");
+        bool shown = screen.WaitForWindow("Начало работы");
         // The first link has the focus; "Открыть отчет" is the third.
         const auto keys = std::chrono::steady_clock::now();
         if (shown) {
-            for (KeySym key : {XK_Tab, XK_Tab, XK_Return}) press(key);
-            shown = waitFor("Открыть");
+            for (KeySym key : {XK_Tab, XK_Tab, XK_Return}) screen.Press(key);
+            shown = screen.WaitForWindow("Открыть");
         }
         const auto elapsed = std::chrono::steady_clock::now() - keys;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        if (!shown) {
-            state.SkipWithError("the file chooser did not appear");
-            break;
-        }
+        EndProgram(pid);
+        if (!shown) return state.SkipWithError("the file chooser did not appear");
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
-    XCloseDisplay(display);
 }
 
 // Answers the dialogs of the next period's report as a user who takes the
