@@ -6,6 +6,9 @@
 #include <unistd.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/progdlg.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -254,6 +257,35 @@ TEST_F(PageFaultsTest, TenThousandSkeRowsAreSavedWhole) {
     EXPECT_EQ(saved.SKERows[0].OKVED, loaded.SKERows[0].OKVED);
     EXPECT_FALSE(saved.SKERows[Rows - 1].OKVED.empty());
     EXPECT_DOUBLE_EQ(saved.SKERows[9875].FOT, 123.45);
+}
+
+// The check of a large report shows its progress; "Отменить" stops it: no
+// result box, no findings, the status bar says so, and the report works on.
+TEST_F(PageFaultsTest, TheCheckOfALargeReportShowsItsProgressAndStopsWhenCancelled) {
+    ASSERT_TRUE(Open(SkeReport("big.xml", 10000)));
+    bool shown = false;
+    wxTimer cancel;
+    cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* progress = dynamic_cast<wxProgressDialog*>(window);
+                progress && progress->IsShown()) {
+                shown = true;
+                cancel.Stop();
+                // As the button is pressed.
+                wxCommandEvent pressed(wxEVT_BUTTON, wxID_CANCEL);
+                pressed.SetEventObject(progress->FindWindow(wxID_CANCEL));
+                progress->GetEventHandler()->ProcessEvent(pressed);
+            }
+    });
+    cancel.Start(50);
+    RQDialogScript script;  // no box is expected
+    EXPECT_EQ(view_->RunCheck(false), RQCheckResult::Cancelled);
+    cancel.Stop();
+    EXPECT_TRUE(shown) << "no progress window";
+    EXPECT_EQ(view_->Document().GetErrorCells()->Size(), 0);
+    EXPECT_EQ(frame_->GetStatusBar()->GetStatusText().utf8_string(), "Проверка отчета прервана.");
+    // Not cancelled, the check runs to its end.
+    EXPECT_NE(view_->RunCheck(true), RQCheckResult::Cancelled);
 }
 
 // A table too large for the page is shown as a sentence, not as cells; its
