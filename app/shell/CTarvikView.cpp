@@ -40,16 +40,6 @@ namespace {
 // opens; the user moves the sash.
 constexpr int kFindingsHeight = 180;
 
-// The document's text in the dialect (empty when it cannot be written).
-std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type) {
-    char* text = nullptr;
-    int length = 0;
-    std::string result;
-    if (document.GetXML(type, text, length) == 0 && text) result.assign(text, size_t(length));
-    Form4Document_Delete(text);
-    return result;
-}
-
 // A value as the user would type it into a cell: without decimals when it
 // is whole, else with as few as it takes (at most six).
 // A value put into a cell as the cell shows every value once it is left:

@@ -5,8 +5,6 @@
 #include <thread>
 #include <utility>
 
-namespace {
-
 std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type) {
     char* text = nullptr;
     int length = 0;
@@ -15,8 +13,6 @@ std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE 
     Form4Document_Delete(text);
     return result;
 }
-
-}  // namespace
 
 std::shared_ptr<const RQRecoveryTexts> RQRecoveryTexts::Make(
     std::shared_ptr<RQTarvikDocument> report, std::string unchangedText) {
