@@ -3,6 +3,7 @@
 #include <TarvikPages.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -298,6 +299,81 @@ void RQForm4Table6_1View::RefreshRunningTotals(int row) {
                        RQCellText::ShowAmount(target.*field.Total));
     }
     if (!writes.Empty()) RunBatch(writes);
+}
+
+RQBlockPlan RQForm4Table6_1View::PlanBlock(const std::string& id, const RQBlockRows& block,
+                                           const std::vector<RQPasteCell>& cells) {
+    const int row = RowOfCell(id);
+    RQTableRowsTarget target;
+    target.table = RQImportTable::Table1_1;
+    target.name = "Таблица 1.1";
+    target.question = "таблицу 1.1";
+    target.startRow = row;
+    target.startField = id.substr(0, id.rfind('_'));
+    target.editable = [&cells, row](const std::string& field) {
+        const std::string cell = RQCellChecks::RowCellId(field.c_str(), row);
+        return std::any_of(cells.begin(), cells.end(),
+                           [&cell](const RQPasteCell& c) { return c.id == cell; });
+    };
+    target.rowCount = rowCount_;
+    return PlanTableRows(block, target);
+}
+
+bool RQForm4Table6_1View::ApplyBlock(const RQBlockPlan& plan) {
+    if (!workingCopy_ || plan.values.empty() || !KeepPageInput(nullptr, workingCopy_.get()))
+        return false;
+    RQForm4Chapter2& copy = *workingCopy_;
+    // Which running totals are calculated now: those follow the months
+    // pasted (a new row's are calculated).
+    const std::vector<RQForm4Table6_1> before =
+        copy.RunningTotals ? CalculatedRows(copy.Table6_1Rows.get(), copy.Table6_1Count)
+                           : std::vector<RQForm4Table6_1>();
+    const int count = std::max(copy.Table6_1Count, rowCount_) + plan.newRows;
+    std::vector<std::array<bool, std::size(kRunningFields)>> follows(
+        static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r)
+        for (std::size_t f = 0; f < std::size(kRunningFields); ++f) {
+            const auto total = kRunningFields[f].Total;
+            follows[r][f] = copy.RunningTotals &&
+                            (r >= static_cast<int>(before.size()) ||
+                             std::fabs(before[r].*total - copy.Table6_1Rows[r].*total) < 0.005);
+        }
+    if (count > copy.Table6_1Count) {
+        std::vector<RQForm4Table6_1> kept(copy.Table6_1Rows.get(),
+                                          copy.Table6_1Rows.get() + copy.Table6_1Count);
+        copy.Table6_1Count = count;
+        if (!copy.AllocTable6_1()) return false;
+        std::copy(kept.begin(), kept.end(), copy.Table6_1Rows.get());
+    }
+    for (const RQBlockValue& value : plan.values) {
+        if (value.row < 1 || value.row > count) continue;
+        RQForm4Table6_1& row = copy.Table6_1Rows[value.row - 1];
+        for (const RowField& field : kRowFields) {
+            if (value.field != field.Id) continue;
+            switch (field.Kind) {
+                case FieldKind::Text:
+                    row.*field.Text = value.shown;
+                    break;
+                case FieldKind::Int:
+                    row.*field.Int = RQCellText::ParseLeadingInt(value.shown);
+                    break;
+                case FieldKind::Amount:
+                    row.*field.Amount = RQCellText::ReadCellAmount(value.shown);
+                    break;
+            }
+        }
+    }
+    if (copy.RunningTotals) {
+        const std::vector<RQForm4Table6_1> after = CalculatedRows(copy.Table6_1Rows.get(), count);
+        for (int r = 0; r < count && r < static_cast<int>(after.size()); ++r)
+            for (std::size_t f = 0; f < std::size(kRunningFields); ++f)
+                if (follows[r][f])
+                    copy.Table6_1Rows[r].*kRunningFields[f].Total =
+                        after[r].*kRunningFields[f].Total;
+    }
+    if (!FillPage()) return false;
+    NoteCellsChanged(plan.values.back().id);
+    return true;
 }
 
 bool RQForm4Table6_1View::FillPage() {

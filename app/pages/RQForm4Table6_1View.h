@@ -35,6 +35,11 @@ public:
     bool ValidateCells(RQTarvikDocument& document) override;
     bool SaveToDocument(RQTarvikDocument& document) override;
     void MarkFindings(const RQTarvikDocument& document) override;
+    // A block fills rows from the cell pasted into on, rows added as
+    // needed; the running totals are calculated, not pasted into.
+    RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
+                          const std::vector<RQPasteCell>& cells) override;
+    bool ApplyBlock(const RQBlockPlan& plan) override;
 
     // The script that appends row r (cells 1 to 15, the row number in the
     // first) to the table "table61".

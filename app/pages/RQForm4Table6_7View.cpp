@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <new>
@@ -440,6 +441,41 @@ bool RQForm4Table6_7View::EnsureWorkingCopy() {
         return false;
     }
     return true;
+}
+
+RQBlockPlan RQForm4Table6_7View::PlanBlock(const std::string& id, const RQBlockRows& block,
+                                           const std::vector<RQPasteCell>& cells) {
+    const auto find = [&cells](const std::string& cell) -> const RQPasteCell* {
+        const auto it = std::find_if(cells.begin(), cells.end(),
+                                     [&cell](const RQPasteCell& c) { return c.id == cell; });
+        return it == cells.end() ? nullptr : &*it;
+    };
+    // Table 1: a row of the spreadsheet is a line's three months.
+    static constexpr const char* kColumns[] = {"C", "I", "NC"};
+    for (int k = 0; k < 3; ++k)
+        for (int m = 1; m <= 3; ++m) {
+            if (id != kColumns[k] + std::to_string(m)) continue;
+            return PlanOnGrid(
+                block,
+                [&](int r, int c) -> const RQPasteCell* {
+                    if (k + r > 2 || m + c > 3) return nullptr;
+                    return find(kColumns[k + r] + std::to_string(m + c));
+                },
+                "таблицу 1");
+        }
+    // The payment orders: a line a row.
+    for (const char* field : {"DT_DAY_", "NUM", "PO_SUM"}) {
+        const std::string prefix = field;
+        if (id.compare(0, prefix.size(), prefix) != 0) continue;
+        const int line = std::atoi(id.c_str() + prefix.size());
+        if (line < 1 || line > 9) break;
+        return PlanPayOrders(block, line, prefix == "DT_DAY_" ? "DT" : prefix, 9);
+    }
+    const bool table1 =
+        std::any_of(Table6_7Cells.begin(), Table6_7Cells.end(), [&id](const auto& c) {
+            return id == c.Id && c.TableId == RQErrorCellDescription::ID_TABLE6;
+        });
+    return PlanInPageOrder(block, cells, table1 ? "таблицу 1" : "таблицу 2");
 }
 
 bool RQForm4Table6_7View::FillPage() {

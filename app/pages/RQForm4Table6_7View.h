@@ -42,6 +42,12 @@ public:
     bool SaveToDocument(RQTarvikDocument& document) override;
     void MarkFindings(const RQTarvikDocument& document) override;
 
+    // A block pasted into a month of table 1 fills the months across and
+    // the columns down; into a payment order, the orders a line a row;
+    // elsewhere the cells in page order.
+    RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
+                          const std::vector<RQPasteCell>& cells) override;
+
     bool HasTotals() const override { return true; }
     void ResetPage() override;
     bool RefreshTotals(RQTarvikDocument* document) override;

@@ -452,7 +452,11 @@ void RQHtmlView::OnScriptMessage(wxWebViewEvent& event) {
         Post({Notice::DoubleClick, id, {}, isInput});
     else if (kind == "fragment")
         Post({Notice::Fragment, field("url")});
-    else if (kind == "menu" && cellMenu_) {
+    else if (kind == "paste") {
+        auto cells = message.find("cells");
+        Post({Notice::Pasted, id, field("text"), false,
+              cells != message.end() && cells->is_array() ? cells->dump() : "[]"});
+    } else if (kind == "menu" && cellMenu_) {
         // At once: the menu is asked for right after this message.
         auto flag = [&message](const char* key) {
             auto it = message.find(key);
@@ -527,6 +531,9 @@ void RQHtmlView::Deliver(const Notice& notice) {
         case Notice::Rejected:
             OnKeyRejected(notice.text);
             break;
+        case Notice::Pasted:
+            OnBlockPasted(notice.text, notice.reason, notice.detail);
+            break;
         case Notice::ProcessGone:
             OnWebProcessGone();
             break;
@@ -551,6 +558,9 @@ void RQHtmlView::Count(const Notice& notice) {
             break;
         case Notice::Rejected:
             ++noticesHandled_.keysRejected;
+            break;
+        case Notice::Pasted:
+            ++noticesHandled_.blocksPasted;
             break;
     }
 }

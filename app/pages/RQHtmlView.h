@@ -159,6 +159,7 @@ public:
         unsigned cellsLeft = 0;
         unsigned doubleClicks = 0;
         unsigned keysRejected = 0;
+        unsigned blocksPasted = 0;
         std::string lastCellLeft;  // id of the cell of the last cell-left
     };
     const NoticeCounts& NoticesHandled() const { return noticesHandled_; }
@@ -179,6 +180,16 @@ protected:
     }
     // A key that the cell's type refuses; the base beeps.
     virtual void OnKeyRejected(const std::string& id);
+    // A block of cells (text with tabs or line breaks) pasted into the
+    // input cell with this id; nothing went into the cell. cells: the page's
+    // input cells from this one on, in page order, that can be typed into,
+    // as JSON [{id, type, max, name}]. The base does nothing.
+    virtual void OnBlockPasted(const std::string& id, const std::string& text,
+                               const std::string& cells) {
+        (void)id;
+        (void)text;
+        (void)cells;
+    }
     // The page's web process has ended, or was ended because a script of
     // the page did not answer in time: the view has no page any more. The
     // base does nothing.
@@ -186,13 +197,28 @@ protected:
 
 private:
     struct Notice {
-        enum Kind { Loaded, Fragment, LoadFailed, Left, DoubleClick, Rejected, ProcessGone };
-        Notice(Kind k, std::string t = {}, std::string r = {}, bool input = false)
-            : kind(k), text(std::move(t)), reason(std::move(r)), isInput(input) {}
+        enum Kind {
+            Loaded,
+            Fragment,
+            LoadFailed,
+            Left,
+            DoubleClick,
+            Rejected,
+            Pasted,
+            ProcessGone
+        };
+        Notice(Kind k, std::string t = {}, std::string r = {}, bool input = false,
+               std::string d = {})
+            : kind(k),
+              text(std::move(t)),
+              reason(std::move(r)),
+              isInput(input),
+              detail(std::move(d)) {}
         Kind kind;
         std::string text;    // address, cell id
-        std::string reason;  // why a load failed
+        std::string reason;  // why a load failed; the text pasted
         bool isInput;
+        std::string detail;  // the cells a block may fill (JSON)
     };
     struct PendingScript {
         bool done = false;

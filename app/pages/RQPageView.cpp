@@ -56,6 +56,38 @@ bool RQPageView::EnterCellText(const std::string& id, const std::string& text) {
     return true;
 }
 
+void RQPageView::OnBlockPasted(const std::string& id, const std::string& text,
+                               const std::string& cells) {
+    if (!blockHook_ || !CanReadPage()) return;
+    const RQBlockRows block = BlockRows(text);
+    if (block.empty()) return;
+    blockHook_(*this, PlanBlock(id, block, ReadPasteCells(cells)));
+}
+
+RQBlockPlan RQPageView::PlanBlock(const std::string& id, const RQBlockRows& block,
+                                  const std::vector<RQPasteCell>& cells) {
+    (void)id;
+    return PlanInPageOrder(block, cells, "таблицу");
+}
+
+bool RQPageView::ApplyBlock(const RQBlockPlan& plan) {
+    if (!CanReadPage() || plan.values.empty()) return false;
+    RQCellBatch batch;
+    for (const RQBlockValue& value : plan.values) batch.SetText(value.id, value.shown);
+    if (!RunBatch(batch)) return false;
+    // Each cell as one the user left: the totals that depend on it follow.
+    for (const RQBlockValue& value : plan.values) OnCellLeft(value.id);
+    NoteCellsChanged(plan.values.back().id);
+    return true;
+}
+
+void RQPageView::NoteCellsChanged(const std::string& lastId) {
+    wxCommandEvent left(RQEVT_CELL_LEFT, GetId());
+    left.SetEventObject(this);
+    left.SetString(wxString::FromUTF8(lastId));
+    wxPostEvent(this, left);
+}
+
 bool RQPageView::KeepPageInput(RQForm4TitleList* title, RQForm4Chapter2* block) {
     if (!CanReadPage()) return false;
     try {

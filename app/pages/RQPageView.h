@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "RQBlockPaste.h"
 #include "RQHtmlView.h"
 #include "TarvikPages.h"
 
@@ -88,6 +89,23 @@ public:
     // has no such cell.
     bool EnterCellText(const std::string& id, const std::string& text);
 
+    // --- Blocks pasted from a spreadsheet
+
+    // Hears of a block pasted into the page, with the plan of where its
+    // values go; it asks the user or tells what was refused, and applies
+    // the plan with ApplyBlock. Without a hook a block is not taken.
+    using BlockHook = std::function<void(RQPageView& page, const RQBlockPlan& plan)>;
+    void SetBlockHook(BlockHook hook) { blockHook_ = std::move(hook); }
+    // Where the block pasted into the cell goes; the base fills the cells
+    // in page order (cells: those the page offered, from the cell on).
+    virtual RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
+                                  const std::vector<RQPasteCell>& cells);
+    // Puts the plan's values into their cells (adding the rows it needs) as
+    // if the user had typed them: the totals and the working copy follow,
+    // and the view hears of the cells as of cells left. False when the page
+    // could not take them.
+    virtual bool ApplyBlock(const RQBlockPlan& plan);
+
     // True when the page can be read now: loaded and filled, its web
     // process running.
     bool CanReadPage() const { return IsPageReady() && HasPageDocument() && !IsProcessGone(); }
@@ -114,6 +132,11 @@ protected:
     // (the copies stay as they were).
     bool KeepPageInput(RQForm4TitleList* title, RQForm4Chapter2* block);
     void OnWebProcessGone() override;
+    void OnBlockPasted(const std::string& id, const std::string& text,
+                       const std::string& cells) override;
+    // Tells the parent chain of the cells the block changed, as of cells
+    // the user left (the changed state and the recovery copy follow).
+    void NoteCellsChanged(const std::string& lastId);
     // Starts loading the page of the page library; the page is not ready
     // until it has been filled. False when the library gives no address.
     bool NavigateToLibraryPage(HTML_DOC page);
@@ -124,6 +147,7 @@ protected:
 private:
     void StartRestore();
 
+    BlockHook blockHook_;
     bool pageReady_ = false;
     bool restoring_ = false;
     std::chrono::steady_clock::time_point restoreStart_;

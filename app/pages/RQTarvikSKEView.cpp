@@ -381,6 +381,55 @@ void RQTarvikSKEView::OnCellLeft(const std::string& id) {
     }
 }
 
+RQBlockPlan RQTarvikSKEView::PlanBlock(const std::string& id, const RQBlockRows& block,
+                                       const std::vector<RQPasteCell>& cells) {
+    (void)cells;  // every cell of a row can be typed into
+    const auto separator = id.rfind('_');
+    RQTableRowsTarget target;
+    target.table = RQImportTable::SKE;
+    target.name = "Таблица СКЕ";
+    target.question = "таблицу СКЕ";
+    target.startRow = separator == std::string::npos ? 1 : std::atoi(id.c_str() + separator + 1);
+    target.startField = id.substr(0, separator);
+    target.rowCount = rowCount_;
+    target.maxRows = MaxShownRows;
+    return PlanTableRows(block, target);
+}
+
+bool RQTarvikSKEView::ApplyBlock(const RQBlockPlan& plan) {
+    if (!CanReadPage() || plan.values.empty() || IsTooLarge()) return false;
+    try {
+        const std::size_t count = rows_.size() + std::size_t(std::max(plan.newRows, 0));
+        rows_.resize(count);
+        shown_.resize(count, 0);
+        for (const RQBlockValue& value : plan.values) {
+            if (value.row < 1 || std::size_t(value.row) > count) continue;
+            RQForm4TableSKE& row = rows_[value.row - 1];
+            for (const Column& column : kColumns) {
+                if (value.field != SKECells[&column - kColumns].Id) continue;
+                switch (column.Kind) {
+                    case FieldKind::Text:
+                        row.*column.Text = value.shown;
+                        break;
+                    case FieldKind::Int:
+                        row.*column.Int = RQCellText::ParseLeadingInt(value.shown);
+                        break;
+                    case FieldKind::Amount:
+                        row.*column.Amount = RQCellText::ReadCellAmount(value.shown);
+                        break;
+                }
+            }
+            shown_[value.row - 1] = 1;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The window onto the table takes the rows' texts anew.
+    if (BuildPage() != 1) return false;
+    NoteCellsChanged(plan.values.back().id);
+    return true;
+}
+
 bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
     if (rowCount_ == 0 || IsTooLarge()) return true;

@@ -52,6 +52,11 @@ public:
     // cell is missing or when the page did not answer a part.
     bool SaveToDocument(RQTarvikDocument& document) override;
     void MarkFindings(const RQTarvikDocument& document) override;
+    // A block fills rows from the cell pasted into on, rows added as
+    // needed (up to MaxShownRows).
+    RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
+                          const std::vector<RQPasteCell>& cells) override;
+    bool ApplyBlock(const RQBlockPlan& plan) override;
 
     int RowCount() const { return rowCount_; }
     // True when the table has more rows than the page shows.

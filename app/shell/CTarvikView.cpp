@@ -25,6 +25,7 @@
 #include "RQMessage.h"
 #include "RQPageView.h"
 #include "RQPagesProgress.h"
+#include "RQPasteBlock.h"
 #include "RQRecoveryCopy.h"
 #include "RQRecoveryKeeper.h"
 #include "RQRecoveryTexts.h"
@@ -140,6 +141,11 @@ RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
                                     if (row >= 0) RequestApplyExpected(row);
                                 }});
         return commands;
+    });
+    // A block pasted from a spreadsheet: the command runs with the view busy.
+    page->SetBlockHook([this](RQPageView& target, const RQBlockPlan& plan) {
+        BusyScope busy(*this);
+        RQPasteBlock(this, target, plan);
     });
     return page;
 }

@@ -2,8 +2,9 @@
 // it shows. It applies the key filter of the cell types, keeps the browser's
 // own behaviour (text selection by dragging, the context menu, the refresh
 // key) out of the form, and reports to the view: a refused key, a
-// double-click, the input cell that lost the focus and a link to a fragment
-// of the page. The view decides everything else.
+// double-click, the input cell that lost the focus, a block pasted from a
+// spreadsheet and a link to a fragment of the page. The view decides
+// everything else.
 //
 // The view fills in the tables and names below before it injects the script.
 (function () {
@@ -409,6 +410,10 @@
     var observer =
         typeof MutationObserver === 'function' ? new MutationObserver(onMutations) : null;
 
+    // The most cells a pasted block is offered in page order; the long
+    // tables place their rows themselves.
+    var PASTE_CELLS = 400;
+
     var leftButtonDown = false;
 
     var handlers = {
@@ -443,6 +448,27 @@
             event.preventDefault();
             event.stopImmediatePropagation();
             post({event: 'reject', id: cell.id, key: event.keyCode});
+        },
+        paste: function (event) {
+            // A block copied from a spreadsheet (cells by tabs, rows by line
+            // breaks) goes to the view whole, with the cells it may fill:
+            // the cells after this one where something can be typed.
+            var cell = event.target;
+            if (!isInput(cell) || cell.readOnly || !event.clipboardData) return;
+            var text = event.clipboardData.getData('text/plain');
+            if (typeof text !== 'string' || !/[\t\r\n]/.test(text.replace(/[\r\n]+$/, '')))
+                return;
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            var all = document.querySelectorAll('input, textarea'), cells = [], from = -1;
+            for (var i = 0; i < all.length && cells.length < PASTE_CELLS; i++) {
+                if (all[i] === cell) from = i;
+                if (from < 0 || all[i].readOnly || all[i].type === 'hidden' || !all[i].id) continue;
+                cells.push({id: all[i].id, type: all[i].getAttribute('cppType') || '',
+                            max: all[i].maxLength > 0 ? all[i].maxLength : 0,
+                            name: all[i].getAttribute('aria-label') || ''});
+            }
+            post({event: 'paste', id: cell.id, text: text, cells: cells});
         },
         beforeinput: function (event) {
             // A pasted or dropped amount goes in through the editor, so that

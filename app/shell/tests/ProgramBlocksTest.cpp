@@ -1,0 +1,170 @@
+// Blocks of figures pasted from a spreadsheet, in the program as the user
+// starts it: the text goes on the desktop's clipboard as a spreadsheet puts
+// it there, and Ctrl+V is pressed in a cell.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/config.h>
+#include <wx/dataobj.h>
+#include <wx/notebook.h>
+
+#include <memory>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikApp.h"
+#include "CTarvikView.h"
+#include "FilledReport.h"
+#include "RQDialogScript.h"
+#include "RQGuiHarness.h"
+#include "RQPageView.h"
+#include "RQSettings.h"
+#include "RQSimulatedUser.h"
+#include "RQTarvikSKEView.h"
+#include "TempDir.h"
+
+using namespace tarvik::testsupport;
+
+namespace {
+
+// The text on the clipboard, as a spreadsheet copies a range.
+void Copy(const std::string& text) {
+    wxClipboardLocker locker;
+    ASSERT_TRUE(!!locker);
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Flush();
+}
+
+// "<okved>\t<risk>\t0,2\t0\t0\t<fot>\t<c1>\t..." a row of SKE, the month
+// amounts with kopecks.
+std::string SkeRow(int i) {
+    const std::string kopecks = std::to_string(10 + i % 90);
+    return "85." + std::to_string(10 + i % 90) + "\t" + std::to_string(1 + i % 32) +
+           "\t0,2\t0\t0\t\t1 000," + kopecks + "\t2 000,00\t3.000,50\n";
+}
+
+}  // namespace
+
+class ProgramBlocksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+        frame_ = new CMainFrame(*settings_);
+        wxTheApp->SetTopWindow(frame_);
+        view_ = frame_->View();
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+        settings_.reset();
+    }
+    bool StartWith(const std::string& path) {
+        RQDialogScript script;
+        return CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)) && view_->WaitForPages() &&
+               script.Done();
+    }
+    std::string ReportFile(int skeRows) {
+        RQTarvikDocument document;
+        FillPrintReport(*document.GetForm4Struct(), skeRows, 1);
+        document.CalculateReport();
+        const std::string path = (dir_.path() / "7701234567_2017_03.xml").string();
+        EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+        return path;
+    }
+    // Ctrl+V in the cell of the page on the slot's tab.
+    void PasteInto(RQPageSlot slot, const std::string& cell) {
+        view_->Notebook()->SetSelection(view_->FindTab(slot));
+        RQPageView* page = view_->Page(slot);
+        user_.SetView(page);
+        ASSERT_TRUE(user_.Click(cell));
+        const unsigned before = page->NoticesHandled().blocksPasted;
+        user_.Key('V', wxMOD_CONTROL);
+        ASSERT_TRUE(RQGuiHarness::PumpUntil(
+            [&] { return page->NoticesHandled().blocksPasted > before && !view_->IsBusy(); },
+            20000));
+    }
+
+    TempDir dir_{"tarvik-blocks"};
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+    CTarvikView* view_ = nullptr;
+    RQSimulatedUser user_;
+};
+
+TEST_F(ProgramBlocksTest, ASpreadsheetRowIntoTheFirstMonthFillsTheThreeMonths) {
+    ASSERT_TRUE(StartWith(std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml"));
+    Copy("519 640,00\t503 210,50\t498 000,00\t\n");
+    PasteInto(SlotTable6_7, "C1");
+    EXPECT_TRUE(user_.WaitForValue("C3", "498\u202F000,00")) << user_.Value("C3");
+    EXPECT_EQ(user_.Value("C1"), "519\u202F640,00");
+    EXPECT_EQ(user_.Value("C2"), "503\u202F210,50");
+    // The totals follow: the quarter's payments in the working copy.
+    RQTarvikDocument& document = view_->Document();
+    ASSERT_TRUE(view_->SaveAllPages(document));
+    const RQForm4Table6& t1 = document.GetForm4Struct()->Chapter2.Table6;
+    EXPECT_DOUBLE_EQ(t1.C1, 519640.00);
+    EXPECT_DOUBLE_EQ(t1.C2, 503210.50);
+    EXPECT_DOUBLE_EQ(t1.C3, 498000.00);
+    EXPECT_TRUE(view_->IsModified());
+}
+
+TEST_F(ProgramBlocksTest, FiftyRowsIntoSkeAskFirstAndSaveToTheKopeck) {
+    ASSERT_TRUE(StartWith(ReportFile(1)));
+    std::string block;
+    for (int i = 0; i < 50; ++i) block += SkeRow(i);
+    Copy(block);
+    {
+        RQDialogScript script;
+        script.Message("Вставить 50 строк в таблицу СКЕ?", wxID_OK);
+        PasteInto(SlotSKE, "OKVED_1");
+        EXPECT_TRUE(script.Done());
+    }
+    auto* ske = dynamic_cast<RQTarvikSKEView*>(view_->Page(SlotSKE));
+    ASSERT_NE(ske, nullptr);
+    EXPECT_EQ(ske->RowCount(), 50);
+    EXPECT_EQ(user_.Value("C1_50"), "1\u202F000,59");
+    // Collected as a save collects them, written and read again: every
+    // row to the kopeck.
+    RQTarvikDocument& document = view_->Document();
+    ASSERT_TRUE(view_->SaveAllPages(document));
+    const std::string saved = (dir_.path() / "saved.xml").string();
+    ASSERT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, saved.c_str()), 0);
+    RQTarvikDocument read;
+    ASSERT_EQ(read.LoadXML(RQTarvikDocument::XML_EXCHANGE, saved.c_str()), 0);
+    const RQForm4& form = *read.GetForm4Struct();
+    ASSERT_EQ(form.SKECount, 50);
+    double months = 0;
+    for (int i = 0; i < 50; ++i) {
+        const RQForm4TableSKE& row = form.SKERows[i];
+        EXPECT_EQ(row.OKVED, "85." + std::to_string(10 + i % 90));
+        EXPECT_EQ(row.ID_RISC, 1 + i % 32);
+        months += row.C1 + row.C2 + row.C3;
+    }
+    // 50 × (2 000 + 3 000,50) + Σ (1 000 + kopecks).
+    double expected = 50 * 5000.50;
+    for (int i = 0; i < 50; ++i) expected += 1000 + (10 + i % 90) / 100.0;
+    EXPECT_NEAR(months, expected, 0.001);
+}
+
+TEST_F(ProgramBlocksTest, ABlockWithOneBadAmountChangesNothingAndSaysWhich) {
+    ASSERT_TRUE(StartWith(ReportFile(3)));
+    const std::string before = [&] {
+        user_.SetView(view_->Page(SlotSKE));
+        return user_.Value("C1_2");
+    }();
+    Copy("1 000,00\t2 000,00\n3 000,00\t12a\n");
+    {
+        RQDialogScript script;
+        script.MessageStarting("Блок не вставлен, в отчете ничего не изменилось");
+        PasteInto(SlotSKE, "C1_1");
+        ASSERT_TRUE(script.Done());
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_NE(script.Messages()[0].find(
+                      "Таблица СКЕ, строка 2, графа 8 «выплаты за 2 месяц»: «12a» — не сумма"),
+                  std::string::npos)
+            << script.Messages()[0];
+    }
+    EXPECT_EQ(user_.Value("C1_2"), before);
+    EXPECT_FALSE(view_->IsModified());
+}
