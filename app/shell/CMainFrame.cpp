@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include <wx/artprov.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -150,7 +151,12 @@ CMainFrame::CMainFrame(RQSettings& settings)
         this, settings_, *printer_,
         [this](bool shown) { SetCommandState(shown, shown, shown, shown); },
         [this] { ShowReportState(); });
-    settings_.RestoreWindow(*this);
+    // The first window takes the screen's work area; later ones the size
+    // the user left it at.
+    if (!settings_.RestoreWindow(*this)) {
+        const int display = wxDisplay::GetFromWindow(this);
+        SetSize(wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea());
+    }
 
     for (const Command& command : kCommands) {
         for (int id : {command.menuId, command.tool.id}) {

@@ -137,14 +137,14 @@ void RQSettings::NoteReportFile(const wxString& path) {
     SetLastFolder(wxFileName(path).GetPath());
 }
 
-void RQSettings::RestoreWindow(wxTopLevelWindow& window) const {
-    if (!config_) return;
+bool RQSettings::RestoreWindow(wxTopLevelWindow& window) const {
+    if (!config_) return false;
     wxString path = wxString(kWindowPath) + "/";
     long x = 0, y = 0, w = 0, h = 0;
     if (!config_->Read(path + "X", &x) || !config_->Read(path + "Y", &y) ||
         !config_->Read(path + "Width", &w) || !config_->Read(path + "Height", &h))
-        return;
-    if (w < 200 || h < 150) return;
+        return false;
+    if (w < 200 || h < 150) return false;
     wxRect rect(x, y, w, h);
     // A window kept on a screen that is no longer attached stays where the
     // desktop puts it; only its size is taken.
@@ -154,6 +154,7 @@ void RQSettings::RestoreWindow(wxTopLevelWindow& window) const {
         window.SetSize(rect.GetSize());
     bool maximized = false;
     if (config_->Read(path + "Maximized", &maximized) && maximized) window.Maximize();
+    return true;
 }
 
 void RQSettings::SaveWindow(const wxTopLevelWindow& window) {

@@ -74,8 +74,8 @@ public:
     void NoteReportFile(const wxString& path);
 
     // The window's position and size from the last run, when one was kept
-    // and still lies on a screen.
-    void RestoreWindow(wxTopLevelWindow& window) const;
+    // and still lies on a screen. False when none was kept.
+    bool RestoreWindow(wxTopLevelWindow& window) const;
     void SaveWindow(const wxTopLevelWindow& window);
 
     // The keys of the folders the file dialogs remember: the reports'

@@ -167,12 +167,37 @@ public:
         std::vector<RQCarriedGroup> groups;
         for (std::size_t g = 0; g < kGroupCount; ++g) {
             if (fields_[g].empty()) continue;
-            groups.push_back({RQ_CARRIED_GROUP(g), kCaptions[g], fields_[g]});
+            groups.push_back({RQ_CARRIED_GROUP(g),
+                              g == CARRIED_RUNNING ? RunningCaption(fields_[g]) : kCaptions[g],
+                              fields_[g]});
         }
         return groups;
     }
 
 private:
+    // The running totals' caption names the tables they were carried in:
+    // table 1's cells have no row number, table 1.1's are FOT_P_n and
+    // FOTINV_P_n, the SKE table's the others with a row number.
+    static std::string RunningCaption(const std::vector<std::string>& fields) {
+        bool table1 = false, table11 = false, ske = false;
+        for (const std::string& name : fields) {
+            if (name.find('_') == std::string::npos || name.rfind("T1R", 0) == 0)
+                table1 = true;
+            else if (name.rfind("FOT_P_", 0) == 0 || name.rfind("FOTINV_P_", 0) == 0)
+                table11 = true;
+            else
+                ske = true;
+        }
+        std::vector<std::string> tables;
+        if (table1) tables.push_back("1");
+        if (table11) tables.push_back("1.1");
+        if (ske) tables.push_back("СКЕ");
+        std::string list = tables.size() == 1 ? "таблица " : "таблицы ";
+        for (std::size_t i = 0; i < tables.size(); ++i)
+            list += (i == 0 ? "" : i + 1 == tables.size() ? " и " : ", ") + tables[i];
+        return "суммы с начала расчетного периода (" + list + ")";
+    }
+
     std::array<std::vector<std::string>, kGroupCount> fields_;
 };
 

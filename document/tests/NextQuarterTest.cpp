@@ -333,6 +333,20 @@ TEST(NextQuarterReport, GroupsOfTheCarriedValuesWithinAndIntoANewYear) {
     EXPECT_EQ(within[5].Fields, (std::vector<std::string>{"T7R9C1", "T7R13C1", "T7R11C1", "T7R16C1",
                                                           "T7R17C61", "T7R38C1"}));
     EXPECT_EQ(within[6].Caption, "суммы с начала расчетного периода (таблицы 1, 1.1 и СКЕ)");
+    // The caption names only the tables the report has.
+    const auto runningCaption = [](bool table11, bool ske) {
+        RQForm4 previous = DistinctReport(6, 2017), next;
+        if (!table11) previous.Chapter2.Table6_1Count = 0;
+        if (!ske) previous.SKECount = 0;
+        std::vector<RQCarriedGroup> carried;
+        EXPECT_TRUE(MakeNextQuarterReport(previous, next, &carried));
+        for (const RQCarriedGroup& g : carried)
+            if (g.Group == CARRIED_RUNNING) return g.Caption;
+        return std::string();
+    };
+    EXPECT_EQ(runningCaption(true, false), "суммы с начала расчетного периода (таблицы 1 и 1.1)");
+    EXPECT_EQ(runningCaption(false, true), "суммы с начала расчетного периода (таблицы 1 и СКЕ)");
+    EXPECT_EQ(runningCaption(false, false), "суммы с начала расчетного периода (таблица 1)");
 
     const auto [intoNewYear, into] = groupsOf(12);
     EXPECT_EQ(intoNewYear,

@@ -2,6 +2,7 @@
 // the About box, the findings list, a failed open, the settings.
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -343,6 +344,10 @@ TEST_F(MainWindowTest, RecentFilesAndWindowPlaceAreKept) {
     EXPECT_NE(menu->FindItem(wxID_FILE1), nullptr);
     EXPECT_NE(menu->FindItem(wxID_FILE4), nullptr);
     EXPECT_EQ(settings_->LastFolder(), "/tmp");
+
+    // The first window, with no place kept, takes the screen's work area.
+    Settle();
+    EXPECT_EQ(frame_->GetSize(), wxDisplay(0u).GetClientArea().GetSize());
 
     frame_->SetSize(wxRect(40, 50, 900, 700));
     Settle();
