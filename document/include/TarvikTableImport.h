@@ -115,6 +115,10 @@ struct TARVIK_DOCUMENT_API RQImportResult {
 TARVIK_DOCUMENT_API std::vector<std::vector<std::string>> ReadDelimitedText(std::string_view text,
                                                                             char separator);
 TARVIK_DOCUMENT_API RQCsvText ReadCsv(std::string_view bytes);
+// The same with the encoding ("UTF-8" or "windows-1251") and the separator
+// the user chose; an empty encoding or a separator 0 is found as above.
+TARVIK_DOCUMENT_API RQCsvText ReadCsv(std::string_view bytes, std::string_view encoding,
+                                      char separator);
 TARVIK_DOCUMENT_API const std::vector<RQImportColumn>& ImportColumns(RQImportTable table);
 TARVIK_DOCUMENT_API RQColumnMatch MatchColumns(RQImportTable table,
                                                const std::vector<std::string>& header);

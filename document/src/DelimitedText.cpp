@@ -98,10 +98,14 @@ Rows ReadDelimitedText(std::string_view text, char separator) {
 }
 
 RQCsvText ReadCsv(std::string_view bytes) {
+    return ReadCsv(bytes, {}, 0);
+}
+
+RQCsvText ReadCsv(std::string_view bytes, std::string_view encoding, char separator) {
     RQCsvText csv;
     std::string text;
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    if (IsUtf8(bytes)) {
+    if (encoding == "UTF-8" || (encoding.empty() && IsUtf8(bytes))) {
         csv.Encoding = "UTF-8";
         text.assign(bytes);
     } else {
@@ -113,13 +117,15 @@ RQCsvText ReadCsv(std::string_view bytes) {
         return csv;
     }
     std::size_t bestFit = 0;
-    for (char separator : std::array{';', '\t', ',', '|'}) {
-        const std::size_t fit = Fit(text, separator);
+    for (char candidate : std::array{';', '\t', ',', '|'}) {
+        if (separator != 0) break;
+        const std::size_t fit = Fit(text, candidate);
         if (fit > bestFit) {
             bestFit = fit;
-            csv.Separator = separator;
+            csv.Separator = candidate;
         }
     }
+    if (separator != 0) csv.Separator = separator;
     csv.Rows = Split(text, csv.Separator, 0);
     return csv;
 }
