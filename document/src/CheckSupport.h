@@ -44,6 +44,15 @@ std::string_view NthChar(std::string_view text, std::size_t n);
 // localtime converts is a date; false otherwise.
 bool LocalDate(time_t date, std::tm& out);
 
+// A reporting period: a quarter code (3, 6, 9, 12) of a year from 1 on.
+bool IsPeriod(int quarter, int year);
+// Whether this edition of the form serves the period: the first quarter of
+// 2017 to the first quarter of 2022.
+bool EditionServes(int quarter, int year);
+
+// "Отчеты разных организаций: рег. номер A, ИНН B и рег. номер C, ИНН D."
+std::string OrganisationsDifferText(const RQForm4TitleList& a, const RQForm4TitleList& b);
+
 // "<prefix>_<n>", the id of a cell of a numbered row.
 std::string RowCellId(std::string_view prefix, int n);
 
