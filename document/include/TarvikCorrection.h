@@ -147,7 +147,8 @@ struct TARVIK_DOCUMENT_API RQNeighbourReports {
 // path met twice read once. Files are read as they are: a file is never
 // rewritten. Where a period has several reports (the filed one and its
 // corrections), the one with the highest correction number is taken, of
-// those the first in the order of places and names.
+// those the first in the order of places and names. A title of no period
+// finds nothing, and reads nothing.
 TARVIK_DOCUMENT_API RQNeighbourReports FindNeighbourReports(const RQForm4TitleList& title,
                                                             const std::vector<std::string>& places);
 

@@ -69,6 +69,7 @@ void Keep(std::map<int, RQFoundReport>& byPeriod, RQFoundReport report) {
 RQNeighbourReports FindNeighbourReports(const RQForm4TitleList& title,
                                         const std::vector<std::string>& places) {
     RQNeighbourReports found;
+    if (!tarvik::check::IsPeriod(title.QUART_NUM, title.YEAR_NUM)) return found;
     std::map<int, RQFoundReport> byPeriod;
     for (const std::string& path : FilesOf(places)) {
         RQTarvikDocument document;

@@ -122,6 +122,12 @@ TEST_F(NeighbourReports, NothingToFind) {
     EXPECT_FALSE(none.Previous.has_value());
     EXPECT_TRUE(none.Later.empty());
     EXPECT_TRUE(none.Skipped.empty());
+    // A report of no period has no neighbours; nothing is read for it.
+    RQForm4TitleList noPeriod = year_[1].TitleList;
+    noPeriod.QUART_NUM = 0;
+    const RQNeighbourReports unread = FindNeighbourReports(noPeriod, {a_.string(), b_.string()});
+    EXPECT_TRUE(unread.Later.empty());
+    EXPECT_TRUE(unread.Skipped.empty());
     // A file named that is no report is listed with its reason.
     const RQNeighbourReports notes = FindNeighbourReports(year_[1].TitleList, {A("notes.txt")});
     ASSERT_EQ(notes.Skipped.size(), 1u);
