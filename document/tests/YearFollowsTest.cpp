@@ -3,6 +3,7 @@
 // balanced at every step, with its exact list of changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -232,6 +233,48 @@ TEST(YearFollows, RowsAddedAndRemovedByTheCorrectionFollowByTheirKeys) {
               std::vector<std::string>{});
     const std::vector<std::string> lines = Lines(made.Changes);
     EXPECT_EQ(lines.back(), "Таблица СКЕ, строка 3: строка добавлена: ОКВЭД 01.13, класс риска 1");
+}
+
+// A correction that charges 12 000 roubles more turns the balance: the
+// Fund owes nothing at the end of the half year, the insurer owes, and the
+// arrears the half year stated cannot be above that debt.
+TEST(YearFollows, TheBalanceTurnsAndTheArrearsFollowIt) {
+    auto filed = FiledYear();
+    filed[1].Chapter2.Table7.T7R35C1 = 9000;
+    RQForm4 corrected;
+    std::string reason;
+    ASSERT_TRUE(MakeCorrection(filed[0], CorrectionDay(), 0, corrected, reason));
+    corrected.Chapter2.Table6.C1 += 3000000;
+    corrected.Chapter2.Table6.T1R3C2 += 3000000;
+    corrected.SKERows[1].C1 += 3000000;
+    corrected.SKERows[1].FOT += 3000000;
+    corrected.Chapter2.Table7.T7R5C1 += 12000;
+    corrected = Calculated(corrected);
+    Balance(corrected);
+    ASSERT_EQ(ControlFindings(corrected), std::vector<std::string>{});
+
+    RQFollowingCorrection made;
+    ASSERT_TRUE(
+        MakeFollowingCorrection(filed[0], corrected, filed[1], CorrectionDay(), made, reason));
+    const RQForm4Table7& t = made.Report.Chapter2.Table7;
+    EXPECT_EQ(t.T7R18C1, 0);
+    EXPECT_EQ(t.T7R34C1, 13632 - 6360);
+    EXPECT_EQ(t.T7R35C1, 7272);
+    EXPECT_EQ(ControlFindings(made.Report), std::vector<std::string>{});
+    const std::vector<std::string> lines = Lines(made.Changes);
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(
+        has("Таблица 2, строка 9 (задолженность за Фондом на конец отчетного периода), "
+            "графа 3: было 4" +
+            kNbsp + "728,00, стало 0,00"));
+    EXPECT_TRUE(
+        has("Таблица 2, строка 19 (задолженность за страхователем на конец отчетного "
+            "периода), графа 3: было 0,00, стало 7" +
+            kNbsp + "272,00"));
+    EXPECT_TRUE(has("Таблица 2, строка 20 (в т.ч. недоимка), графа 3: было 9" + kNbsp +
+                    "000,00, стало 7" + kNbsp + "272,00"));
 }
 
 }  // namespace
