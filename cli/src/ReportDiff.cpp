@@ -33,10 +33,6 @@ nlohmann::ordered_json FileJson(const LoadedReport& report) {
     return file;
 }
 
-std::string Dump(const nlohmann::ordered_json& json) {
-    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
 }  // namespace
 
 DiffRun DiffReports(const std::string& originalPath, const std::string& correctedPath, bool json) {
@@ -53,7 +49,7 @@ DiffRun DiffReports(const std::string& originalPath, const std::string& correcte
     }
     if (!readable) {
         run.status = 3;
-        if (json) run.out = Dump(result);
+        if (json) run.out = DumpJson(result) + "\n";
         return run;
     }
 
@@ -81,7 +77,7 @@ DiffRun DiffReports(const std::string& originalPath, const std::string& correcte
             list.push_back(std::move(item));
         }
         result["changes"] = std::move(list);
-        run.out = Dump(result);
+        run.out = DumpJson(result) + "\n";
         return run;
     }
     if (!mismatch.empty()) run.out += Printable(mismatch) + "\n";
