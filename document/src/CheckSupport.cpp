@@ -44,6 +44,11 @@ bool LocalDate(time_t date, std::tm& out) {
     return localtime_r(&date, &out) != nullptr;
 }
 
+double Kopecks(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return amount;
+    return std::round(amount * 100) / 100;
+}
+
 bool IsPeriod(int quarter, int year) {
     return (quarter == 3 || quarter == 6 || quarter == 9 || quarter == 12) && year >= 1;
 }

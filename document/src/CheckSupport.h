@@ -35,6 +35,11 @@ inline bool OutsideRouble(double a, double e) {
     return Less(a, e - 1) || Greater(a, e + 1);
 }
 
+// An amount at two decimals, as a file holds it: what a subtraction of
+// two such amounts leaves beyond the kopecks is noise. Amounts too large to
+// hold kopecks in a double, and what is no number, stay as they are.
+double Kopecks(double amount);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view text);
 // The n-th character (1-based) of a UTF-8 text, empty when there is none.

@@ -1,6 +1,5 @@
 // The correction of a later report of the year made from the corrected
 // quarter before it (TarvikCorrection.h).
-#include <cmath>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -23,11 +22,7 @@ inline constexpr Fields<RQForm4TableSKE, double> kSkeYearToDate = {
     {"RECKON", &RQForm4TableSKE::RECKON},
 };
 
-// An amount at kopecks, as a file holds it.
-double Kopecks(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return amount;
-    return std::round(amount * 100) / 100;
-}
+using tarvik::check::Kopecks;
 
 // to := later + (corrected - filed), field by field: this report's own
 // part stays, what the correction changed is added.
