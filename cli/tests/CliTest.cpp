@@ -748,10 +748,16 @@ TEST_F(PreviousProgram, AReportThatIsNotThePreviousOneIsNamedAsSuch) {
              "года: суммы с начала года начинаются в нем."},
     };
     for (const Case& c : cases) {
-        const Outcome run = Check("--previous " + c.previous + " " + c.report);
+        Outcome run = Check("--previous " + c.previous + " " + c.report);
         EXPECT_EQ(run.out, c.report + ": Предупреждения (ошибок: 0, предупреждений: 1)\n  " +
                                c.warning + "\n");
         EXPECT_EQ(run.status, 1);
+        run = Check("--json --previous " + c.previous + " " + c.report);
+        const auto json = nlohmann::json::parse(run.out);
+        ASSERT_EQ(json[0]["findings"].size(), 1u);
+        EXPECT_EQ(json[0]["findings"][0]["message"], c.warning);
+        EXPECT_EQ(json[0]["findings"][0]["table"], "");
+        EXPECT_EQ(json[0]["previous"]["loaded"], true);
     }
 }
 

@@ -25,7 +25,8 @@
 // from the start of the year, so a correction of a quarter makes the later
 // reports of that year disagree with it. MakeFollowingCorrection corrects
 // the report of the quarter right after the corrected one, keeping its own
-// quarter (the months, the payment orders, the requisites):
+// quarter (the months, the payment orders) and its title page and tariffs
+// as they are:
 // - the running totals of table 1 (lines 2, 3, 4), of each table 1.1 row
 //   and of each SKE row (columns 6 and 10): the corrected quarter's total
 //   plus this quarter's months;
