@@ -32,45 +32,50 @@ std::string SummaryLine(const ReportCheck& check) {
     return line;
 }
 
+nlohmann::ordered_json ReportJson(const ReportCheck& check) {
+    nlohmann::ordered_json report;
+    report["file"] = check.path;
+    report["loaded"] = check.loaded;
+    if (!check.loaded) {
+        report["code"] = check.loadCode;
+        report["reason"] = check.reason;
+        return report;
+    }
+    report["status"] = check.status;
+    report["statusText"] = StatusText(check.status);
+    report["errors"] = check.errors;
+    report["warnings"] = check.warnings;
+    report["tablesChecked"] = check.tablesChecked;
+    if (!check.tablesChecked) report["tablesNotCheckedReason"] = kTablesNotChecked;
+    if (!check.reason.empty()) report["reason"] = check.reason;
+    nlohmann::ordered_json findings = nlohmann::ordered_json::array();
+    for (const Finding& f : check.findings) {
+        findings.push_back({{"number", f.number},
+                            {"table", f.table},
+                            {"row", f.row},
+                            {"column", f.column},
+                            {"kind", f.warning ? "warning" : "error"},
+                            {"cellId", f.cellId},
+                            {"message", f.message},
+                            {"expected", Number(f.expected)},
+                            {"found", Number(f.found)},
+                            {"fixable", f.fixable}});
+    }
+    report["findings"] = std::move(findings);
+    // Findings beyond the cap: counted above, summed up by the last one.
+    if (check.omitted > 0) report["findingsOmitted"] = check.omitted;
+    return report;
+}
+
+std::string DumpJson(const nlohmann::ordered_json& json) {
+    // Texts that are not valid UTF-8 are replaced, never a reason to fail.
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string ToJson(const std::vector<ReportCheck>& checks) {
     nlohmann::ordered_json reports = nlohmann::ordered_json::array();
-    for (const ReportCheck& check : checks) {
-        nlohmann::ordered_json report;
-        report["file"] = check.path;
-        report["loaded"] = check.loaded;
-        if (!check.loaded) {
-            report["code"] = check.loadCode;
-            report["reason"] = check.reason;
-            reports.push_back(std::move(report));
-            continue;
-        }
-        report["status"] = check.status;
-        report["statusText"] = StatusText(check.status);
-        report["errors"] = check.errors;
-        report["warnings"] = check.warnings;
-        report["tablesChecked"] = check.tablesChecked;
-        if (!check.tablesChecked) report["tablesNotCheckedReason"] = kTablesNotChecked;
-        if (!check.reason.empty()) report["reason"] = check.reason;
-        nlohmann::ordered_json findings = nlohmann::ordered_json::array();
-        for (const Finding& f : check.findings) {
-            findings.push_back({{"number", f.number},
-                                {"table", f.table},
-                                {"row", f.row},
-                                {"column", f.column},
-                                {"kind", f.warning ? "warning" : "error"},
-                                {"cellId", f.cellId},
-                                {"message", f.message},
-                                {"expected", Number(f.expected)},
-                                {"found", Number(f.found)},
-                                {"fixable", f.fixable}});
-        }
-        report["findings"] = std::move(findings);
-        // Findings beyond the cap: counted above, summed up by the last one.
-        if (check.omitted > 0) report["findingsOmitted"] = check.omitted;
-        reports.push_back(std::move(report));
-    }
-    // Texts that are not valid UTF-8 are replaced, never a reason to fail.
-    return reports.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    for (const ReportCheck& check : checks) reports.push_back(ReportJson(check));
+    return DumpJson(reports);
 }
 
 int ExitStatus(const std::vector<ReportCheck>& checks) {

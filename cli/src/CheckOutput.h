@@ -1,6 +1,7 @@
 // What tarvik-check prints and writes for the reports it checked.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ std::string SummaryLine(const ReportCheck& check);
 
 // A JSON array, one object per report, in UTF-8.
 std::string ToJson(const std::vector<ReportCheck>& checks);
+// The JSON object of one report in that array.
+nlohmann::ordered_json ReportJson(const ReportCheck& check);
+// JSON as text, indented; texts that are not valid UTF-8 replaced.
+std::string DumpJson(const nlohmann::ordered_json& json);
 
 // The exit status of a run: 3 when a report could not be loaded, else 2
 // when any has errors, 1 when the worst has warnings, 0 when all are clean.

@@ -84,4 +84,20 @@ ReportCheck CheckReport(const std::string& path) {
     return check;
 }
 
+LoadedReport LoadReport(const std::string& path) {
+    LoadedReport report;
+    report.path = path;
+    RQTarvikDocument doc;
+    report.code = doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
+    if (doc.GetValidateError()) report.reason = doc.GetValidateError();
+    if (report.code != 0 || !report.reason.empty()) {
+        if (report.reason.empty())
+            report.reason = "не удалось прочитать файл: " + TarvikStatusText(report.code);
+        return report;
+    }
+    doc.CalculateReport();
+    report.form = std::move(*doc.GetForm4Struct());
+    return report;
+}
+
 }  // namespace tarvik::cli

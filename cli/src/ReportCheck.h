@@ -2,6 +2,8 @@
 // command-line checker prints and the HTML protocol it may write.
 #pragma once
 
+#include <TarvikDocument.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +42,18 @@ struct ReportCheck {
 
 // Loads the report at path, runs the control and builds its protocol.
 ReportCheck CheckReport(const std::string& path);
+
+// A report read whole and calculated, as the program shows it.
+struct LoadedReport {
+    std::string path;
+    int code = 0;
+    std::string reason;  // empty when the report was read whole
+    RQForm4 form;
+};
+
+// Loads and calculates the report at path; a file read only in part is
+// not taken (its reason is set).
+LoadedReport LoadReport(const std::string& path);
 
 // Why the tables of a report were not checked.
 extern const char* const kTablesNotChecked;

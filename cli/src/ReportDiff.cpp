@@ -1,5 +1,6 @@
 #include "ReportDiff.h"
 
+#include <TarvikCorrection.h>
 #include <TarvikDocument.h>
 
 #include <nlohmann/json.hpp>
@@ -9,31 +10,6 @@
 
 namespace tarvik::cli {
 namespace {
-
-struct LoadedReport {
-    std::string path;
-    int code = 0;
-    std::string reason;  // empty when the report was read whole
-    RQForm4 form;
-};
-
-// A report read whole and calculated, as the program shows it; a file read
-// only in part is not compared.
-LoadedReport Load(const std::string& path) {
-    LoadedReport report;
-    report.path = path;
-    RQTarvikDocument doc;
-    report.code = doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
-    if (doc.GetValidateError()) report.reason = doc.GetValidateError();
-    if (report.code != 0 || !report.reason.empty()) {
-        if (report.reason.empty())
-            report.reason = "не удалось прочитать файл: " + TarvikStatusText(report.code);
-        return report;
-    }
-    doc.CalculateReport();
-    report.form = std::move(*doc.GetForm4Struct());
-    return report;
-}
 
 const char* KindName(RQ_CHANGE_KIND kind) {
     switch (kind) {
@@ -57,15 +33,11 @@ nlohmann::ordered_json FileJson(const LoadedReport& report) {
     return file;
 }
 
-std::string Dump(const nlohmann::ordered_json& json) {
-    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
 }  // namespace
 
 DiffRun DiffReports(const std::string& originalPath, const std::string& correctedPath, bool json) {
     DiffRun run;
-    const LoadedReport original = Load(originalPath), corrected = Load(correctedPath);
+    const LoadedReport original = LoadReport(originalPath), corrected = LoadReport(correctedPath);
     nlohmann::ordered_json result;
     result["original"] = FileJson(original);
     result["corrected"] = FileJson(corrected);
@@ -77,7 +49,7 @@ DiffRun DiffReports(const std::string& originalPath, const std::string& correcte
     }
     if (!readable) {
         run.status = 3;
-        if (json) run.out = Dump(result);
+        if (json) run.out = DumpJson(result) + "\n";
         return run;
     }
 
@@ -86,7 +58,7 @@ DiffRun DiffReports(const std::string& originalPath, const std::string& correcte
     const std::vector<RQReportChange> changes = CompareReports(original.form, corrected.form);
     run.status = changes.empty() ? 0 : 1;
     if (json) {
-        result["sameOrganisation"] = a.REG_NUM == b.REG_NUM && a.INN == b.INN;
+        result["sameOrganisation"] = SameOrganisation(a, b);
         result["samePeriod"] = a.QUART_NUM == b.QUART_NUM && a.YEAR_NUM == b.YEAR_NUM;
         result["mismatch"] = mismatch;
         result["count"] = changes.size();
@@ -105,7 +77,7 @@ DiffRun DiffReports(const std::string& originalPath, const std::string& correcte
             list.push_back(std::move(item));
         }
         result["changes"] = std::move(list);
-        run.out = Dump(result);
+        run.out = DumpJson(result) + "\n";
         return run;
     }
     if (!mismatch.empty()) run.out += Printable(mismatch) + "\n";

@@ -11,6 +11,7 @@
 #include "CheckOutput.h"
 #include "ReportCheck.h"
 #include "ReportDiff.h"
+#include "ReportPrevious.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr int kUsageError = 64;
 constexpr const char* kHelp =
     "Использование: tarvik-check [-o ФАЙЛ | -d ПАПКА] [--json] ОТЧЕТ...\n"
     "               tarvik-check --diff [--json] ИСХОДНЫЙ УТОЧНЕННЫЙ\n"
+    "               tarvik-check --previous ПРЕДЫДУЩИЙ [--json] ОТЧЕТ\n"
     "\n"
     "Проверяет файлы расчета по форме 4-ФСС (ФЛК отчета) и печатает по строке на отчет:\n"
     "файл, статус («Успешно», «Предупреждения», «Плохо»), число ошибок и предупреждений.\n"
@@ -34,6 +36,11 @@ constexpr const char* kHelp =
     "  --diff             сравнить два отчета: каждая измененная ячейка (таблица, строка,\n"
     "                     графа, было, стало), добавленные и удаленные строки таблиц 1.1,\n"
     "                     СКЕ и платежные поручения; с --json — объект JSON\n"
+    "  --previous ФАЙЛ    проверить отчет и сверить его с отчетом за предыдущий период\n"
+    "                     того же года: суммы с начала года = суммы предыдущего отчета +\n"
+    "                     суммы за три месяца, строки таблицы 2 с начала года не меньше\n"
+    "                     прежних, строки на начало года те же; расхождения — предупреждения,\n"
+    "                     они печатаются под строкой отчета (с --json — в его findings)\n"
     "  -h, --help         показать эту справку\n"
     "\n"
     "Код завершения:\n"
@@ -43,6 +50,7 @@ constexpr const char* kHelp =
     "      потому что не все обязательные поля заполнены\n"
     "  3   хотя бы один файл не удалось прочитать или записать его протокол\n"
     "  С --diff: 0 — отчеты совпадают, 1 — есть изменения, 3 — файл не прочитан\n"
+    "  С --previous: как при проверке; 3 — не прочитан отчет или предыдущий отчет\n"
     "  64  неверные аргументы\n";
 
 // The parser's complaint in Russian.
@@ -63,17 +71,27 @@ int main(int argc, char** argv) {
     CLI::App app("", "tarvik-check");
     std::string outputFile, outputDir;
     bool json = false, diff = false;
+    std::string previous;
     std::vector<std::string> reports;
     auto* output = app.add_option("-o,--output", outputFile);
     app.add_option("-d,--dir", outputDir)->excludes(output);
     app.add_flag("--json", json);
     app.add_flag("--diff", diff);
+    app.add_option("--previous", previous);
     app.add_option("REPORT", reports)->required();
 
     try {
         app.parse(argc, argv);
         if (diff && reports.size() != 2)
             throw CLI::ValidationError("--diff сравнивает ровно два отчета: исходный и уточненный");
+        if (!previous.empty() && diff)
+            throw CLI::ValidationError("--previous и --diff вместе не используются");
+        if (!previous.empty() && reports.size() != 1)
+            throw CLI::ValidationError(
+                "--previous сверяет с предыдущим ровно один отчет: укажите один файл отчета");
+        if (!previous.empty() && (!outputFile.empty() || !outputDir.empty()))
+            throw CLI::ValidationError(
+                "--previous не записывает протоколов: -o и -d с ним не используются");
         if (diff && (!outputFile.empty() || !outputDir.empty()))
             throw CLI::ValidationError(
                 "--diff не записывает протоколов: -o и -d с ним не используются");
@@ -94,6 +112,12 @@ int main(int argc, char** argv) {
     }
 
     using namespace tarvik::cli;
+    if (!previous.empty()) {
+        const PreviousRun run = CheckWithPrevious(reports[0], previous, json);
+        std::cerr << run.err;
+        std::cout << run.out;
+        return run.status;
+    }
     if (diff) {
         const DiffRun run = DiffReports(reports[0], reports[1], json);
         std::cerr << run.err;

@@ -642,3 +642,150 @@ TEST_F(DiffProgram, ReportsOfAnotherOrganisationAreNamedAndStillCompared) {
     EXPECT_EQ(json["mismatch"], "Отчеты за разные периоды: 03 за 2017 год и 06 за 2017 год.");
     EXPECT_GE(json["count"].get<int>(), 1);
 }
+
+namespace {
+
+// The half year after the example, as its accountant filed it: the same
+// months again, each running total the first quarter's plus them.
+const Edit kHalfYear[] = {
+    {"QUART_NUM=\"03\"", "QUART_NUM=\"06\""},
+    {"T1R3C2=\"300000.00\"", "T1R3C2=\"600000.00\""},
+    {" NC=\"3000.00\"", " NC=\"6000.00\""},
+    {" NC=\"3000.00\" RECKON", " NC=\"6000.00\" RECKON"},
+    {"T1R5C2=\"30000.00\"", "T1R5C2=\"60000.00\""},
+    {"T7R5C1=", "T7R3C1=\"816.00\" T7R5C1="},
+    {"T7R24C1=", "T7R21C1=\"5000.00\" T7R24C1="},
+    {"T7R30C1=", "T7R27C1=\"544.00\" T7R30C1="},
+    {"T7R18C1=\"4728.00\"", "T7R18C1=\"9456.00\""},
+    {"T6R3C2=\"5000.00\"", "T6R3C2=\"10000.00\""},
+    {"DT=\"2017-02-10\"", "DT=\"2017-05-10\""},
+    {"DT=\"2017-03-10\"", "DT=\"2017-06-10\""},
+    {"FOT_P=\"30000.00\"", "FOT_P=\"60000.00\""},
+    {"FOT=\"180000.00\"", "FOT=\"360000.00\""},
+    {"FOTINV=\"30000.00\"", "FOTINV=\"60000.00\""},
+    {"FOT=\"120000.00\"", "FOT=\"240000.00\""},
+};
+
+class PreviousProgram : public DiffProgram {
+protected:
+    void SetUp() override {
+        DiffProgram::SetUp();
+        first_ = Report(kCleanName);
+    }
+    // The half year with more edits made.
+    std::string HalfYear(const std::string& name, std::vector<Edit> more = {}) {
+        std::vector<Edit> edits(std::begin(kHalfYear), std::end(kHalfYear));
+        edits.insert(edits.end(), more.begin(), more.end());
+        return Corrected(name, edits);
+    }
+
+    std::string first_;
+};
+
+}  // namespace
+
+TEST_F(PreviousProgram, AReportThatFollowsThePreviousOneHasNothingToSay) {
+    const std::string half = HalfYear("7701234567_2017_06.xml");
+    const Outcome run = Check("--previous " + first_ + " " + half);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, half + ": Успешно (ошибок: 0, предупреждений: 0)\n");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(PreviousProgram, WarningsNameThePreviousFileAndTheExpectedAmount) {
+    // The lent worker's pay from January counted twice.
+    const std::string half =
+        HalfYear("7701234567_2017_06.xml", {{"FOT_P=\"60000.00\"", "FOT_P=\"90000.00\""}});
+    Outcome run = Check("--previous " + first_ + " " + half);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, half +
+                           ": Предупреждения (ошибок: 0, предупреждений: 1)\n"
+                           "  Таблица 1.1, строка 1, графа 6: Выплаты с начала расчетного "
+                           "периода в строке 1 графы 6 таблицы 1.1 не равны сумме той же "
+                           "организации (рег. номер 7709876543) в предыдущем отчете «" +
+                           first_ +
+                           "» вместе с суммами за три месяца (графы 8, 10 и 12): указано "
+                           "90\u00A0000,00; по расчету 30\u00A0000,00 + 30\u00A0000,00 = "
+                           "60\u00A0000,00\n");
+    EXPECT_EQ(run.status, 1);
+
+    run = Check("--json --previous " + first_ + " " + half);
+    EXPECT_EQ(run.status, 1);
+    const auto json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json.size(), 1u);
+    EXPECT_EQ(json[0]["warnings"], 1);
+    EXPECT_EQ(json[0]["previous"]["file"], first_);
+    EXPECT_EQ(json[0]["previous"]["loaded"], true);
+    ASSERT_EQ(json[0]["findings"].size(), 1u);
+    const auto& warning = json[0]["findings"][0];
+    EXPECT_EQ(warning["number"], 1);
+    EXPECT_EQ(warning["table"], "Таблица 1.1");
+    EXPECT_EQ(warning["row"], 1);
+    EXPECT_EQ(warning["column"], 6);
+    EXPECT_EQ(warning["kind"], "warning");
+    EXPECT_EQ(warning["cellId"], "FOT_P_1");
+    EXPECT_EQ(warning["found"], 90000.0);
+    EXPECT_EQ(warning["expected"], 60000.0);
+    EXPECT_EQ(warning["fixable"], true);
+}
+
+TEST_F(PreviousProgram, AReportThatIsNotThePreviousOneIsNamedAsSuch) {
+    const std::string half = HalfYear("7701234567_2017_06.xml");
+    const std::string other =
+        Corrected("other.xml", {{"INN=\"7701234560\"", "INN=\"7709876545\""}});
+    struct Case {
+        std::string previous;
+        std::string report;
+        std::string warning;
+    } cases[] = {
+        {other, half,
+         "Сверка с предыдущим отчетом «" + other +
+             "» не выполнена. Отчеты разных организаций: рег. номер 7701234567, ИНН "
+             "7709876545 и рег. номер 7701234567, ИНН 7701234560."},
+        {half, first_,
+         "Сверка с предыдущим отчетом «" + half +
+             "» не выполнена. У отчета за I квартал 2017 г. нет предыдущего отчета того же "
+             "года: суммы с начала года начинаются в нем."},
+    };
+    for (const Case& c : cases) {
+        Outcome run = Check("--previous " + c.previous + " " + c.report);
+        EXPECT_EQ(run.out, c.report + ": Предупреждения (ошибок: 0, предупреждений: 1)\n  " +
+                               c.warning + "\n");
+        EXPECT_EQ(run.status, 1);
+        run = Check("--json --previous " + c.previous + " " + c.report);
+        const auto json = nlohmann::json::parse(run.out);
+        ASSERT_EQ(json[0]["findings"].size(), 1u);
+        EXPECT_EQ(json[0]["findings"][0]["message"], c.warning);
+        EXPECT_EQ(json[0]["findings"][0]["table"], "");
+        EXPECT_EQ(json[0]["previous"]["loaded"], true);
+    }
+}
+
+TEST_F(PreviousProgram, FilesThatCannotBeReadAndWrongArguments) {
+    const std::string half = HalfYear("7701234567_2017_06.xml");
+    const std::string missing = (dir_ / "missing.xml").string();
+    // The report is checked all the same; the previous one's reason goes
+    // to the error stream.
+    Outcome run = Check("--previous " + missing + " " + half);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, half + ": Успешно (ошибок: 0, предупреждений: 0)\n");
+    EXPECT_EQ(run.err, missing + ": Файл «" + missing +
+                           "»: не удалось открыть файл: нет такого файла или папки.\n");
+    run = Check("--json --previous " + missing + " " + half);
+    EXPECT_EQ(run.status, 3);
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json[0]["previous"]["loaded"], false);
+    EXPECT_EQ(json[0]["previous"]["code"], 100000 + ENOENT);
+
+    run = Check("--previous " + first_ + " " + missing);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+
+    for (const std::string& arguments :
+         {"--previous " + first_ + " " + half + " " + half,
+          "--previous " + first_ + " --diff " + first_ + " " + half,
+          "--previous " + first_ + " -o " + (dir_ / "p.html").string() + " " + half,
+          "--previous " + first_}) {
+        EXPECT_EQ(Check(arguments).status, 64) << arguments;
+    }
+}

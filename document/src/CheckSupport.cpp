@@ -44,6 +44,27 @@ bool LocalDate(time_t date, std::tm& out) {
     return localtime_r(&date, &out) != nullptr;
 }
 
+double Kopecks(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return amount;
+    return std::round(amount * 100) / 100;
+}
+
+bool IsPeriod(int quarter, int year) {
+    return (quarter == 3 || quarter == 6 || quarter == 9 || quarter == 12) && year >= 1;
+}
+
+bool EditionServes(int quarter, int year) {
+    const long key = year * 100L + quarter;
+    return IsPeriod(quarter, year) && key >= 201703 && key <= 202203;
+}
+
+std::string OrganisationsDifferText(const RQForm4TitleList& a, const RQForm4TitleList& b) {
+    auto name = [](const RQForm4TitleList& t) {
+        return "рег. номер " + t.REG_NUM + ", ИНН " + t.INN;
+    };
+    return "Отчеты разных организаций: " + name(a) + " и " + name(b) + ".";
+}
+
 std::string RowCellId(std::string_view prefix, int n) {
     std::string id(prefix);
     id += '_';

@@ -35,6 +35,11 @@ inline bool OutsideRouble(double a, double e) {
     return Less(a, e - 1) || Greater(a, e + 1);
 }
 
+// An amount at two decimals, as a file holds it: what a subtraction of
+// two such amounts leaves beyond the kopecks is noise. Amounts too large to
+// hold kopecks in a double, and what is no number, stay as they are.
+double Kopecks(double amount);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t CharCount(std::string_view text);
 // The n-th character (1-based) of a UTF-8 text, empty when there is none.
@@ -43,6 +48,15 @@ std::string_view NthChar(std::string_view text, std::size_t n);
 // Local calendar date of a stored date. Only a value greater than 0 that
 // localtime converts is a date; false otherwise.
 bool LocalDate(time_t date, std::tm& out);
+
+// A reporting period: a quarter code (3, 6, 9, 12) of a year from 1 on.
+bool IsPeriod(int quarter, int year);
+// Whether this edition of the form serves the period: the first quarter of
+// 2017 to the first quarter of 2022.
+bool EditionServes(int quarter, int year);
+
+// "Отчеты разных организаций: рег. номер A, ИНН B и рег. номер C, ИНН D."
+std::string OrganisationsDifferText(const RQForm4TitleList& a, const RQForm4TitleList& b);
 
 // "<prefix>_<n>", the id of a cell of a numbered row.
 std::string RowCellId(std::string_view prefix, int n);

@@ -5,6 +5,7 @@
 
 #include "CheckSupport.h"
 #include "Identifiers.h"
+#include "TarvikCorrection.h"
 #include "TarvikDocument.h"
 
 using namespace tarvik::check;
@@ -27,27 +28,6 @@ std::string KppTextMessage(const std::string& kpp) {
     return "КПП «" + kpp +
            "» содержит не только цифры, а в файле отчета КПП записывается числом из 9 цифр: "
            "файл с таким КПП не соответствует формату. Проверьте КПП";
-}
-
-// The period of the report as the warning names it, when this edition of
-// the form does not serve it (it serves the first quarter of 2017 to the
-// first quarter of 2022); empty otherwise, and for a period that is no
-// quarter code or a year not filled.
-std::string PeriodOutsideEdition(int quarter, int year) {
-    if ((quarter != 3 && quarter != 6 && quarter != 9 && quarter != 12) || year <= 0) return {};
-    const long key = year * 100L + quarter;
-    if (key >= 201703 && key <= 202203) return {};
-    const std::string y = std::to_string(year) + " г.";
-    switch (quarter) {
-        case 3:
-            return "I квартал " + y;
-        case 6:
-            return "полугодие " + y;
-        case 9:
-            return "9 месяцев " + y;
-        default:
-            return y;
-    }
 }
 
 // The identifiers of the title by their check digits and their form
@@ -176,10 +156,10 @@ void RQTarvikDocument::CheckTitleList(bool& ok) {
         add(kWarning, false, cell, message.c_str());
     });
 
-    if (const std::string period = PeriodOutsideEdition(title.QUART_NUM, title.YEAR_NUM);
-        !period.empty())
+    if (IsPeriod(title.QUART_NUM, title.YEAR_NUM) &&
+        !EditionServes(title.QUART_NUM, title.YEAR_NUM))
         add(kWarning, false, "QUART_NUM",
-            ("Расчет за " + period +
+            ("Расчет за " + PeriodName(title.QUART_NUM, title.YEAR_NUM) +
              " не относится к периодам этой формы: она применяется к расчетам с I квартала "
              "2017 г. по I квартал 2022 г., с полугодия 2022 г. Фонд ввел новую форму расчета")
                 .c_str(),

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "TarvikNextQuarter.h"
+#include "YearFields.h"
 
 namespace {
+
+using namespace tarvik::year;
 
 constexpr std::size_t kGroupCount = CARRIED_TABLE10 + 1;
 
@@ -25,9 +28,6 @@ constexpr std::array<const char*, kGroupCount> kCaptions = {
     "численность пострадавших с начала года (таблица 4)",
     "сведения на начало года (таблица 5)",
 };
-
-template <class R, class T>
-using Fields = std::initializer_list<std::pair<const char*, T R::*>>;
 
 // Title page: the insurer's requisites, head counts and address. The period,
 // the correction number, the date of signing, the page counts, the number of
@@ -81,59 +81,6 @@ constexpr Fields<RQForm4TableSKE, int> kSKEInts = {
     {"RATE_INC", &RQForm4TableSKE::RATE_INC},
 };
 constexpr Fields<RQForm4TableSKE, double> kSKETariffs = {{"RATE_MIS", &RQForm4TableSKE::RATE_MIS}};
-// "всего с начала расчетного периода" of the SKE rows, and the non-taxable
-// sums and expenses, which the form counts from the start of the year as
-// line 2 of table 1 and table 3 do.
-constexpr Fields<RQForm4TableSKE, double> kSKERunning = {
-    {"FOT", &RQForm4TableSKE::FOT},
-    {"FOTINV", &RQForm4TableSKE::FOTINV},
-    {"NC", &RQForm4TableSKE::NC},
-    {"RECKON", &RQForm4TableSKE::RECKON},
-};
-
-// Table 2 within the year: the lines "на начало расчетного периода" stay,
-// those of a reorganised insurer (1.1 and 14.1) among them.
-constexpr Fields<RQForm4Table7, double> kYearOpening = {
-    {"T7R1C1", &RQForm4Table7::T7R1C1},   {"T7R41C1", &RQForm4Table7::T7R41C1},
-    {"T7R19C1", &RQForm4Table7::T7R19C1}, {"T7R40C1", &RQForm4Table7::T7R40C1},
-    {"T7R42C1", &RQForm4Table7::T7R42C1},
-};
-// Table 2's column 3 counts from the start of the year: the results of
-// inspections (3), expenses not accepted (4), contributions for past
-// periods (5), money received from the Fund (6), refunds (7) and debt
-// written off (17). The user adds the quarter's amounts to them.
-constexpr Fields<RQForm4Table7, double> kYearToDate = {
-    {"T7R9C1", &RQForm4Table7::T7R9C1},     {"T7R13C1", &RQForm4Table7::T7R13C1},
-    {"T7R11C1", &RQForm4Table7::T7R11C1},   {"T7R16C1", &RQForm4Table7::T7R16C1},
-    {"T7R17C61", &RQForm4Table7::T7R17C61}, {"T7R38C1", &RQForm4Table7::T7R38C1},
-};
-
-// Table 3: everything from the start of the year, counts and amounts.
-constexpr Fields<RQForm4Table8, int> kTable8Counts = {
-    {"T6R3C1", &RQForm4Table8::T6R3C1},   {"T6R13C1", &RQForm4Table8::T6R13C1},
-    {"T6R4C1", &RQForm4Table8::T6R4C1},   {"T6R8C1", &RQForm4Table8::T6R8C1},
-    {"T6R14C1", &RQForm4Table8::T6R14C1}, {"T6R9C1", &RQForm4Table8::T6R9C1},
-    {"T6R5C1", &RQForm4Table8::T6R5C1},   {"T6R6C1", &RQForm4Table8::T6R6C1},
-};
-constexpr Fields<RQForm4Table8, double> kTable8Amounts = {
-    {"T6R3C2", &RQForm4Table8::T6R3C2},   {"T6R13C2", &RQForm4Table8::T6R13C2},
-    {"T6R4C2", &RQForm4Table8::T6R4C2},   {"T6R8C2", &RQForm4Table8::T6R8C2},
-    {"T6R14C2", &RQForm4Table8::T6R14C2}, {"T6R9C2", &RQForm4Table8::T6R9C2},
-    {"T6R5C2", &RQForm4Table8::T6R5C2},   {"T6R6C2", &RQForm4Table8::T6R6C2},
-    {"T6R10C2", &RQForm4Table8::T6R10C2}, {"T6R11C2", &RQForm4Table8::T6R11C2},
-};
-constexpr Fields<RQForm4Table9, int> kTable9 = {
-    {"M1", &RQForm4Table9::M1},
-    {"M2", &RQForm4Table9::M2},
-    {"M3", &RQForm4Table9::M3},
-    {"M5", &RQForm4Table9::M5},
-};
-constexpr Fields<RQForm4Table10, int> kTable10 = {
-    {"ATT_C1", &RQForm4Table10::ATT_C1},   {"ATT_C2", &RQForm4Table10::ATT_C2},
-    {"ATT_CL3", &RQForm4Table10::ATT_CL3}, {"ATT_CL4", &RQForm4Table10::ATT_CL4},
-    {"MED_C1", &RQForm4Table10::MED_C1},   {"MED_C2", &RQForm4Table10::MED_C2},
-};
-
 bool Filled(const std::string& value) {
     return !value.empty();
 }

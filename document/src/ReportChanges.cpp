@@ -8,6 +8,7 @@
 
 #include "CheckSupport.h"
 #include "NumberText.h"
+#include "TarvikCorrection.h"
 #include "TarvikReportChanges.h"
 
 namespace {
@@ -400,9 +401,6 @@ std::size_t At(std::span<const Cell<R>> cells, std::string_view id) {
     return static_cast<std::size_t>(at - cells.begin());
 }
 
-std::string Organisation(const RQForm4TitleList& t) {
-    return "рег. номер " + t.REG_NUM + ", ИНН " + t.INN;
-}
 std::string Period(const RQForm4TitleList& t) {
     return tarvik::numbers::IntText(t.QUART_NUM, 2) + " за " + std::to_string(t.YEAR_NUM) + " год";
 }
@@ -466,8 +464,7 @@ std::string ChangeText(const RQReportChange& change) {
 std::string ReportsMismatchText(const RQForm4& original, const RQForm4& corrected) {
     const RQForm4TitleList &a = original.TitleList, &b = corrected.TitleList;
     std::string text;
-    if (a.REG_NUM != b.REG_NUM || a.INN != b.INN)
-        text = "Отчеты разных организаций: " + Organisation(a) + " и " + Organisation(b) + ".";
+    if (!SameOrganisation(a, b)) text = tarvik::check::OrganisationsDifferText(a, b);
     if (a.QUART_NUM != b.QUART_NUM || a.YEAR_NUM != b.YEAR_NUM) {
         if (!text.empty()) text += " ";
         text += "Отчеты за разные периоды: " + Period(a) + " и " + Period(b) + ".";

@@ -1,18 +1,11 @@
 // The running totals of tables 1 and 1.1: the part carried over from the
 // earlier quarters of the year plus the three months of this one.
-#include <cmath>
-
+#include "CheckSupport.h"
 #include "TarvikNextQuarter.h"
 
 namespace {
 
-// An amount at two decimals, as a file holds it: what a subtraction of
-// two such amounts leaves beyond the kopecks is noise. Amounts too large to
-// hold kopecks in a double stay as they are.
-double Kopecks(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e15) return amount;
-    return std::round(amount * 100) / 100;
-}
+using tarvik::check::Kopecks;
 
 double Months(double m1, double m2, double m3) {
     return m1 + m2 + m3;

@@ -695,7 +695,12 @@ int LoadXMLText(RQTarvikDocument& document, const char* text, std::size_t size,
 
 // ----- Loading
 
-int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
+namespace {
+
+// Loads the report file at path; a bare declaration is given the
+// windows-1251 one on disk too when rewrite is true, in memory only when
+// not.
+int LoadFile(RQTarvikDocument& document, const char* path, bool rewrite) {
     using namespace tarvik::file;
     constexpr std::size_t kHead = 64 * 1024;
     const std::string pathText = path ? path : "";
@@ -714,37 +719,50 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
         status = {kFunctionFailed, kReadShort};
     if (status.code != 0) {
         result = status.code;
-        SetValidateError(*this, subject + ": " + status.reason + ".");
+        SetValidateError(document, subject + ": " + status.reason + ".");
     } else if (bare) {
         // A declaration without an encoding: the file is given the
-        // windows-1251 declaration on disk, after a backup copy.
+        // windows-1251 declaration on disk, after a backup copy (or only
+        // the text read, when the file is to stay as it is).
         if (text.size() < file.Size()) {
             result = kFunctionFailed;
-            SetValidateError(*this, subject + ": " + kReadShort + ".");
+            SetValidateError(document, subject + ": " + kReadShort + ".");
         } else {
-            const char* tmp = std::getenv("TMPDIR");
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            char stamp[64] = "";
-            if (localtime_r(&now, &local))
-                std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
-            // Best effort: the folder may not exist, or not be the user's.
-            WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
-                            "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
-                            file.Mode());
-
+            if (rewrite) {
+                const char* tmp = std::getenv("TMPDIR");
+                const std::time_t now = std::time(nullptr);
+                std::tm local{};
+                char stamp[64] = "";
+                if (localtime_r(&now, &local))
+                    std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H_%M_%S", &local);
+                // Best effort: the folder may not exist, or not be the user's.
+                WriteBackupCopy(tmp && *tmp ? tmp : "/tmp", "Halvorn/Dorrel",
+                                "(" + std::string(stamp) + ")_" + BaseName(pathText), text,
+                                file.Mode());
+            }
             const std::string_view rest = std::string_view(text).substr(kBareDeclaration.size());
-            if (ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)
+            if (!rewrite || ReplaceFile(pathText.c_str(), kCp1251Declaration, rest) == 0)
                 text.replace(0, kBareDeclaration.size(), kCp1251Declaration);
-            result = LoadXMLText(*this, text.data(), text.size(), pathText);
+            result = LoadXMLText(document, text.data(), text.size(), pathText);
         }
     } else {
         const bool whole = text.size() >= file.Size();
-        result = LoadXMLText(*this, text.data(), text.size(), pathText,
+        result = LoadXMLText(document, text.data(), text.size(), pathText,
                              whole ? -1 : file.Descriptor(), file.Size());
     }
-    FileName = BaseName(pathText);
     return result;
+}
+
+}  // namespace
+
+int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
+    const int result = LoadFile(*this, path, true);
+    FileName = tarvik::file::BaseName(path ? path : "");
+    return result;
+}
+
+int LoadXMLUnchanged(RQTarvikDocument& document, const char* path) {
+    return LoadFile(document, path, false);
 }
 
 // The text runs to its terminating zero; the length is not consulted.

@@ -1,5 +1,6 @@
 // Uses the library through its public header alone, as a program outside
 // this repository would.
+#include <TarvikCorrection.h>
 #include <TarvikDocument.h>
 #include <TarvikNextQuarter.h>
 
@@ -80,6 +81,27 @@ int main() {
     CalculateRunningTotals(&next.Chapter2);
     StartRunningTotals(&next);
     nextMade = nextMade && next.Chapter2.Table6.NC == 112 && next.Chapter2.RunningTotals == 0;
+
+    // The correction of the first quarter, its name, and the half year
+    // corrected with it and compared with it.
+    RQForm4 correction;
+    std::string reason;
+    RQFollowingCorrection following;
+    const time_t today = 1796000000;  // December 2026
+    const RQNeighbourReports found = FindNeighbourReports(form->TitleList, {});
+    const bool correctionMade =
+        MakeCorrection(*form, today, 0, correction, reason) && correction.TitleList.NumCorr == 1 &&
+        ReportFileName(correction.TitleList) == "_2017_03_уточн001.xml" &&
+        ProposedReportFileName(correction.TitleList, [](const std::string&) { return false; }) ==
+            "_2017_03_уточн001.xml" &&
+        SameOrganisation(correction.TitleList, form->TitleList) &&
+        PeriodName(6, 2017) == "полугодие 2017 г." && !found.Previous && found.Later.empty() &&
+        MakeFollowingCorrection(*form, correction, next, today, following, reason) &&
+        following.Report.TitleList.NumCorr == 1 &&
+        PreviousReportMismatchText(following.Report, correction).empty() &&
+        CheckAgainstPrevious(following.Report, correction, "q1.xml").empty() &&
+        kMaxCorrectionNumber == 999;
+    nextMade = nextMade && correctionMade;
 
     char* buffer = nullptr;
     Form4Document_Delete(buffer);
