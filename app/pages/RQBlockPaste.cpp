@@ -195,6 +195,24 @@ RQBlockPlan PlanPayOrders(const RQBlockRows& block, int startLine, const std::st
     return plan;
 }
 
+RQBlockPlan PlanImport(RQImportTable table, const RQImportResult& result, int firstRow,
+                       int rowCount, std::string question) {
+    RQBlockPlan plan;
+    plan.table = std::move(question);
+    plan.blockRows = static_cast<int>(result.Rows.size());
+    plan.newRows = std::max(0, firstRow + plan.blockRows - 1 - rowCount);
+    const auto& columns = ImportColumns(table);
+    for (std::size_t r = 0; r < result.Rows.size(); ++r) {
+        const int row = firstRow + static_cast<int>(r);
+        for (std::size_t c = 0; c < columns.size() && c < result.Rows[r].size(); ++c) {
+            if (result.Rows[r][c].empty()) continue;
+            plan.values.push_back({columns[c].CellId + "_" + std::to_string(row), row,
+                                   columns[c].CellId, result.Rows[r][c]});
+        }
+    }
+    return plan;
+}
+
 std::string PasteQuestion(const RQBlockPlan& plan) {
     return "Вставить " + std::to_string(plan.blockRows) + " " + RowsWord(plan.blockRows) + " в " +
            plan.table + "?";

@@ -92,6 +92,12 @@ RQBlockPlan PlanTableRows(const RQBlockRows& block, const RQTableRowsTarget& tar
 RQBlockPlan PlanPayOrders(const RQBlockRows& block, int startLine, const std::string& startField,
                           int lines);
 
+// The rows a CSV import takes, into a long table from row firstRow on
+// (rows added after its rowCount as needed); the cells left empty in the
+// file stay as they are.
+RQBlockPlan PlanImport(RQImportTable table, const RQImportResult& result, int firstRow,
+                       int rowCount, std::string question);
+
 // "Вставить 120 строк в таблицу СКЕ?"
 std::string PasteQuestion(const RQBlockPlan& plan);
 // The message of a refused block: nothing changed, each refused value on

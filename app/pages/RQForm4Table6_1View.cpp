@@ -376,6 +376,27 @@ bool RQForm4Table6_1View::ApplyBlock(const RQBlockPlan& plan) {
     return true;
 }
 
+int RQForm4Table6_1View::FirstFreeRow() const {
+    int free = workingCopy_ && workingCopy_->Table6_1Rows ? workingCopy_->Table6_1Count : 0;
+    for (; free > 0; --free) {
+        const RQForm4Table6_1& row = workingCopy_->Table6_1Rows[free - 1];
+        const bool empty = std::all_of(std::begin(kRowFields), std::end(kRowFields),
+                                       [&row](const RowField& field) {
+                                           switch (field.Kind) {
+                                               case FieldKind::Text:
+                                                   return (row.*field.Text).empty();
+                                               case FieldKind::Int:
+                                                   return row.*field.Int == 0;
+                                               case FieldKind::Amount:
+                                                   break;
+                                           }
+                                           return row.*field.Amount == 0;
+                                       });
+        if (!empty) break;
+    }
+    return free + 1;
+}
+
 bool RQForm4Table6_1View::FillPage() {
     if (!HasPageDocument() || !workingCopy_) return false;
     RQForm4Chapter2& copy = *workingCopy_;

@@ -40,6 +40,8 @@ public:
     RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
                           const std::vector<RQPasteCell>& cells) override;
     bool ApplyBlock(const RQBlockPlan& plan) override;
+    int TableRowCount() const override { return rowCount_; }
+    int FirstFreeRow() const override;
 
     // The script that appends row r (cells 1 to 15, the row number in the
     // first) to the table "table61".

@@ -105,6 +105,10 @@ public:
     // and the view hears of the cells as of cells left. False when the page
     // could not take them.
     virtual bool ApplyBlock(const RQBlockPlan& plan);
+    // A page of a long table (1.1, SKE): its rows now, and the first of the
+    // empty rows at its end, where an import starts. 0 on other pages.
+    virtual int TableRowCount() const { return 0; }
+    virtual int FirstFreeRow() const { return 0; }
 
     // True when the page can be read now: loaded and filled, its web
     // process running.

@@ -430,6 +430,21 @@ bool RQTarvikSKEView::ApplyBlock(const RQBlockPlan& plan) {
     return true;
 }
 
+int RQTarvikSKEView::FirstFreeRow() const {
+    std::size_t free = rows_.size();
+    for (; free > 0; --free) {
+        const RQForm4TableSKE& row = rows_[free - 1];
+        const bool empty =
+            !shown_[free - 1] ||
+            (row.OKVED.empty() && row.ID_RISC == 0 &&
+             std::all_of(std::begin(kColumns), std::end(kColumns), [&](const Column& c) {
+                 return c.Kind != FieldKind::Amount || row.*c.Amount == 0;
+             }));
+        if (!empty) break;
+    }
+    return int(free) + 1;
+}
+
 bool RQTarvikSKEView::ValidateCells(RQTarvikDocument& document) {
     if (!HasPageDocument()) return false;
     if (rowCount_ == 0 || IsTooLarge()) return true;

@@ -57,6 +57,8 @@ public:
     RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
                           const std::vector<RQPasteCell>& cells) override;
     bool ApplyBlock(const RQBlockPlan& plan) override;
+    int TableRowCount() const override { return rowCount_; }
+    int FirstFreeRow() const override;
 
     int RowCount() const { return rowCount_; }
     // True when the table has more rows than the page shows.

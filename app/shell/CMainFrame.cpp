@@ -81,6 +81,9 @@ const Command kCommands[] = {
      "Изменить основные реквизиты титульного листа Формы-4",
      OnToolbar(Id::ToolEditRequisites, wxART_EDIT, "Изменить реквизиты формы"),
      [](CMainFrame& f) { f.View()->OnEditRequisites(); }, Rule::Requisites},
+    {Id::ImportCsv, "Импорт из CSV…", nullptr,
+     "Добавить строки таблицы 1.1 или таблицы СКЕ из файла CSV", kNoTool,
+     [](CMainFrame& f) { f.View()->OnImportCsv(); }, Rule::Requisites},
     {Id::CheckReport, "ФЛК отчета", "F9",
      "Проверить соотношение контрольных сумм и корректность ввода полей отчета",
      OnToolbar(Id::ToolCheckReport, wxART_TICK_MARK, "Проверить отчет"),
@@ -117,8 +120,8 @@ const MenuLayout kMenus[] = {
      {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::SaveReport, Id::SaveReportAs, 0,
       Id::Exit}},
     {"Сервис",
-     {Id::EditRequisites, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport, Id::PrintReport,
-      Id::SavePdf}},
+     {Id::EditRequisites, Id::ImportCsv, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport,
+      Id::PrintReport, Id::SavePdf}},
     {"Помощь", {Id::Help, Id::About}},
 };
 

@@ -164,6 +164,9 @@ public:
     // window, which prints it and saves it as a PDF file. One window, made
     // on first use and only hidden when closed, as the preview's.
     void OnShowProtocol();
+    // "Импорт из CSV…": the rows of a CSV file added to table 1.1 or the
+    // SKE table (the one on screen first), after a preview.
+    void OnImportCsv();
     // The protocol window, or null before the first protocol.
     RQDocumentWindow* Protocol() const { return protocol_; }
 

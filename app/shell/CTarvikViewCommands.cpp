@@ -18,6 +18,7 @@
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
+#include "RQCsvImport.h"
 #include "RQFileChooser.h"
 #include "RQFindingsPane.h"
 #include "RQForm4Title.h"
@@ -420,6 +421,24 @@ void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent
 
 // The protocol is of the report as the pages show it when the command runs;
 // the findings list shows the same check.
+void CTarvikView::OnImportCsv() {
+    if (!HasReport()) return;
+    BusyScope busy(*this);
+    RQCsvImportPages pages;
+    if (FindTab(SlotTable6_1) >= 0) pages.table11 = pages_[SlotTable6_1];
+    if (FindTab(SlotSKE) >= 0) pages.ske = pages_[SlotSKE];
+    pages.skeFirst = notebook_->GetSelection() == FindTab(SlotSKE);
+    if (!pages.table11 && !pages.ske) {
+        RQMessage::Show(this,
+                        U8("В отчете нет таблицы 1.1 и таблицы СКЕ. Добавьте их в окне "
+                           "«Содержание формы» (Изменить реквизиты формы)."),
+                        RQCaption::Program, wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (RQImportCsv(this, settings_, document_.GetForm4Struct()->TitleList.REG_NUM, pages))
+        notebook_->SetSelection(FindTab(pages.skeFirst || !pages.table11 ? SlotSKE : SlotTable6_1));
+}
+
 void CTarvikView::OnShowProtocol() {
     if (!HasReport()) return;
     BusyScope busy(*this);

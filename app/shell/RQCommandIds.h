@@ -17,6 +17,8 @@ constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
 // Menu "Сервис"
 constexpr int EditRequisites = 32787;
+// Rows of a CSV file into table 1.1 or the SKE table.
+constexpr int ImportCsv = 32801;
 constexpr int CheckReport = 32784;
 constexpr int PrintReport = 32785;
 // Not in the menu of the form itself: the PDF copy of the print form.

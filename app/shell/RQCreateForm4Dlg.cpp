@@ -17,6 +17,7 @@
 #include <string>
 
 #include "NumberText.h"
+#include "RQAccessible.h"
 #include "RQClock.h"
 #include "RQFileChooser.h"
 #include "RQMessage.h"
@@ -54,19 +55,6 @@ void ShowLimited(wxTextCtrl* edit, const std::string& text, unsigned long limit)
     edit->ChangeValue(value);
 }
 
-// Tells GTK, and through it the accessibility bus, which control a label
-// names: a screen reader reads the label with the control.
-void LinkLabel(wxStaticText* label, wxWindow* control) {
-    GtkWidget* labelWidget = label->GetHandle();
-    GtkWidget* controlWidget = control->GetHandle();
-    if (labelWidget && controlWidget && GTK_IS_LABEL(labelWidget))
-        gtk_label_set_mnemonic_widget(GTK_LABEL(labelWidget), controlWidget);
-    if (controlWidget) {
-        if (AtkObject* accessible = gtk_widget_get_accessible(controlWidget))
-            atk_object_set_name(accessible, label->GetLabel().utf8_str());
-    }
-}
-
 void* YearData(int year) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(year));
 }
@@ -97,7 +85,7 @@ void RQCreateForm4Dlg::CreateControls() {
         auto* label = new wxStaticText(panel, wxID_ANY, U(labelText));
         grid->Add(label, wxSizerFlags().CenterVertical());
         grid->Add(control, grow ? wxSizerFlags().Expand() : wxSizerFlags().Left());
-        LinkLabel(label, control);
+        RQLinkLabel(label, control);
         return label;
     };
     // Created in the order of the form, which is also the Tab order.
@@ -153,7 +141,7 @@ void RQCreateForm4Dlg::CreateControls() {
     skeRow->AddSpacer(FromDIP(6));
     skeCount_ = digitsEdit(ID_SKE_COUNT);
     skeRow->Add(skeCount_, wxSizerFlags().CenterVertical());
-    LinkLabel(skeCountLabel_, skeCount_);
+    RQLinkLabel(skeCountLabel_, skeCount_);
     box->Add(skeRow, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     ske_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSkeClicked(); });
 

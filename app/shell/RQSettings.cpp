@@ -1,5 +1,6 @@
 #include "RQSettings.h"
 
+#include <wx/arrstr.h>
 #include <wx/config.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
@@ -191,6 +192,29 @@ RQSettings::Signatories RQSettings::NamesOf(const std::string& regNum) const {
     names.chiefAccountant = config_->Read(group + "ChiefAccountant", wxString()).utf8_string();
     names.author = config_->Read(group + "Author", wxString()).utf8_string();
     return names;
+}
+
+std::vector<int> RQSettings::CsvMatchOf(const std::string& regNum, const char* table) const {
+    std::vector<int> match;
+    const wxString group = OrganisationGroup(regNum);
+    if (!config_ || group.empty()) return match;
+    const wxString text = config_->Read(group + "CsvMatch" + table, wxString());
+    for (const wxString& part : wxSplit(text, ',')) {
+        long value = 0;
+        if (!part.ToLong(&value)) return {};
+        match.push_back(int(value));
+    }
+    return match;
+}
+
+void RQSettings::KeepCsvMatch(const std::string& regNum, const char* table,
+                              const std::vector<int>& match) {
+    const wxString group = OrganisationGroup(regNum);
+    if (!config_ || group.empty()) return;
+    wxString text;
+    for (int source : match) text += (text.empty() ? "" : ",") + wxString::Format("%d", source);
+    config_->Write(group + "CsvMatch" + table, text);
+    config_->Flush();
 }
 
 void RQSettings::KeepNames(const std::string& regNum, const Signatories& names) {

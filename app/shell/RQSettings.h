@@ -101,6 +101,13 @@ public:
     Signatories NamesOf(const std::string& regNum) const;
     void KeepNames(const std::string& regNum, const Signatories& names);
 
+    // The match of a CSV file's columns the user last imported with into
+    // the table ("SKE", "Table1_1") of the organisation: the source column
+    // of each of the table's columns (-1: none), then 1 when the file had a
+    // header; empty when none was kept.
+    std::vector<int> CsvMatchOf(const std::string& regNum, const char* table) const;
+    void KeepCsvMatch(const std::string& regNum, const char* table, const std::vector<int>& match);
+
     void Flush();
 
 private:

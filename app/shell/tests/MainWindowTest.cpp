@@ -102,7 +102,8 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
     for (const Item& item :
          {Item{Id::OpenReport, "Открыть"}, Item{Id::CreateReport, "Создать"},
           Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"},
-          Item{Id::EditRequisites, "Изменить реквизиты формы"}, Item{Id::CheckReport, "ФЛК отчета"},
+          Item{Id::EditRequisites, "Изменить реквизиты формы"},
+          Item{Id::ImportCsv, "Импорт из CSV…"}, Item{Id::CheckReport, "ФЛК отчета"},
           Item{Id::PreviewReport, "Предварительный просмотр"}, Item{Id::PrintReport, "Печать"},
           Item{Id::About, "О программе"}})
         EXPECT_EQ(wxMenuItem::GetLabelText(bar->GetLabel(Id::ToWx(item.id))).utf8_string(),

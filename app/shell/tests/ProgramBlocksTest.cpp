@@ -3,11 +3,17 @@
 // it there, and Ctrl+V is pressed in a cell.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/config.h>
 #include <wx/dataobj.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +21,8 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "FilledReport.h"
+#include "RQCommandIds.h"
+#include "RQCsvImportDlg.h"
 #include "RQDialogScript.h"
 #include "RQGuiHarness.h"
 #include "RQPageView.h"
@@ -167,4 +175,56 @@ TEST_F(ProgramBlocksTest, ABlockWithOneBadAmountChangesNothingAndSaysWhich) {
     }
     EXPECT_EQ(user_.Value("C1_2"), before);
     EXPECT_FALSE(view_->IsModified());
+}
+
+// A payroll program's CSV file in windows-1251 with a header, into the SKE
+// table of the example report: the preview tells what it found, and the
+// rows it takes join after the report's two rows.
+TEST_F(ProgramBlocksTest, ACsvFileJoinsTheSkeTableAfterItsPreview) {
+    ASSERT_TRUE(StartWith(std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml"));
+    const std::string csv = (dir_.path() / "payroll.csv").string();
+    // "Код по ОКВЭД;Класс профессионального риска;Выплаты за 1 месяц" and
+    // three rows, the second with an amount that is none.
+    std::ofstream(csv, std::ios::binary)
+        << "\xCA\xEE\xE4 \xEF\xEE \xCE\xCA\xC2\xDD\xC4;"
+           "\xCA\xEB\xE0\xF1\xF1 "
+           "\xEF\xF0\xEE\xF4\xE5\xF1\xF1\xE8\xEE\xED\xE0\xEB\xFC\xED\xEE\xE3\xEE "
+           "\xF0\xE8\xF1\xEA\xE0;\xC2\xFB\xEF\xEB\xE0\xF2\xFB \xE7\xE0 1 \xEC\xE5\xF1\xFF\xF6\r\n"
+           "85.11;3;1.250,00\r\n"
+           "85.12;4;12a\r\n"
+           "85.13;5;12 345,67 \xF0\xF3\xE1.\r\n";
+    {
+        RQDialogScript script;
+        script.File(csv);
+        script.Dialog<RQCsvImportDlg>([](RQCsvImportDlg& dialog) {
+            EXPECT_EQ(dialog.TableChoice()->GetStringSelection().utf8_string(), "Таблица СКЕ");
+            EXPECT_EQ(dialog.EncodingChoice()->GetStringSelection().utf8_string(), "windows-1251");
+            EXPECT_EQ(dialog.SeparatorChoice()->GetStringSelection().utf8_string(),
+                      "точка с запятой");
+            EXPECT_TRUE(dialog.HeaderBox()->GetValue());
+            EXPECT_EQ(dialog.Summary()->GetLabel().utf8_string(),
+                      "Строк в файле: 3. Будет добавлено: 2. Отклонено строк: 1.");
+            EXPECT_EQ(dialog.RefusedList()->GetCount(), 1u);
+            EXPECT_EQ(dialog.RefusedList()->GetString(0).utf8_string(),
+                      "строка 3, графа 7 «выплаты за 1 месяц»: «12a» — не сумма");
+            EXPECT_EQ(dialog.Preview()->GetItemCount(), 2);
+            RQSimulatedUser::Screenshot("csv-import");
+            return wxID_OK;
+        });
+        view_->Notebook()->SetSelection(view_->FindTab(SlotSKE));
+        ASSERT_TRUE(frame_->RunCommand(RQCommandId::ImportCsv));
+        EXPECT_TRUE(script.Done());
+    }
+    auto* ske = dynamic_cast<RQTarvikSKEView*>(view_->Page(SlotSKE));
+    ASSERT_NE(ske, nullptr);
+    EXPECT_EQ(ske->RowCount(), 4);
+    user_.SetView(ske);
+    EXPECT_EQ(user_.Value("OKVED_3"), "85.11");
+    EXPECT_EQ(user_.Value("C1_3"), "1\u202F250,00");
+    EXPECT_EQ(user_.Value("OKVED_4"), "85.13");
+    EXPECT_EQ(user_.Value("C1_4"), "12\u202F345,67");
+    EXPECT_EQ(user_.Value("OKVED_1"), "01.11");
+    EXPECT_TRUE(view_->IsModified());
+    // The match is kept for the organisation's next file.
+    EXPECT_FALSE(settings_->CsvMatchOf("7701234567", "SKE").empty());
 }
