@@ -427,7 +427,9 @@ void CTarvikView::OnImportCsv() {
     RQCsvImportPages pages;
     if (FindTab(SlotTable6_1) >= 0) pages.table11 = pages_[SlotTable6_1];
     if (FindTab(SlotSKE) >= 0) pages.ske = pages_[SlotSKE];
-    pages.skeFirst = notebook_->GetSelection() == FindTab(SlotSKE);
+    const int tab = notebook_->GetSelection();
+    if (tab >= 0 && tab == FindTab(SlotSKE)) pages.active = RQImportTable::SKE;
+    if (tab >= 0 && tab == FindTab(SlotTable6_1)) pages.active = RQImportTable::Table1_1;
     if (!pages.table11 && !pages.ske) {
         RQMessage::Show(this,
                         U8("В отчете нет таблицы 1.1 и таблицы СКЕ. Добавьте их в окне "
@@ -435,8 +437,9 @@ void CTarvikView::OnImportCsv() {
                         RQCaption::Program, wxOK | wxICON_INFORMATION);
         return;
     }
-    if (RQImportCsv(this, settings_, document_.GetForm4Struct()->TitleList.REG_NUM, pages))
-        notebook_->SetSelection(FindTab(pages.skeFirst || !pages.table11 ? SlotSKE : SlotTable6_1));
+    RQImportTable taken = RQImportTable::SKE;
+    if (RQImportCsv(this, settings_, document_.GetForm4Struct()->TitleList.REG_NUM, pages, &taken))
+        notebook_->SetSelection(FindTab(taken == RQImportTable::SKE ? SlotSKE : SlotTable6_1));
 }
 
 void CTarvikView::OnShowProtocol() {

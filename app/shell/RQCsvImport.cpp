@@ -3,6 +3,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "FileAccess.h"
@@ -25,11 +26,10 @@ const char* TableKey(RQImportTable table) {
 }  // namespace
 
 bool RQImportCsv(wxWindow* parent, RQSettings& settings, const std::string& regNum,
-                 const RQCsvImportPages& pages) {
+                 const RQCsvImportPages& pages, RQImportTable* taken) {
     std::vector<RQImportTable> tables;
-    if (pages.ske && pages.skeFirst) tables.push_back(RQImportTable::SKE);
     if (pages.table11) tables.push_back(RQImportTable::Table1_1);
-    if (pages.ske && !pages.skeFirst) tables.push_back(RQImportTable::SKE);
+    if (pages.ske) tables.push_back(RQImportTable::SKE);
     if (tables.empty()) return false;
 
     RQFileRequest request;
@@ -62,11 +62,28 @@ bool RQImportCsv(wxWindow* parent, RQSettings& settings, const std::string& regN
         return false;
     }
 
-    RQCsvImportDlg dialog(parent, wxFileName(path).GetFullName(), std::move(bytes), tables,
-                          tables.front(), settings.CsvMatchOf(regNum, TableKey(tables.front())));
+    // The table of the page the user is on; from elsewhere, the one whose
+    // columns the file's header names the most.
+    RQImportTable chosen = tables.front();
+    if (pages.active == RQImportTable::SKE && pages.ske) chosen = RQImportTable::SKE;
+    if (!pages.active && !csv.Rows.empty()) {
+        std::size_t best = 0;
+        for (RQImportTable table : tables) {
+            const RQColumnMatch match = MatchColumns(table, csv.Rows.front());
+            const auto named = std::size_t(std::count_if(
+                match.SourceOf.begin(), match.SourceOf.end(), [](int s) { return s >= 0; }));
+            if (match.FirstRow == 1 && named > best) {
+                best = named;
+                chosen = table;
+            }
+        }
+    }
+    RQCsvImportDlg dialog(parent, wxFileName(path).GetFullName(), std::move(bytes), tables, chosen,
+                          settings.CsvMatchOf(regNum, TableKey(chosen)));
     if (dialog.ShowModal() != wxID_OK || dialog.Result().Rows.empty()) return false;
 
     const RQImportTable table = dialog.Table();
+    if (taken) *taken = table;
     std::vector<int> kept = dialog.Match().SourceOf;
     kept.push_back(dialog.Match().FirstRow);
     settings.KeepCsvMatch(regNum, TableKey(table), kept);

@@ -4,7 +4,10 @@
 // for the organisation, for its next file.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "TarvikTableImport.h"
 
 class RQPageView;
 class RQSettings;
@@ -13,9 +16,10 @@ class wxWindow;
 struct RQCsvImportPages {
     RQPageView* table11 = nullptr;  // the page of table 1.1, if the report has one
     RQPageView* ske = nullptr;      // the SKE page, if the report has one
-    bool skeFirst = false;          // the SKE page is the one the user is on
+    // The table of the page the user is on; none on the other pages.
+    std::optional<RQImportTable> active;
 };
 
-// True when rows were added.
+// True when rows were added (to the table *taken).
 bool RQImportCsv(wxWindow* parent, RQSettings& settings, const std::string& regNum,
-                 const RQCsvImportPages& pages);
+                 const RQCsvImportPages& pages, RQImportTable* taken);

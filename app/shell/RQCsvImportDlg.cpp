@@ -193,7 +193,7 @@ void RQCsvImportDlg::Refresh() {
     std::vector<std::size_t> shown;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (match_.SourceOf[c] < 0) continue;
-        preview_->AppendColumn(U(ImportColumnText(columns[c])), wxLIST_FORMAT_LEFT, 120);
+        preview_->AppendColumn(U(ImportColumnText(columns[c])), wxLIST_FORMAT_LEFT, 170);
         shown.push_back(c);
     }
     for (long r = 0; r < long(result_.Rows.size()) && r < kPreviewRows; ++r) {
