@@ -133,6 +133,30 @@ void Ske1000BuildValidateSave(benchmark::State& state) {
 
 // SaveToDocument of a page of 10 000 SKE rows (read in parts), once the
 // page is built and drawn.
+// A block of rows copied from a spreadsheet pasted into the first cell of
+// an SKE table of one row: read, planned (every value checked) and shown,
+// the rows added.
+void SkePasteBlock(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    std::string block;
+    for (int i = 0; i < rows; ++i)
+        block += "85." + std::to_string(10 + i % 90) + "\t" + std::to_string(1 + i % 32) +
+                 "\t0,2\t0\t0\t\t1 000," + std::to_string(10 + i % 90) + "\t2 000,00\t3.000,50\n";
+    const RQTarvikDocument report = SkeReport(1);
+    for (auto _ : state) {
+        auto* view = NewView<RQTarvikSKEView>();
+        if (view->BuildSKEPage(1, report) != 1) {
+            state.SkipWithError("the page was not built");
+            break;
+        }
+        const auto start = Clock::now();
+        const RQBlockPlan plan = view->PlanBlock("OKVED_1", BlockRows(block), {});
+        const bool applied = plan.refused.empty() && view->ApplyBlock(plan);
+        state.SetIterationTime(Seconds(start));
+        if (!applied || view->RowCount() != rows) state.SkipWithError("the block was not taken");
+    }
+}
+
 void Ske10000Save(benchmark::State& state) {
     const RQTarvikDocument report = SkeReport(10000);
     auto* view = NewView<RQTarvikSKEView>();
@@ -177,6 +201,12 @@ int RunAll() {
         ->Arg(1)
         ->UseManualTime()
         ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SKE/PasteBlock", SkePasteBlock)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Iterations(2)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SKE/Save10000/shown", Ske10000Save)
         ->UseManualTime()
