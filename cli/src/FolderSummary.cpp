@@ -34,7 +34,8 @@ std::string TextLine(const ReportEntry& e) {
     columns.push_back(tarvik::folder::StateText(e));
     columns.push_back(e.path);
     std::string line = Printable(columns.front());
-    for (std::size_t i = 1; i < columns.size(); ++i) line += "\t" + Printable(columns[i]);
+    for (std::size_t i = 1; i < columns.size(); ++i)
+        line.append("\t").append(Printable(columns[i]));
     return line + "\n";
 }
 

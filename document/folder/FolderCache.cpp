@@ -123,7 +123,8 @@ std::string CheckerIdentity() {
     if (::dladdr(reinterpret_cast<void*>(&CompareRounded), &info) != 0 && info.dli_fname &&
         ::stat(info.dli_fname, &st) == 0) {
         const FileStamp stamp = StampOf(st);
-        identity += " " + std::to_string(stamp.size) + " " + std::to_string(stamp.mtimeNs);
+        for (const auto number : {stamp.size, static_cast<std::uint64_t>(stamp.mtimeNs)})
+            identity.append(" ").append(std::to_string(number));
     }
     return identity;
 }
