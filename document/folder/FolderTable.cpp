@@ -10,9 +10,11 @@ namespace tarvik::folder {
 
 std::string StateText(const ReportEntry& entry) {
     if (!entry.readable) return "не читается: " + entry.reason;
-    if (entry.errors == 0 && entry.warnings == 0) return "Успешно";
-    return "ошибок " + std::to_string(entry.errors) + ", предупреждений " +
-           std::to_string(entry.warnings);
+    if (entry.errors == 0 && entry.warnings == 0 && entry.tablesChecked) return "Успешно";
+    std::string text = "ошибок " + std::to_string(entry.errors) + ", предупреждений " +
+                       std::to_string(entry.warnings);
+    if (!entry.tablesChecked) text += ", таблицы не проверены";
+    return text;
 }
 
 int StateCode(const ReportEntry& entry) {

@@ -58,7 +58,8 @@ struct ReportEntry {
     bool tablesChecked = true;
 };
 
-// "Успешно", "ошибок 3, предупреждений 1" or "не читается: <reason>".
+// "Успешно", "ошибок 3, предупреждений 1" (", таблицы не проверены" when
+// the mandatory fields held the control back) or "не читается: <reason>".
 std::string StateText(const ReportEntry& entry);
 
 // 0 nothing found, 1 warnings only, 2 errors or tables not checked, 3 not

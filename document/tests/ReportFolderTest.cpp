@@ -189,8 +189,9 @@ TEST_F(ReportFolder, StateOfALineAsTheListShowsIt) {
         {0, 0, true, "Успешно", 0},
         {0, 2, true, "ошибок 0, предупреждений 2", 1},
         {3, 1, true, "ошибок 3, предупреждений 1", 2},
-        {2, 0, false, "ошибок 2, предупреждений 0", 2},
-        {0, 1, false, "ошибок 0, предупреждений 1", 2},  // held back by the mandatory fields
+        // Held back by the mandatory fields (address warnings among them).
+        {2, 0, false, "ошибок 2, предупреждений 0, таблицы не проверены", 2},
+        {0, 1, false, "ошибок 0, предупреждений 1, таблицы не проверены", 2},
     };
     for (const auto& c : cases) {
         e.errors = c.errors;
