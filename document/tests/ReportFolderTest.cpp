@@ -547,3 +547,35 @@ TEST(ReportFolderCache, LivesUnderXdgCacheHomeOrTheHomeFolder) {
         EXPECT_EQ(DefaultCacheFolder(), "/home/someone/.cache/tarvik");
     }
 }
+
+// Run as an ordinary user (the AsUser test): root reads whatever it likes.
+TEST_F(ReportFolder, AFileOrFolderWithoutAccessIsALineOrAProblemAndIsNotRemembered) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root is never refused; scripts/as-user runs this";
+    const std::string closed = Put("7701234567_2017_03.xml", example_);
+    Put("closed/7701234567_2017_06.xml", example_);
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder_ / "closed").c_str(), 0), 0);
+
+    FolderScan::Progress progress;
+    FolderScan scan(Options());
+    scan.Start();
+    scan.Wait();
+    const std::vector<ReportEntry> entries = scan.Take();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(entries[0].readable);
+    EXPECT_EQ(entries[0].reason,
+              "Файл «7701234567_2017_03.xml»: не удалось открыть файл: нет доступа.");
+    EXPECT_EQ(scan.Problems(),
+              std::vector<std::string>{(folder_ / "closed").string() + ": нет доступа"});
+
+    // Access given back: the file is read again, not taken from the cache,
+    // and the folder's report is found.
+    ASSERT_EQ(::chmod(closed.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((folder_ / "closed").c_str(), 0755), 0);
+    const auto again = Scan(&progress);
+    EXPECT_EQ(progress.read, 2u);
+    EXPECT_EQ(progress.fromCache, 0u);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_TRUE(again.at("7701234567_2017_03.xml").readable);
+    EXPECT_TRUE(again.at("closed/7701234567_2017_06.xml").readable);
+}
