@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
+#include "FileAccess.h"
 #include "FolderCache.h"
 #include "FolderWalk.h"
 #include "ReportFolder.h"
@@ -35,7 +38,9 @@ struct FolderScan::Impl {
 
     explicit Impl(Options o) : options(std::move(o)) {}
 
+    // The coordinator: Scan, then the end told whatever happened.
     void Run();
+    void Scan();
     void Work();
     void Deliver(ReportEntry entry, Source source);
 
@@ -68,7 +73,14 @@ void FolderScan::Start() {
     if (impl_->coordinator.joinable()) return;
     // The parser's global state is set up once, before any worker parses.
     xmlInitParser();
-    impl_->coordinator = std::thread([impl = impl_.get()] { impl->Run(); });
+    try {
+        impl_->coordinator = std::thread([impl = impl_.get()] { impl->Run(); });
+    } catch (const std::system_error& e) {
+        std::lock_guard lock(impl_->mutex);
+        impl_->problems.push_back(impl_->options.folder + ": не удалось начать чтение: " +
+                                  tarvik::file::SystemMessage(e.code().value()));
+        impl_->progress.finished = true;
+    }
 }
 
 void FolderScan::Cancel() {
@@ -118,6 +130,21 @@ void FolderScan::Impl::Deliver(ReportEntry entry, Source source) {
 }
 
 void FolderScan::Impl::Run() {
+    try {
+        Scan();
+    } catch (const std::bad_alloc&) {
+        std::lock_guard lock(mutex);
+        problems.push_back(options.folder + ": недостаточно памяти");
+    }
+    {
+        std::lock_guard lock(mutex);
+        progress.finished = true;
+    }
+    changed.notify_all();
+    if (options.notify) options.notify();
+}
+
+void FolderScan::Impl::Scan() {
     const std::string canonical = CanonicalFolder(options.folder);
     const std::string cacheFile = options.cacheFolder.empty() || canonical.empty()
                                       ? std::string()
@@ -144,11 +171,9 @@ void FolderScan::Impl::Run() {
             ReportEntry entry = record.entry;
             entry.path = JoinPath(options.folder, file.relative);
             Deliver(std::move(entry), Source::Cache);
-        } else {
-            std::lock_guard lock(mutex);
-            ++progress.fromCache;
         }
         std::lock_guard lock(mutex);
+        if (!record.report) ++progress.fromCache;
         records.emplace(file.relative, std::move(record));
     }
     const bool cacheChanged = !pending.empty() || records.size() != known.size();
@@ -162,7 +187,12 @@ void FolderScan::Impl::Run() {
     const std::size_t threads =
         std::min<std::size_t>(options.threads ? options.threads : processors, pending.size());
     std::vector<std::thread> workers;
-    for (std::size_t i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
+    try {
+        for (std::size_t i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // The system gives no more threads: those there are read, or this one.
+        if (workers.empty()) Work();
+    }
     for (std::thread& worker : workers) worker.join();
 
     // Written when something changed, also after a cancel: what was read
@@ -173,13 +203,8 @@ void FolderScan::Impl::Run() {
     }
     std::string failure;
     if (!cacheFile.empty() && cacheChanged) failure = SaveCache(cacheFile, canonical, records);
-    {
-        std::lock_guard lock(mutex);
-        cacheFailure = std::move(failure);
-        progress.finished = true;
-    }
-    changed.notify_all();
-    if (options.notify) options.notify();
+    std::lock_guard lock(mutex);
+    cacheFailure = std::move(failure);
 }
 
 void FolderScan::Impl::Work() {
@@ -187,8 +212,16 @@ void FolderScan::Impl::Work() {
         const std::size_t index = next++;
         if (index >= pending.size() || cancelled) return;
         const FolderListing::File& file = pending[index];
-        std::optional<ReportEntry> entry =
-            ReadReport(JoinPath(options.folder, file.relative), options.beforeRead);
+        const std::string path = JoinPath(options.folder, file.relative);
+        std::optional<ReportEntry> entry;
+        try {
+            entry = ReadReport(path, options.beforeRead);
+        } catch (const std::bad_alloc&) {
+            entry.emplace();
+            entry->path = path;
+            entry->reason = "недостаточно памяти для чтения файла";
+            entry->byContent = false;
+        }
         CacheRecord record;
         record.report = entry.has_value();
         record.stamp = entry ? entry->stamp : file.stamp;
