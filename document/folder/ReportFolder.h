@@ -120,7 +120,8 @@ public:
         // Called from a worker whenever new entries wait in the queue and
         // when the scan ends, so that the caller can come and take them.
         std::function<void()> notify;
-        // Called from a worker just before a file is read.
+        // Called from a worker just before a file is read (again when a file
+        // that changed while it was read is read anew).
         std::function<void(const std::string& path)> beforeRead;
     };
 
