@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CheckOutput.h"
+#include "FolderSummary.h"
 #include "ReportCheck.h"
 #include "ReportDiff.h"
 #include "ReportPrevious.h"
@@ -23,6 +24,7 @@ constexpr const char* kHelp =
     "Использование: tarvik-check [-o ФАЙЛ | -d ПАПКА] [--json] ОТЧЕТ...\n"
     "               tarvik-check --diff [--json] ИСХОДНЫЙ УТОЧНЕННЫЙ\n"
     "               tarvik-check --previous ПРЕДЫДУЩИЙ [--json] ОТЧЕТ\n"
+    "               tarvik-check --summary [--json] ПАПКА...\n"
     "\n"
     "Проверяет файлы расчета по форме 4-ФСС (ФЛК отчета) и печатает по строке на отчет:\n"
     "файл, статус («Успешно», «Предупреждения», «Плохо»), число ошибок и предупреждений.\n"
@@ -41,6 +43,12 @@ constexpr const char* kHelp =
     "                     суммы за три месяца, строки таблицы 2 с начала года не меньше\n"
     "                     прежних, строки на начало года те же; расхождения — предупреждения,\n"
     "                     они печатаются под строкой отчета (с --json — в его findings)\n"
+    "  --summary          все отчеты в папках и их подпапках, по строке на отчет: рег. номер,\n"
+    "                     ИНН, наименование, год, код периода, номер корректировки, число\n"
+    "                     ошибок и предупреждений, состояние, файл (через табуляцию); сначала\n"
+    "                     новые периоды и корректировки, в конце файлы, которые не читаются.\n"
+    "                     Прочитанное хранится в $XDG_CACHE_HOME/tarvik (~/.cache/tarvik),\n"
+    "                     неизмененные файлы повторно не читаются. С --json — массив JSON\n"
     "  -h, --help         показать эту справку\n"
     "\n"
     "Код завершения:\n"
@@ -51,6 +59,7 @@ constexpr const char* kHelp =
     "  3   хотя бы один файл не удалось прочитать или записать его протокол\n"
     "  С --diff: 0 — отчеты совпадают, 1 — есть изменения, 3 — файл не прочитан\n"
     "  С --previous: как при проверке; 3 — не прочитан отчет или предыдущий отчет\n"
+    "  С --summary: худший из отчетов, как выше; 3 — и когда не удалось прочитать папку\n"
     "  64  неверные аргументы\n";
 
 // The parser's complaint in Russian.
@@ -70,7 +79,7 @@ int main(int argc, char** argv) {
 
     CLI::App app("", "tarvik-check");
     std::string outputFile, outputDir;
-    bool json = false, diff = false;
+    bool json = false, diff = false, summary = false;
     std::string previous;
     std::vector<std::string> reports;
     auto* output = app.add_option("-o,--output", outputFile);
@@ -78,10 +87,20 @@ int main(int argc, char** argv) {
     app.add_flag("--json", json);
     app.add_flag("--diff", diff);
     app.add_option("--previous", previous);
+    app.add_flag("--summary", summary);
     app.add_option("REPORT", reports)->required();
 
     try {
         app.parse(argc, argv);
+        if (summary && (diff || !previous.empty() || !outputFile.empty() || !outputDir.empty()))
+            throw CLI::ValidationError(
+                "--summary не сравнивает отчетов и не записывает протоколов: --diff, --previous, "
+                "-o и -d с ним не используются");
+        if (summary) {
+            for (const std::string& folder : reports)
+                if (!std::filesystem::is_directory(folder))
+                    throw CLI::ValidationError("нет папки " + tarvik::cli::Printable(folder));
+        }
         if (diff && reports.size() != 2)
             throw CLI::ValidationError("--diff сравнивает ровно два отчета: исходный и уточненный");
         if (!previous.empty() && diff)
@@ -112,6 +131,12 @@ int main(int argc, char** argv) {
     }
 
     using namespace tarvik::cli;
+    if (summary) {
+        const SummaryRun run = SummarizeFolders(reports, json);
+        std::cerr << run.err;
+        std::cout << run.out;
+        return run.status;
+    }
     if (!previous.empty()) {
         const PreviousRun run = CheckWithPrevious(reports[0], previous, json);
         std::cerr << run.err;

@@ -1,5 +1,6 @@
 // tarvik-check run as a program: its lines, JSON, protocols and exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 namespace fs = std::filesystem;
@@ -788,4 +790,175 @@ TEST_F(PreviousProgram, FilesThatCannotBeReadAndWrongArguments) {
           "--previous " + first_}) {
         EXPECT_EQ(Check(arguments).status, 64) << arguments;
     }
+}
+
+namespace {
+
+// tarvik-check --summary over a folder of reports, with a cache of its own.
+class SummaryProgram : public CheckProgram {
+protected:
+    // The example under the folder, with the texts replaced.
+    std::string Put(const std::string& relative,
+                    std::vector<std::pair<std::string, std::string>> edits = {}) {
+        std::string text = example_;
+        for (const auto& [from, to] : edits) {
+            const auto at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) text.replace(at, from.size(), to);
+        }
+        const fs::path path = folder_ / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    // One line of the table: the organisation's and the report's columns,
+    // the state and the file.
+    static std::string Line(const std::string& period, const std::string& correction,
+                            const std::string& errors, const std::string& warnings,
+                            const std::string& state, const std::string& file) {
+        return "7701234567\t7701234560\tООО \"Ромашка\"\t2017\t" + period + "\t" + correction +
+               "\t" + errors + "\t" + warnings + "\t" + state + "\t" + file + "\n";
+    }
+
+    const fs::path folder_ = dir_ / "Отчеты";
+    const fs::path cache_ = dir_ / "cache";
+    ScopedEnv xdg_{"XDG_CACHE_HOME", cache_.c_str()};
+};
+
+const std::pair<std::string, std::string> kSecondCorrection = {"<TITLE ", "<TITLE NumCorr=\"2\" "};
+const std::pair<std::string, std::string> kHalfYearCode = {"QUART_NUM=\"03\"", "QUART_NUM=\"06\""};
+
+}  // namespace
+
+TEST_F(SummaryProgram, ListsEveryReportNewestPeriodAndCorrectionFirstAndUnreadableFilesLast) {
+    const std::string primary = Put("2017/7701234567_2017_03.xml");
+    const std::string corrected =
+        Put("2017/уточненный/7701234567_2017_03.xml", {kSecondCorrection, {kBadDebt, kBadDebtTo}});
+    const std::string halfYear = Put("7701234567_2017_06.xml", {kHalfYearCode});
+    const std::string broken = (folder_ / "broken.xml").string();
+    std::ofstream(broken) << "<F4REPORT><TITLE";
+    std::ofstream(folder_ / "settings.xml") << "<settings/>";
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.xml").c_str(), 0600), 0);
+
+    const Outcome run = Check("--summary " + folder_.string());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) lines.push_back(line + "\n");
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0], Line("06", "0", "0", "2", "ошибок 0, предупреждений 2", halfYear));
+    EXPECT_EQ(lines[1], Line("03", "2", "2", "0", "ошибок 2, предупреждений 0", corrected));
+    EXPECT_EQ(lines[2], Line("03", "0", "0", "0", "Успешно", primary));
+    // The parser's own detail follows the Russian reason.
+    const std::string unreadable(8, '\t');
+    EXPECT_TRUE(lines[3].starts_with(
+        unreadable +
+        "не читается: Файл «broken.xml» не является правильным XML-документом: строка 1, "
+        "столбец 17: тег элемента не закрыт знаком «>» (libxml2: "))
+        << lines[3];
+    EXPECT_TRUE(lines[3].ends_with(").\t" + broken + "\n")) << lines[3];
+    EXPECT_EQ(lines[4], unreadable + "не читается: это канал (FIFO), а не файл\t" +
+                            (folder_ / "pipe.xml").string() + "\n");
+
+    // The same counts as the check of each file.
+    const Outcome each = Check(halfYear + " " + corrected + " " + primary);
+    EXPECT_EQ(each.out, halfYear + ": Предупреждения (ошибок: 0, предупреждений: 2)\n" + corrected +
+                            ": Плохо (ошибок: 2, предупреждений: 0)\n" + primary +
+                            ": Успешно (ошибок: 0, предупреждений: 0)\n");
+}
+
+TEST_F(SummaryProgram, ExitStatusIsTheWorstReportOfAllFolders) {
+    const fs::path clean = folder_ / "clean", warned = folder_ / "warned",
+                   failed = folder_ / "failed", broken = folder_ / "broken",
+                   empty = folder_ / "empty";
+    Put("clean/7701234567_2017_03.xml");
+    Put("warned/7701234567_2017_03.xml", {{kLateOrder, kLateOrderTo}});
+    Put("failed/7701234567_2017_03.xml", {{kBadDebt, kBadDebtTo}});
+    fs::create_directories(broken);
+    std::ofstream(broken / "7701234567_2017_03.xml") << "";
+    fs::create_directories(empty);
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {clean.string(), 0},
+        {empty.string(), 0},
+        {clean.string() + " " + warned.string(), 1},
+        {warned.string() + " " + failed.string() + " " + clean.string(), 2},
+        {clean.string() + " " + broken.string(), 3},
+        {"--json " + failed.string(), 2},
+        // Arguments the summary does not take.
+        {(dir_ / "no-such-folder").string(), 64},
+        {(clean / "7701234567_2017_03.xml").string(), 64},
+        {"--diff " + clean.string() + " " + warned.string(), 64},
+        {"--previous " + (clean / "7701234567_2017_03.xml").string() + " " + warned.string(), 64},
+        {"-d " + dir_.string() + " " + clean.string(), 64},
+        {"-o " + (dir_ / "p.html").string() + " " + clean.string(), 64},
+        {"", 64},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Check("--summary " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        if (c.status == 64) {
+            EXPECT_NE(run.err.find("tarvik-check: "), std::string::npos) << c.arguments;
+        }
+    }
+    EXPECT_EQ(Check("--summary " + empty.string()).out, "");
+}
+
+TEST_F(SummaryProgram, JsonNamesTheOrganisationPeriodAndNewestCorrection) {
+    const std::string primary = Put("7701234567_2017_03.xml");
+    const std::string corrected = Put("2/7701234567_2017_03.xml", {kSecondCorrection});
+    const std::string empty = (folder_ / "empty.xml").string();
+    std::ofstream(empty).close();
+
+    const Outcome run = Check("--summary --json " + folder_.string());
+    EXPECT_EQ(run.status, 3);
+    const auto json = nlohmann::json::parse(run.out);
+    ASSERT_EQ(json.size(), 3u);
+    EXPECT_EQ(json[0], nlohmann::json::parse(R"({
+        "file": ")" + corrected + R"(", "loaded": true, "regNum": "7701234567",
+        "inn": "7701234560", "name": "ООО \"Ромашка\"", "year": 2017, "quarter": 3,
+        "period": "1 квартал 2017", "correction": 2, "newest": true, "status": 0,
+        "statusText": "Успешно", "errors": 0, "warnings": 0, "tablesChecked": true,
+        "state": "Успешно"})"));
+    EXPECT_EQ(json[1]["file"], primary);
+    EXPECT_EQ(json[1]["correction"], 0);
+    EXPECT_EQ(json[1]["newest"], false);
+    EXPECT_EQ(json[2], nlohmann::json::parse(R"({"file": ")" + empty + R"(", "loaded": false,
+        "reason": "Файл «empty.xml» пуст: в нем нет XML-документа.",
+        "state": "не читается: Файл «empty.xml» пуст: в нем нет XML-документа."})"));
+}
+
+TEST_F(SummaryProgram, ASecondRunTakesWhatDidNotChangeFromTheCache) {
+    const std::string report = Put("7701234567_2017_03.xml");
+    Put("7701234567_2017_06.xml", {kHalfYearCode});
+    const Outcome first = Check("--summary " + folder_.string());
+    ASSERT_EQ(first.status, 1) << first.err;
+    ASSERT_TRUE(fs::is_directory(cache_ / "tarvik"));
+    ASSERT_EQ(std::distance(fs::directory_iterator(cache_ / "tarvik"), fs::directory_iterator()),
+              1);
+    EXPECT_EQ(Check("--summary " + folder_.string()).out, first.out);
+
+    // A report that changed shows its new state; a broken cache is made
+    // anew and changes nothing of the table.
+    Put("7701234567_2017_03.xml", {{kBadDebt, kBadDebtTo}});
+    const Outcome changed = Check("--summary " + folder_.string());
+    EXPECT_EQ(changed.status, 2);
+    EXPECT_NE(changed.out.find("ошибок 2, предупреждений 0\t" + report), std::string::npos)
+        << changed.out;
+    for (const auto& entry : fs::directory_iterator(cache_ / "tarvik"))
+        std::ofstream(entry.path()) << "{\"format\":";
+    EXPECT_EQ(Check("--summary " + folder_.string()).out, changed.out);
+
+    // A cache that cannot be written is said and costs nothing else.
+    fs::remove_all(cache_);
+    std::ofstream(cache_.string()) << "a file where the cache's folder should be";
+    const Outcome uncached = Check("--summary " + folder_.string());
+    EXPECT_EQ(uncached.out, changed.out);
+    EXPECT_EQ(uncached.status, 2);
+    EXPECT_NE(uncached.err.find("кэш не записан: не удалось создать папку"), std::string::npos)
+        << uncached.err;
 }

@@ -576,6 +576,11 @@ public:
     // only as a whole. Remembers the file-name part of the path. A report
     // read gets the carried parts of its running totals (DeriveCarriedParts).
     int LoadXML(XML_TYPE type, const char* path);
+    // Loads the report file at path as LoadXML does, but never changes the
+    // file: a declaration without an encoding is read as windows-1251 in
+    // memory, and no backup copy is made. For readers of many files (a
+    // folder of reports) that must leave them as they found them.
+    int ReadXML(XML_TYPE type, const char* path);
     // Loads the report from a zero-terminated text; length is not consulted.
     // The text is decoded by the encoding its declaration names, as
     // windows-1251 when it names none.

@@ -761,6 +761,12 @@ int RQTarvikDocument::LoadXML(XML_TYPE, const char* path) {
     return result;
 }
 
+int RQTarvikDocument::ReadXML(XML_TYPE, const char* path) {
+    const int result = LoadFile(*this, path, false);
+    FileName = tarvik::file::BaseName(path ? path : "");
+    return result;
+}
+
 int LoadXMLUnchanged(RQTarvikDocument& document, const char* path) {
     return LoadFile(document, path, false);
 }

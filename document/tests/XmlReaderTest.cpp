@@ -157,6 +157,35 @@ TEST(XmlReader, BareDeclarationIsRewrittenInPlaceAfterABackup) {
     }
 }
 
+TEST(XmlReader, ReadXmlLeavesABareDeclarationOnDiskAndMakesNoBackup) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "Halvorn" / "Dorrel");
+    const TmpDirEnv tmp(dir.path().string());
+    const std::string original =
+        "<?xml version=\"1.0\"?>" +
+        ToCp1251("\r\n<F4REPORT><TITLE NAME=\"Ромашка\"/><F4INFO/></F4REPORT>");
+    const std::string path = dir / "report.xml";
+    WriteFile(path, original);
+
+    RQTarvikDocument doc;
+    ASSERT_EQ(doc.ReadXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0)
+        << doc.GetValidateError();
+    EXPECT_EQ(doc.GetForm4Struct()->TitleList.NAME, "Ромашка");
+    EXPECT_STREQ(doc.GetFileName(), "report.xml");
+    EXPECT_EQ(ReadFile(path), original);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "Halvorn" / "Dorrel"));
+
+    // Its failures are those of LoadXML, with the same reasons.
+    RQTarvikDocument missing;
+    const std::string gone = dir / "gone.xml";
+    EXPECT_EQ(missing.ReadXML(RQTarvikDocument::XML_EXCHANGE, gone.c_str()),
+              TarvikSystemStatus(ENOENT));
+    ASSERT_NE(missing.GetValidateError(), nullptr);
+    RQTarvikDocument loaded;
+    loaded.LoadXML(RQTarvikDocument::XML_EXCHANGE, gone.c_str());
+    EXPECT_STREQ(missing.GetValidateError(), loaded.GetValidateError());
+}
+
 TEST(XmlReader, FailedRewriteLeavesTheFileIntactAndStillLoads) {
     TempDir dir;
     const TmpDirEnv tmp(dir.path().string());  // no backup folder: no copy
