@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include <wx/artprov.h>
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
@@ -18,6 +19,7 @@
 #include "RQMessage.h"
 #include "RQRecentReports.h"
 #include "RQRecoveryKeeper.h"
+#include "RQReportsFolder.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
 #include "RQToolbarNames.h"
@@ -70,6 +72,9 @@ const Command kCommands[] = {
     {Id::CreateNextReport, "Создать на основе предыдущего отчета…", nullptr,
      "Создать отчет за следующий период на основе предыдущего отчета", kNoTool,
      [](CMainFrame& f) { f.View()->OnCreateNextReport(); }, Rule::Always},
+    {Id::ReportsFolder, "Отчеты в папке…", nullptr,
+     "Все отчеты папки: организации, периоды, состояние проверки", kNoTool,
+     [](CMainFrame& f) { f.ShowReportsFolder(); }, Rule::Always},
     {Id::SaveReport, "Сохранить", "Ctrl+S", "Сохранить отчет в файл для дальнейшей отправки",
      OnToolbar(Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет"),
      [](CMainFrame& f) { f.View()->OnSaveReport(); }, Rule::Save},
@@ -117,8 +122,8 @@ struct MenuLayout {
 };
 const MenuLayout kMenus[] = {
     {"ФСС Отчет",
-     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::SaveReport, Id::SaveReportAs, 0,
-      Id::Exit}},
+     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::ReportsFolder, Id::SaveReport,
+      Id::SaveReportAs, 0, Id::Exit}},
     {"Сервис",
      {Id::EditRequisites, Id::ImportCsv, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport,
       Id::PrintReport, Id::SavePdf}},
@@ -352,8 +357,45 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         view_->Recovery().Leave();
     }
     settings_.SaveWindow(*this);
+    // The folder window comes back at the next start when it is open now.
+    settings_.SetReportsFolderAtExit(
+        folderWindow_ && folderWindow_->IsShown() ? folderWindow_->Folder() : wxString());
     settings_.Flush();
     Destroy();
+}
+
+void CMainFrame::ShowReportsFolder(const wxString& given) {
+    wxString folder = given;
+    if (folder.empty()) {
+        wxDirDialog dialog(this, U8("Папка с отчетами"),
+                           settings_.Folder(RQSettings::ReportsFolder),
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() != wxID_OK) return;
+        folder = dialog.GetPath();
+    }
+    settings_.SetFolder(RQSettings::ReportsFolder, folder);
+    if (folderWindow_ && folderWindow_->Folder() == folder) {
+        folderWindow_->Raise();
+        return;
+    }
+    if (folderWindow_) folderWindow_->Destroy();
+    folderWindow_ = new RQReportsFolder(this, folder, [this](const wxString& path) {
+        if (view_->IsBusy()) {
+            wxBell();
+            return;
+        }
+        if (!view_->QuerySaveChanges()) return;
+        view_->OpenReportFile(path);
+        Raise();
+    });
+    folderWindow_->Show();
+}
+
+bool CMainFrame::ReopenReportsFolder() {
+    const wxString folder = settings_.ReportsFolderAtExit();
+    if (folder.empty() || !wxDirExists(folder)) return false;
+    ShowReportsFolder(folder);
+    return folderWindow_ != nullptr;
 }
 
 static_assert(RQCommandId::ToWx(RQCommandId::Exit) == wxID_EXIT);

@@ -16,10 +16,12 @@
 #pragma once
 
 #include <wx/frame.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
 #include "RQReportPrinter.h"
+#include "RQReportsFolder.h"
 
 class CTarvikView;
 class RQSettings;
@@ -62,6 +64,13 @@ public:
 
     // Shows the guide ("Справка", F1) at the section of the page shown.
     void ShowHelp();
+    // "Отчеты в папке…": the folder given, or one chosen (the last one
+    // proposed), in its window; one window, for one folder at a time.
+    void ShowReportsFolder(const wxString& folder = wxString());
+    // The folder window the user left open at the last exit, shown again;
+    // false when there was none.
+    bool ReopenReportsFolder();
+    RQReportsFolder* ReportsFolderWindow() const { return folderWindow_; }
 
 private:
     void CreateMenu();
@@ -77,6 +86,7 @@ private:
 
     RQSettings& settings_;
     std::unique_ptr<RQReportPrinter> printer_;
+    wxWeakRef<RQReportsFolder> folderWindow_;
     CTarvikView* view_ = nullptr;
     wxMenuItem* recentSeparator_ = nullptr;
     bool requisites_ = false;

@@ -131,6 +131,8 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
             return true;
         }
     }
+    // The folder window the user left open is where the work goes on.
+    if (frame->ReopenReportsFolder()) return true;
     {
         RQStartDialog start(frame, frame->Settings().RecentPaths());
         switch (start.ShowModal()) {
@@ -146,6 +148,9 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
                 break;
             case RQStartResult::CreateNext:
                 view->OnCreateNextReport();
+                break;
+            case RQStartResult::ReportsFolder:
+                frame->ShowReportsFolder();
                 break;
             default:
                 return false;

@@ -12,6 +12,8 @@ constexpr int OpenReport = 32775;
 constexpr int CreateReport = 32782;
 // The next period's report from the previous one.
 constexpr int CreateNextReport = 32798;
+// Every report of a folder at a glance.
+constexpr int ReportsFolder = 32804;
 constexpr int SaveReport = 32786;
 constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
@@ -87,6 +89,7 @@ constexpr int Leave = 3;
 // A recent report chosen in the dialog's list.
 constexpr int OpenRecent = 1194;
 constexpr int CreateNext = 4;
+constexpr int ReportsFolder = 5;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

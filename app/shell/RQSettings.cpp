@@ -179,6 +179,14 @@ wxString RQSettings::Folder(const char* key) const {
     return folder;
 }
 
+wxString RQSettings::ReportsFolderAtExit() const {
+    return config_ ? config_->Read("/Files/ReportsFolderAtExit", wxString()) : wxString();
+}
+
+void RQSettings::SetReportsFolderAtExit(const wxString& folder) {
+    if (config_) config_->Write("/Files/ReportsFolderAtExit", folder);
+}
+
 void RQSettings::SetFolder(const char* key, const wxString& folder) {
     if (!config_) return;
     config_->Write(key, folder);

@@ -82,11 +82,18 @@ public:
     // (open, save, the requisites dialog's load) and the PDF copies'.
     static constexpr const char* ReportFolder = "/Files/LastFolder";
     static constexpr const char* PdfFolder = "/Files/PdfFolder";
+    // The folder of reports last shown in "Отчеты в папке…".
+    static constexpr const char* ReportsFolder = "/Files/ReportsFolder";
 
     // The folder remembered under the key; a key with none yet gives the
     // reports' folder (empty: none either).
     wxString Folder(const char* key) const;
     void SetFolder(const char* key, const wxString& folder);
+
+    // The folder "Отчеты в папке…" showed when the program was last left
+    // with its window open; empty when it was closed.
+    wxString ReportsFolderAtExit() const;
+    void SetReportsFolderAtExit(const wxString& folder);
 
     // The folder of the last report opened or saved (empty: none yet).
     wxString LastFolder() const { return Folder(ReportFolder); }

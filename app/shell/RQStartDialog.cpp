@@ -38,6 +38,8 @@ const Choice kChoices[] = {
      RQStartResult::CreateNext},
     {RQStartDialog::IdOpen, wxART_FILE_OPEN, "Открыть отчет",
      "Загрузить отчет из файла для просмотра или редактирования", RQStartResult::Open},
+    {RQStartDialog::IdReportsFolder, wxART_FOLDER_OPEN, "Отчеты в папке",
+     "Все отчеты папки: организации, периоды, состояние проверки", RQStartResult::ReportsFolder},
     {RQStartDialog::IdLeave, wxART_QUIT, "Выход", "Завершить работу с программой",
      RQStartResult::Leave},
 };

@@ -1,6 +1,7 @@
 #include "RQDialogScript.h"
 
 #include <gtest/gtest.h>
+#include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
@@ -49,6 +50,21 @@ RQDialogScript& RQDialogScript::File(const std::string& path, int answer) {
                               // once it has read its folder.
                               RQGuiHarness::PumpUntil([&] { return files->GetPath() == wanted; },
                                                       3000);
+                          }
+                          return answer;
+                      }});
+    return *this;
+}
+
+RQDialogScript& RQDialogScript::Folder(const std::string& path, int answer) {
+    steps_.push_back({"folder dialog", [path, answer](wxDialog* dialog) -> std::optional<int> {
+                          auto* folders = dynamic_cast<wxDirDialog*>(dialog);
+                          if (!folders) return std::nullopt;
+                          if (answer == wxID_OK) {
+                              // GTK's chooser gives its path only once it has
+                              // been shown; the toolkit's own record takes it.
+                              folders->SetPath(wxString::FromUTF8(path));
+                              folders->wxDirDialogBase::SetPath(wxString::FromUTF8(path));
                           }
                           return answer;
                       }});

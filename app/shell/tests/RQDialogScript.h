@@ -27,6 +27,8 @@ public:
     RQDialogScript& MessageStarting(const std::string& prefix, int answer = wxID_OK);
     // A file dialog, answered with the path (and OK) or cancelled (empty).
     RQDialogScript& File(const std::string& path, int answer = wxID_OK);
+    // A folder dialog, answered with the folder (and OK) or cancelled.
+    RQDialogScript& Folder(const std::string& path, int answer = wxID_OK);
     // A dialog of type T (by dynamic_cast), answered by what answer returns.
     template <class T>
     RQDialogScript& Dialog(std::function<int(T&)> answer) {

@@ -1,0 +1,98 @@
+// RQReportsFolder: "Отчеты в папке…", every report of a folder (its
+// subfolders too) at a glance. One line per organisation (рег. номер, ИНН,
+// name); under it one line per period with its newest correction, its state
+// from the control and the file's date; older corrections of the period
+// under that. Typing into "Отбор" filters at once by organisation, ИНН,
+// рег. номер, period and state.
+//
+// The folder is read off the UI thread (tarvik::folder::FolderScan), what
+// was read before comes from the cache, and a file added, changed or
+// removed while the window is open shows at once (a file monitor). Enter
+// or a double-click opens a report in the main window; "Проверить" checks
+// the chosen reports (or all) again and, on request, saves their protocols
+// into a folder.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/fswatcher.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ReportFolder.h"
+
+class wxButton;
+class wxSearchCtrl;
+class wxStaticText;
+class wxTreeListCtrl;
+class wxTreeListEvent;
+
+class RQReportsFolder : public wxFrame {
+public:
+    // Opens a report file in the main window.
+    using OpenHook = std::function<void(const wxString& path)>;
+
+    RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open,
+                    std::string cacheFolder = tarvik::folder::DefaultCacheFolder());
+    ~RQReportsFolder() override;
+
+    const wxString& Folder() const { return folder_; }
+    // "Открыть" (Enter, a double-click): the report of the line chosen in
+    // the main window.
+    void OpenChosen();
+    // Reads the folder again (the cache keeps what did not change).
+    void Reread();
+    // "Проверить": the chosen reports (all when none is chosen) read and
+    // checked again; the protocols saved into protocolFolder unless it is
+    // empty. Returns the summary the user is shown.
+    wxString Check(const wxString& protocolFolder);
+
+    // For the tests: the list, the filter, whether the folder is being
+    // read, the lines of reports shown (periods and older corrections) and
+    // the paths of the reports known.
+    wxTreeListCtrl* List() const { return list_; }
+    wxSearchCtrl* Filter() const { return filter_; }
+    bool IsReading() const { return scan_ != nullptr; }
+    // Whether the file monitor follows the folder.
+    bool IsWatching() const { return watcher_ != nullptr; }
+    std::size_t ReportLinesShown() const { return reportLines_; }
+    std::vector<std::string> Paths() const;
+
+private:
+    void StartScan();
+    void TakeEntries();
+    // The list made anew from the entries and the filter.
+    void ShowEntries();
+    void OnActivated(wxTreeListEvent& event);
+    void OnCheck();
+    void OnFolderChanged(wxFileSystemWatcherEvent& event);
+    void WatchFolder();
+    // The paths of the reports on the lines chosen (an organisation's line
+    // stands for all its reports); all when none is chosen.
+    std::vector<std::string> ChosenPaths() const;
+
+    wxString folder_;
+    OpenHook open_;
+    std::string cacheFolder_;
+    std::map<std::string, tarvik::folder::ReportEntry> entries_;
+    // The paths the scan under way has given.
+    std::set<std::string> seen_;
+    std::unique_ptr<tarvik::folder::FolderScan> scan_;
+    // A change seen while a scan runs: the folder is read again after it.
+    bool rereadAfterScan_ = false;
+    std::size_t reportLines_ = 0;
+
+    wxSearchCtrl* filter_ = nullptr;
+    wxTreeListCtrl* list_ = nullptr;
+    wxStaticText* status_ = nullptr;
+    wxButton* cancel_ = nullptr;
+    std::unique_ptr<wxFileSystemWatcher> watcher_;
+    // Changes come in bursts (a copy is created, then written): the folder
+    // is read again a moment after the last.
+    wxTimer changed_;
+};

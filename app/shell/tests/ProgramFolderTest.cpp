@@ -1,0 +1,156 @@
+// "Отчеты в папке…" in the program as the user starts it: a folder of
+// reports of several organisations, two files broken, listed off the UI
+// thread, filtered by typing, checked again, and a file copied in shown
+// without asking.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/srchctrl.h>
+#include <wx/treelist.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikApp.h"
+#include "CTarvikView.h"
+#include "FilledReport.h"
+#include "RQCommandIds.h"
+#include "RQDialogScript.h"
+#include "RQGuiHarness.h"
+#include "RQReportsFolder.h"
+#include "RQSettings.h"
+#include "RQSimulatedUser.h"
+#include "RQStartDialog.h"
+#include "TempDir.h"
+
+using namespace tarvik::testsupport;
+
+class ProgramFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+        frame_ = new CMainFrame(*settings_);
+        wxTheApp->SetTopWindow(frame_);
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+        settings_->SetReportsFolderAtExit(wxString());
+        settings_.reset();
+    }
+    // Five organisations, eight quarters each (2017 and 2018), a
+    // correction of one of them, and two files that are no reports.
+    void MakeFolder() {
+        for (int org = 0; org < 5; ++org)
+            for (int period = 0; period < 8; ++period) {
+                const int correction = org == 2 && period == 3 ? 1 : 0;
+                for (int c = 0; c <= correction; ++c) WriteReport(org, period, c);
+            }
+        std::ofstream(Path("сломан.xml")) << "<F4REPORT><TITLE";
+        std::ofstream(Path("пустой.xml"));
+    }
+    void WriteReport(int org, int period, int correction, const std::string& name = {}) {
+        RQTarvikDocument document;
+        RQForm4& form = *document.GetForm4Struct();
+        FillPrintReport(form, 1, 1);
+        form.TitleList.REG_NUM = "770123456" + std::to_string(org);
+        form.TitleList.INN = "77012345" + std::to_string(org) + "0";
+        form.TitleList.NAME = "ООО \"Организация " + std::to_string(org + 1) + "\"";
+        form.TitleList.YEAR_NUM = 2017 + period / 4;
+        form.TitleList.QUART_NUM = 3 * (period % 4 + 1);
+        form.TitleList.NumCorr = correction;
+        document.CalculateReport();
+        const std::string file = name.empty() ? form.TitleList.REG_NUM + "_" +
+                                                    std::to_string(form.TitleList.YEAR_NUM) + "_" +
+                                                    std::to_string(form.TitleList.QUART_NUM) + "_" +
+                                                    std::to_string(correction) + ".xml"
+                                              : name;
+        ASSERT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, Path(file).c_str()), 0);
+    }
+    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
+    RQReportsFolder* WaitForFolder() {
+        RQReportsFolder* window = nullptr;
+        EXPECT_TRUE(RQGuiHarness::PumpUntil(
+            [&] {
+                window = frame_->ReportsFolderWindow();
+                return window && !window->IsReading();
+            },
+            30000));
+        return window;
+    }
+
+    TempDir dir_{"tarvik-folder"};
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+};
+
+TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
+    MakeFolder();
+    {
+        // The start dialog's link asks for the folder.
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog& start) {
+            EXPECT_NE(start.Link(RQStartDialog::IdReportsFolder), nullptr);
+            return RQStartResult::ReportsFolder;
+        });
+        script.Folder(dir_.path().string());
+        EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    // 41 reports and the two broken files, each a line.
+    EXPECT_EQ(window->ReportLinesShown(), 43u);
+    RQSimulatedUser::Screenshot("reports-folder");
+
+    // Typing an ИНН leaves that organisation's eight periods and the
+    // correction under one of them.
+    window->Filter()->SetValue("7701234520");
+    EXPECT_EQ(window->ReportLinesShown(), 9u);
+    window->Filter()->SetValue("");
+
+    // Every report checked again: the summary names the broken files.
+    const wxString summary = window->Check(wxString());
+    EXPECT_TRUE(summary.StartsWith(wxString::FromUTF8("Проверено отчетов: 43."))) << summary;
+    EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Не читаются (2):"))) << summary;
+
+    // A report copied into the folder shows without a command.
+    std::filesystem::copy_file(Path("7701234560_2017_3_0.xml"), Path("копия.xml"));
+    EXPECT_TRUE(RQGuiHarness::PumpUntil(
+        [&] { return window->ReportLinesShown() == 44u && !window->IsReading(); }, 15000))
+        << window->Paths().size() << " " << window->ReportLinesShown();
+    EXPECT_TRUE(window->IsWatching());
+
+    // Enter on a report line opens it in the main window.
+    wxTreeListCtrl* list = window->List();
+    wxTreeListItem org = list->GetFirstChild(list->GetRootItem());
+    ASSERT_TRUE(org.IsOk());
+    wxTreeListItem report = list->GetFirstChild(org);
+    ASSERT_TRUE(report.IsOk());
+    list->Select(report);
+    window->OpenChosen();
+    EXPECT_TRUE(frame_->View()->WaitForPages());
+    EXPECT_TRUE(frame_->View()->HasReport());
+}
+
+TEST_F(ProgramFolderTest, TheFolderLeftOpenComesBackAtTheNextStart) {
+    MakeFolder();
+    frame_->ShowReportsFolder(wxString::FromUTF8(dir_.path().string()));
+    ASSERT_NE(WaitForFolder(), nullptr);
+    frame_->Close(true);
+    wxTheApp->ProcessIdle();
+    frame_ = nullptr;
+
+    frame_ = new CMainFrame(*settings_);
+    wxTheApp->SetTopWindow(frame_);
+    RQDialogScript script;  // no start dialog
+    EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+    EXPECT_TRUE(script.Done());
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Folder(), wxString::FromUTF8(dir_.path().string()));
+}
