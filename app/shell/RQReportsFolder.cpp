@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
@@ -92,7 +93,10 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     top->Add(foot, 0, wxEXPAND | wxALL, 8);
     panel->SetSizer(top);
 
-    filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ShowEntries(); });
+    // A burst of keys makes the list once, after the last.
+    filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { typed_.StartOnce(kTypingPauseMs); });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { ShowEntries(); }, typed_.GetId());
     list_->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &RQReportsFolder::OnActivated, this);
     openButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenChosen(); });
     checkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCheck(); });
@@ -114,6 +118,12 @@ RQReportsFolder::~RQReportsFolder() {
 }
 
 void RQReportsFolder::WatchFolder() {
+    // The monitor hooks into the running event loop: a window made at
+    // start-up, before the loop runs, starts it once the loop does.
+    if (!wxEventLoopBase::GetActive()) {
+        CallAfter(&RQReportsFolder::WatchFolder);
+        return;
+    }
     watcher_ = std::make_unique<wxFileSystemWatcher>();
     watcher_->SetOwner(this);
     wxFileName dir = wxFileName::DirName(folder_);

@@ -52,6 +52,9 @@ public:
     // empty. Returns the summary the user is shown.
     wxString Check(const wxString& protocolFolder);
 
+    // The list made anew from the reports known and the filter (typing
+    // into the filter makes it a moment after the last key).
+    void ShowEntries();
     // For the tests: the list, the filter, whether the folder is being
     // read, the lines of reports shown (periods and older corrections) and
     // the paths of the reports known.
@@ -66,8 +69,6 @@ public:
 private:
     void StartScan();
     void TakeEntries();
-    // The list made anew from the entries and the filter.
-    void ShowEntries();
     void OnActivated(wxTreeListEvent& event);
     void OnCheck();
     void OnFolderChanged(wxFileSystemWatcherEvent& event);
@@ -95,4 +96,6 @@ private:
     // Changes come in bursts (a copy is created, then written): the folder
     // is read again a moment after the last.
     wxTimer changed_;
+    wxTimer typed_{this};
+    static constexpr int kTypingPauseMs = 120;
 };

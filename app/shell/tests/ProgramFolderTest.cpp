@@ -110,8 +110,10 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     // Typing an ИНН leaves that organisation's eight periods and the
     // correction under one of them.
     window->Filter()->SetValue("7701234520");
-    EXPECT_EQ(window->ReportLinesShown(), 9u);
+    EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->ReportLinesShown() == 9u; }, 5000))
+        << window->ReportLinesShown();
     window->Filter()->SetValue("");
+    window->ShowEntries();
 
     // Every report checked again: the summary names the broken files.
     const wxString summary = window->Check(wxString());
