@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "RQAccessible.h"
@@ -184,7 +185,13 @@ void RQReportsFolder::TakeEntries() {
         status_->SetLabel(wxString::Format(U("Прочитано %zu из %zu…"),
                                            progress.read + progress.fromCache, progress.found));
     }
-    if (!taken.empty() || !scan_) ShowEntries();
+    // While the folder is read the list follows now and then, not at every
+    // batch: making it is the window's longest step.
+    const auto now = std::chrono::steady_clock::now();
+    if (!scan_ || (!taken.empty() && now - lastShown_ > std::chrono::milliseconds(kShowEveryMs))) {
+        ShowEntries();
+        lastShown_ = std::chrono::steady_clock::now();
+    }
 }
 
 void RQReportsFolder::ShowEntries() {

@@ -17,6 +17,7 @@
 #include <wx/fswatcher.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,4 +99,6 @@ private:
     wxTimer changed_;
     wxTimer typed_{this};
     static constexpr int kTypingPauseMs = 120;
+    static constexpr int kShowEveryMs = 700;
+    std::chrono::steady_clock::time_point lastShown_;
 };
