@@ -379,15 +379,20 @@ void CMainFrame::ShowReportsFolder(const wxString& given) {
         return;
     }
     if (folderWindow_) folderWindow_->Destroy();
-    folderWindow_ = new RQReportsFolder(this, folder, [this](const wxString& path) {
-        if (view_->IsBusy()) {
-            wxBell();
-            return;
-        }
-        if (!view_->QuerySaveChanges()) return;
-        view_->OpenReportFile(path);
-        Raise();
-    });
+    folderWindow_ = new RQReportsFolder(
+        this, folder,
+        [this](const wxString& path) {
+            if (view_->IsBusy()) {
+                wxBell();
+                return;
+            }
+            if (!view_->QuerySaveChanges()) return;
+            view_->OpenReportFile(path);
+            Raise();
+        },
+        [this](const RQTarvikDocument& report, const std::string& path, std::string* error) {
+            return printer_->SaveAsPdf(report, path, error);
+        });
     folderWindow_->Show();
 }
 

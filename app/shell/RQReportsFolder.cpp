@@ -19,6 +19,7 @@
 
 #include "RQAccessible.h"
 #include "RQMessage.h"
+#include "TarvikCorrection.h"
 #include "TarvikDocument.h"
 
 namespace fs = tarvik::folder;
@@ -51,11 +52,12 @@ wxString Folded(const wxString& text) {
 }  // namespace
 
 RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open,
-                                 std::string cacheFolder)
+                                 PdfHook pdf, std::string cacheFolder)
     : wxFrame(parent, wxID_ANY, U("Отчеты в папке — ") + folder, wxDefaultPosition,
               wxSize(1000, 640)),
       folder_(folder),
       open_(std::move(open)),
+      pdf_(std::move(pdf)),
       cacheFolder_(std::move(cacheFolder)),
       changed_(this) {
     auto* panel = new wxPanel(this);
@@ -72,6 +74,15 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     auto* checkButton = new wxButton(panel, wxID_ANY, U("Проверить"));
     bar->Add(openButton, 0, wxRIGHT, 4);
     bar->Add(checkButton, 0, wxRIGHT, 4);
+    auto* pdfButton = new wxButton(panel, wxID_ANY, U("Сохранить в PDF…"));
+    bar->Add(pdfButton, 0, wxRIGHT, 4);
+    pdfButton->Enable(bool(pdf_));
+    pdfButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxDirDialog dialog(this, U("Папка для файлов PDF"), folder_);
+        if (dialog.ShowModal() != wxID_OK) return;
+        RQMessage::Show(this, SavePdfs(dialog.GetPath()), RQCaption::Print,
+                        wxOK | wxICON_INFORMATION);
+    });
     top->Add(bar, 0, wxALL, 8);
 
     list_ = new wxTreeListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -304,6 +315,40 @@ void RQReportsFolder::OnCheck() {
         protocols = dialog.GetPath();
     }
     RQMessage::Show(this, Check(protocols), RQCaption::Check, wxOK | wxICON_INFORMATION);
+}
+
+wxString RQReportsFolder::SavePdfs(const wxString& pdfFolder) {
+    const std::vector<std::string> paths = ChosenPaths();
+    wxProgressDialog progress(U("Сохранить в PDF"), U("Печатные формы в PDF…"), int(paths.size()),
+                              this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+    std::size_t written = 0;
+    std::vector<wxString> skipped;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const wxString file = wxFileName(U(paths[i])).GetFullName();
+        if (!progress.Update(int(i), file)) break;
+        RQTarvikDocument report;
+        if (report.ReadXML(RQTarvikDocument::XML_EXCHANGE, paths[i].c_str()) != 0) {
+            const char* reason = report.GetValidateError();
+            skipped.push_back(file + ": " + U(reason ? reason : "не читается"));
+            continue;
+        }
+        report.CalculateReport();
+        std::string name = ReportFileName(report.GetForm4Struct()->TitleList);
+        name.replace(name.size() - 4, 4, ".pdf");
+        std::string error;
+        if (pdf_ &&
+            pdf_(report, wxFileName(pdfFolder, U(name)).GetFullPath().utf8_string(), &error))
+            ++written;
+        else
+            skipped.push_back(file + ": " + U(error));
+    }
+    wxString summary =
+        wxString::Format(U("Файлов PDF записано: %zu в папке %s."), written, pdfFolder);
+    if (!skipped.empty()) {
+        summary += wxString::Format(U("\nПропущено (%zu):"), skipped.size());
+        for (std::size_t i = 0; i < skipped.size() && i < 10; ++i) summary += "\n" + skipped[i];
+    }
+    return summary;
 }
 
 wxString RQReportsFolder::Check(const wxString& protocolFolder) {

@@ -32,13 +32,18 @@ class wxSearchCtrl;
 class wxStaticText;
 class wxTreeListCtrl;
 class wxTreeListEvent;
+class RQTarvikDocument;
 
 class RQReportsFolder : public wxFrame {
 public:
     // Opens a report file in the main window.
     using OpenHook = std::function<void(const wxString& path)>;
+    // Writes the print form of a report as a PDF file; false with the
+    // reason in *error.
+    using PdfHook = std::function<bool(const RQTarvikDocument& report, const std::string& path,
+                                       std::string* error)>;
 
-    RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open,
+    RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open, PdfHook pdf = {},
                     std::string cacheFolder = tarvik::folder::DefaultCacheFolder());
     ~RQReportsFolder() override;
 
@@ -52,6 +57,11 @@ public:
     // checked again; the protocols saved into protocolFolder unless it is
     // empty. Returns the summary the user is shown.
     wxString Check(const wxString& protocolFolder);
+    // "Сохранить в PDF…": the print form of each chosen report (all when
+    // none is chosen) as a PDF file in the folder, named as the program
+    // names its reports ("7701234567_2017_03.pdf", a correction with
+    // "_уточн001"). Returns the summary the user is shown.
+    wxString SavePdfs(const wxString& pdfFolder);
 
     // The list made anew from the reports known and the filter (typing
     // into the filter makes it a moment after the last key).
@@ -80,6 +90,7 @@ private:
 
     wxString folder_;
     OpenHook open_;
+    PdfHook pdf_;
     std::string cacheFolder_;
     std::map<std::string, tarvik::folder::ReportEntry> entries_;
     // The paths the scan under way has given.

@@ -44,7 +44,7 @@ private:
 double OpenAndRead(const Archive& archive, double& stallMs, std::size_t& lines) {
     StallWatch watch;
     const auto start = Clock::now();
-    auto* window = new RQReportsFolder(nullptr, wxString::FromUTF8(archive.folder.string()), {},
+    auto* window = new RQReportsFolder(nullptr, wxString::FromUTF8(archive.folder.string()), {}, {},
                                        archive.cache.string());
     window->Show();
     RQGuiHarness::PumpUntil([&] { return !window->IsReading(); }, 120000);
@@ -86,7 +86,7 @@ void SecondOpening(benchmark::State& state) {
 // lines), then nothing (every line).
 void Filter(benchmark::State& state) {
     const Archive& archive = TheArchive();
-    auto* window = new RQReportsFolder(nullptr, wxString::FromUTF8(archive.folder.string()), {},
+    auto* window = new RQReportsFolder(nullptr, wxString::FromUTF8(archive.folder.string()), {}, {},
                                        archive.cache.string());
     window->Show();
     RQGuiHarness::PumpUntil([&] { return !window->IsReading(); }, 120000);

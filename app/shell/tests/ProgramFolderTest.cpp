@@ -120,6 +120,23 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     EXPECT_TRUE(summary.StartsWith(wxString::FromUTF8("Проверено отчетов: 43."))) << summary;
     EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Не читаются (2):"))) << summary;
 
+    // Three reports as PDF files named as the program names them.
+    wxTreeListCtrl* tree = window->List();
+    tree->UnselectAll();
+    wxTreeListItem first = tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem()));
+    wxTreeListItem second = tree->GetNextSibling(first);
+    wxTreeListItem third = tree->GetNextSibling(second);
+    ASSERT_TRUE(third.IsOk());
+    for (const wxTreeListItem& item : {first, second, third}) tree->Select(item);
+    const std::filesystem::path pdfs = dir_.path() / "pdf";
+    std::filesystem::create_directory(pdfs);
+    const wxString written = window->SavePdfs(wxString::FromUTF8(pdfs.string()));
+    EXPECT_TRUE(written.StartsWith(wxString::FromUTF8("Файлов PDF записано: 3"))) << written;
+    for (const char* name :
+         {"7701234560_2018_12.pdf", "7701234560_2018_09.pdf", "7701234560_2018_06.pdf"})
+        EXPECT_GT(std::filesystem::file_size(pdfs / name), 1000u) << name;
+    tree->UnselectAll();
+
     // A report copied into the folder shows without a command.
     std::filesystem::copy_file(Path("7701234560_2017_3_0.xml"), Path("копия.xml"));
     EXPECT_TRUE(RQGuiHarness::PumpUntil(
