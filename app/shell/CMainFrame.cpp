@@ -14,6 +14,7 @@
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
 #include "RQHelpGuide.h"
 #include "RQMessage.h"
 #include "RQRecentReports.h"
@@ -70,6 +71,9 @@ const Command kCommands[] = {
     {Id::CreateNextReport, "Создать на основе предыдущего отчета…", nullptr,
      "Создать отчет за следующий период на основе предыдущего отчета", kNoTool,
      [](CMainFrame& f) { f.View()->OnCreateNextReport(); }, Rule::Always},
+    {Id::CreateCorrection, "Создать уточненный расчет…", nullptr,
+     "Создать уточненный расчет к поданному отчету: файл поданного отчета не изменяется", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCreateCorrection(); }, Rule::Always},
     {Id::SaveReport, "Сохранить", "Ctrl+S", "Сохранить отчет в файл для дальнейшей отправки",
      OnToolbar(Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет"),
      [](CMainFrame& f) { f.View()->OnSaveReport(); }, Rule::Save},
@@ -88,6 +92,9 @@ const Command kCommands[] = {
     {Id::ShowProtocol, "Протокол проверки…", nullptr,
      "Проверить отчет и показать протокол проверки для печати", kNoTool,
      [](CMainFrame& f) { f.View()->OnShowProtocol(); }, Rule::Check},
+    {Id::CompareWithReport, "Сравнить с отчетом…", nullptr,
+     "Сравнить открытый отчет с отчетом из файла и показать изменения", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCompareWithReport(); }, Rule::Check},
     {Id::PreviewReport, "Предварительный просмотр", nullptr,
      "Показать печатную форму отчета перед печатью",
      OnToolbar(Id::ToolPreviewReport, wxART_FIND, "Просмотр"),
@@ -114,11 +121,11 @@ struct MenuLayout {
 };
 const MenuLayout kMenus[] = {
     {"ФСС Отчет",
-     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::SaveReport, Id::SaveReportAs, 0,
-      Id::Exit}},
+     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::CreateCorrection, Id::SaveReport,
+      Id::SaveReportAs, 0, Id::Exit}},
     {"Сервис",
-     {Id::EditRequisites, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport, Id::PrintReport,
-      Id::SavePdf}},
+     {Id::EditRequisites, Id::CheckReport, Id::ShowProtocol, Id::CompareWithReport,
+      Id::PreviewReport, Id::PrintReport, Id::SavePdf}},
     {"Помощь", {Id::Help, Id::About}},
 };
 

@@ -12,6 +12,8 @@ constexpr int OpenReport = 32775;
 constexpr int CreateReport = 32782;
 // The next period's report from the previous one.
 constexpr int CreateNextReport = 32798;
+// The correction of a filed report.
+constexpr int CreateCorrection = 32800;
 constexpr int SaveReport = 32786;
 constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
@@ -25,6 +27,8 @@ constexpr int SavePdf = 32790;
 constexpr int PreviewReport = 32791;
 // The check protocol in a window of its own, to print or save as PDF.
 constexpr int ShowProtocol = 32793;
+// The open report compared with another report's file.
+constexpr int CompareWithReport = 32801;
 // Menu "Помощь"
 constexpr int About = 57664;
 constexpr int Help = 57670;
@@ -85,6 +89,7 @@ constexpr int Leave = 3;
 // A recent report chosen in the dialog's list.
 constexpr int OpenRecent = 1194;
 constexpr int CreateNext = 4;
+constexpr int CreateCorrection = 5;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

@@ -1,0 +1,260 @@
+// The correction of a filed report in the program as the user starts it:
+// made from the open report, every change marked on its page and listed
+// in "Изменения", saved beside the filed report, which stays as it was.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/config.h>
+#include <wx/dataview.h>
+#include <wx/notebook.h>
+#include <wx/spinctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "CMainFrame.h"
+#include "CTarvikApp.h"
+#include "CTarvikView.h"
+#include "RQChangesPane.h"
+#include "RQClock.h"
+#include "RQCommandIds.h"
+#include "RQCorrection.h"
+#include "RQCorrectionNumberDlg.h"
+#include "RQDialogScript.h"
+#include "RQGuiHarness.h"
+#include "RQPageView.h"
+#include "RQSettings.h"
+#include "RQSimulatedUser.h"
+#include "TempDir.h"
+
+using namespace tarvik::testsupport;
+using RQGuiHarness::PumpUntil;
+namespace fs = std::filesystem;
+namespace Id = RQCommandId;
+
+namespace {
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An amount's digits and decimal comma, whatever spaces group it.
+std::string Digits(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == ',' || c == '-') digits += c;
+    return digits;
+}
+
+void Settle(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, ms + 100);
+}
+
+}  // namespace
+
+class ProgramCorrectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
+        frame_ = new CMainFrame(*settings_);
+        wxTheApp->SetTopWindow(frame_);
+        view_ = frame_->View();
+    }
+    void TearDown() override {
+        if (frame_) frame_->Destroy();
+        frame_ = nullptr;
+        wxTheApp->ProcessIdle();
+        settings_.reset();
+    }
+    // The example report as filed, in the test's folder, with the
+    // correction number given.
+    fs::path Filed(int number = 0) {
+        RQTarvikDocument document;
+        const std::string example =
+            std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
+        EXPECT_EQ(document.LoadXML(RQTarvikDocument::XML_EXTENDED, example.c_str()), 0);
+        document.GetForm4Struct()->TitleList.NumCorr = number;
+        const fs::path path = dir_.path() / "7701234567_2017_03.xml";
+        EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+        return path;
+    }
+    bool StartWith(const fs::path& path) {
+        RQDialogScript script;
+        return CTarvikApp::StartUp(frame_, wxString::FromUTF8(path.string())) &&
+               view_->WaitForPages() && script.Done();
+    }
+    // The row of the change of the cell in "Изменения", or -1.
+    int ChangeRow(const std::string& cell) const {
+        const auto& changes = view_->Correction().Changes();
+        for (size_t i = 0; i < changes.size(); ++i)
+            if (changes[i].CellId == cell) return int(i);
+        return -1;
+    }
+    // The change mark of a page's cell: its description, what a screen
+    // reader is told of it, its outline's style.
+    std::string Mark(RQPageSlot slot, const std::string& cell) {
+        std::string text;
+        view_->Page(slot)->RunScript(
+            "(function (e) { return e ? [e.getAttribute('data-tarvik-change'), "
+            "e.getAttribute('aria-description'), getComputedStyle(e).outlineStyle].join('|')"
+            " : 'no cell'; })(document.getElementById('" +
+                cell + "'))",
+            &text);
+        return text;
+    }
+
+    TempDir dir_{"tarvik-correction"};
+    std::unique_ptr<RQSettings> settings_;
+    CMainFrame* frame_ = nullptr;
+    CTarvikView* view_ = nullptr;
+    RQSimulatedUser user_;
+};
+
+TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTheOriginal) {
+    const fs::path filed = Filed();
+    const std::string filedBytes = Bytes(filed);
+    ASSERT_TRUE(StartWith(filed));
+    RQPageView* table1 = view_->Page(SlotTable6_7);
+    user_.SetView(table1);
+    const std::string oldAmount = user_.Value("C1");
+    ASSERT_FALSE(Digits(oldAmount).empty());
+
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg& dialog) {
+            // One above the filed report's.
+            EXPECT_EQ(dialog.Number(), 1);
+            EXPECT_EQ(dialog.NumberField()->GetMin(), 1);
+            EXPECT_EQ(dialog.NumberField()->GetMax(), 999);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    const RQCorrection& correction = view_->Correction();
+    ASSERT_TRUE(correction.IsCorrection());
+    EXPECT_EQ(correction.OriginalPath().utf8_string(), filed.string());
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.NumCorr, 1);
+    // Shown as a changed report without a file of its own.
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_TRUE(frame_->GetTitle().StartsWith("*")) << frame_->GetTitle();
+    // The correction number is the first change, on the title page.
+    const int number = ChangeRow("NumCorr");
+    ASSERT_GE(number, 0);
+    EXPECT_EQ(correction.Changes()[size_t(number)].NewValue, "1");
+    EXPECT_EQ(Mark(SlotTitle, "NumCorr").rfind("было ", 0), 0u) << Mark(SlotTitle, "NumCorr");
+    EXPECT_EQ(view_->Lists()->GetSelection(), 1);
+
+    // One amount typed: marked on its page and listed once the cell is left.
+    ASSERT_TRUE(table1->EnterCellText("C1", "123 456,78"));
+    ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    const RQReportChange change = correction.Changes()[size_t(ChangeRow("C1"))];
+    EXPECT_EQ(change.TableName, "Таблица 1");
+    EXPECT_EQ(Digits(change.OldValue), Digits(oldAmount));
+    EXPECT_EQ(Digits(change.NewValue), "123456,78");
+    const std::string mark = Mark(SlotTable6_7, "C1");
+    EXPECT_EQ(mark, "было " + change.OldValue + "|было " + change.OldValue + "|dashed") << mark;
+    // Cells not changed carry no mark.
+    EXPECT_EQ(Mark(SlotTable6_7, "C2"), "||none");
+    // The list shows the place, the old and the new value.
+    RQChangesPane* pane = correction.Pane();
+    const unsigned row = unsigned(ChangeRow("C1"));
+    EXPECT_EQ(pane->CellText(row, RQChangesPane::ColTable).utf8_string(), "Таблица 1");
+    EXPECT_EQ(pane->CellText(row, RQChangesPane::ColOld).utf8_string(), change.OldValue);
+    EXPECT_EQ(pane->CellText(row, RQChangesPane::ColNew).utf8_string(), change.NewValue);
+    view_->Lists()->SetSelection(1);
+    view_->Notebook()->SetSelection(size_t(view_->FindTab(SlotTable6_7)));
+    RQSimulatedUser::Screenshot("correction-marked-table1", table1);
+
+    // Enter on the row takes the user to the cell.
+    view_->Notebook()->SetSelection(size_t(view_->FindTab(SlotTitle)));
+    pane->List()->SetFocus();
+    Settle(150);
+    pane->SelectRow(int(row));
+    Settle(150);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return view_->Notebook()->GetSelection() == view_->FindTab(SlotTable6_7) &&
+                   user_.ActiveId() == "C1";
+        },
+        5000))
+        << view_->Notebook()->GetSelection() << " '" << user_.ActiveId() << "'";
+    RQSimulatedUser::Screenshot("correction-followed", table1);
+
+    // Saved: the name proposed beside the filed report, with the number.
+    const fs::path saved = dir_.path() / "7701234567_2017_03_уточн001.xml";
+    {
+        RQDialogScript script;
+        // The typed amount no longer agrees with the totals of table 2.
+        script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
+            .File(saved.string());
+        ASSERT_TRUE(frame_->RunCommand(Id::SaveReport));
+        ASSERT_TRUE(script.Done()) << (script.Messages().empty() ? "" : script.Messages()[0]);
+        ASSERT_EQ(script.ProposedNames().size(), 1u);
+        EXPECT_EQ(script.ProposedNames()[0], "7701234567_2017_03_уточн001.xml");
+    }
+    EXPECT_EQ(Bytes(filed), filedBytes);
+    RQTarvikDocument written;
+    ASSERT_EQ(written.LoadXML(RQTarvikDocument::XML_EXTENDED, saved.c_str()), 0);
+    EXPECT_EQ(written.GetForm4Struct()->TitleList.NumCorr, 1);
+    EXPECT_DOUBLE_EQ(written.GetForm4Struct()->Chapter2.Table6.C1, 123456.78);
+    EXPECT_FALSE(frame_->GetTitle().StartsWith("*"));
+    // Still compared with the filed report after the save.
+    EXPECT_GE(ChangeRow("C1"), 0);
+    EXPECT_EQ(Mark(SlotTable6_7, "C1").rfind("было ", 0), 0u) << Mark(SlotTable6_7, "C1");
+}
+
+TEST_F(ProgramCorrectionTest, SavingOverTheFiledReportAsksFirstAndCancelLeavesIt) {
+    const fs::path filed = Filed(2);
+    const std::string filedBytes = Bytes(filed);
+    ASSERT_TRUE(StartWith(filed));
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg& dialog) {
+            EXPECT_EQ(dialog.Number(), 3);
+            dialog.NumberField()->SetValue(5);
+            return wxID_OK;
+        });
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.NumCorr, 5);
+    // The user picks the filed report's own name: asked, naming it as the
+    // filed report; "Отмена" writes nothing.
+    {
+        RQDialogScript script;
+        script.File(filed.string())
+            .MessageStarting("Файл «7701234567_2017_03.xml» — поданный отчет", wxID_CANCEL);
+        ASSERT_TRUE(frame_->RunCommand(Id::SaveReportAs));
+        EXPECT_TRUE(script.Done());
+        ASSERT_EQ(script.ProposedNames().size(), 1u);
+        EXPECT_EQ(script.ProposedNames()[0], "7701234567_2017_03_уточн005.xml");
+    }
+    EXPECT_EQ(Bytes(filed), filedBytes);
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_TRUE(frame_->GetTitle().StartsWith("*"));
+}
+
+TEST_F(ProgramCorrectionTest, AReportThatCannotBeCorrectedIsRefusedWithItsReason) {
+    ASSERT_TRUE(StartWith(Filed(999)));
+    const std::string before = view_->Document().GetForm4Struct()->TitleList.REG_NUM;
+    RQDialogScript script;
+    script.MessageStarting("Уточненный расчет не создан: ");
+    ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+    ASSERT_TRUE(script.Done());
+    EXPECT_NE(script.Messages()[0].find("999"), std::string::npos) << script.Messages()[0];
+    // The filed report stays open as it was, compared with nothing.
+    EXPECT_FALSE(view_->Correction().Active());
+    EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.NumCorr, 999);
+    EXPECT_FALSE(view_->FilePath().empty());
+}
