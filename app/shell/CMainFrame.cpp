@@ -76,9 +76,15 @@ const Command kCommands[] = {
      [](CMainFrame& f) { f.View()->Correction().OnCreateCorrection(); }, Rule::Always},
     {Id::SaveReport, "Сохранить", "Ctrl+S", "Сохранить отчет в файл для дальнейшей отправки",
      OnToolbar(Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет"),
-     [](CMainFrame& f) { f.View()->OnSaveReport(); }, Rule::Save},
+     [](CMainFrame& f) {
+         if (f.View()->OnSaveReport()) f.View()->Correction().OfferLaterQuarters();
+     },
+     Rule::Save},
     {Id::SaveReportAs, "Сохранить как…", "Ctrl+Shift+S", "Сохранить отчет в другой файл", kNoTool,
-     [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
+     [](CMainFrame& f) {
+         if (f.View()->OnSaveReportAs()) f.View()->Correction().OfferLaterQuarters();
+     },
+     Rule::Save},
     {Id::Exit, "Выход", "Ctrl+Q", "Завершить работу с программой", kNoTool,
      [](CMainFrame& f) { f.Close(); }, Rule::Always},
     {Id::EditRequisites, "Изменить реквизиты формы", nullptr,

@@ -18,6 +18,7 @@
 #include "RQMessage.h"
 #include "RQPageView.h"
 #include "RQReportLock.h"
+#include "RQSettings.h"
 #include "RQShellText.h"
 #include "TarvikCorrection.h"
 
@@ -197,9 +198,9 @@ void RQCorrection::OnCompareWithReport() {
         ReportsMismatchText(*other->GetForm4Struct(), *shown.GetForm4Struct());
     if (!mismatch.empty()) {
         RQMessage box(&view_, U8(mismatch) + U8("\nВсе равно сравнить отчеты?"), RQCaption::Program,
-                      wxYES_NO | wxICON_QUESTION);
+                      wxOK | wxCANCEL | wxICON_QUESTION);
         box.Labels(U8("Сравнить"), U8("Отмена"));
-        if (box.Show() != wxID_YES) return;
+        if (box.Show() != wxID_OK) return;
     }
     original_ = std::move(other);
     originalPath_ = path;
@@ -217,6 +218,7 @@ void RQCorrection::Forget() {
     original_.reset();
     originalPath_.clear();
     correction_ = false;
+    laterOffered_ = false;
     pane_->ShowChanges({});
     pane_->SetSummary(SummaryText());
     lists_->SetPageText(kChangesTab, U8("Изменения"));
@@ -389,4 +391,120 @@ std::string RQCorrection::WithChangeList(std::string protocol) const {
     protocol.insert(at == std::string::npos ? protocol.size() : at,
                     ChangeListHtml(pane_->Changes(), name));
     return protocol;
+}
+
+// ---------------------------------------------------------------------------
+// The year follows
+
+namespace {
+
+// The changes of a later quarter's correction as lines, at most limit of
+// them.
+wxString ChangeLines(const std::vector<RQReportChange>& changes, size_t limit = 40) {
+    wxString lines;
+    for (size_t i = 0; i < changes.size() && i < limit; ++i)
+        lines += U8("    ") + U8(ChangeText(changes[i])) + "\n";
+    if (changes.size() > limit)
+        lines += wxString::Format(U8("    … и еще %zu\n"), changes.size() - limit);
+    return lines;
+}
+
+}  // namespace
+
+void RQCorrection::OfferLaterQuarters() {
+    if (!IsCorrection() || laterOffered_ || view_.FilePath().empty()) return;
+    laterOffered_ = true;
+    const RQForm4& corrected = *view_.document_.GetForm4Struct();
+    std::vector<std::string> places;
+    for (const wxString& file : {view_.FilePath(), originalPath_})
+        if (!file.empty()) places.push_back(wxFileName(file).GetPath().utf8_string());
+    for (const wxString& recent : view_.settings_.RecentPaths())
+        places.push_back(recent.utf8_string());
+    RQNeighbourReports found;
+    {
+        wxBusyCursor wait;
+        found = FindNeighbourReports(corrected.TitleList, places);
+    }
+    if (found.Later.empty()) return;
+
+    // The chain: each later quarter from the correction of the one before;
+    // all made before anything is written.
+    struct Made {
+        std::string source;
+        RQFollowingCorrection correction;
+    };
+    std::vector<Made> made;
+    made.reserve(found.Later.size());
+    wxString detail;
+    const RQForm4* earlierFiled = Original();
+    const RQForm4* earlierCorrected = &corrected;
+    const time_t today = tarvik::Clock::Now();
+    for (const RQFoundReport& later : found.Later) {
+        RQFollowingCorrection next;
+        std::string reason;
+        const wxString name = wxFileName(U8(later.Path)).GetFullName();
+        if (!MakeFollowingCorrection(*earlierFiled, *earlierCorrected, later.Report, today, next,
+                                     reason)) {
+            // The quarters after it follow from it: the chain ends here.
+            detail += wxString::Format(U8("«%s» не уточняется: %s\n"), name, U8(reason));
+            break;
+        }
+        const RQForm4TitleList& title = next.Report.TitleList;
+        detail += wxString::Format(U8("«%s» → уточненный расчет за %s, номер корректировки %03d, "
+                                      "изменений: %zu\n"),
+                                   name, U8(PeriodName(title.QUART_NUM, title.YEAR_NUM)),
+                                   title.NumCorr, next.Changes.size()) +
+                  ChangeLines(next.Changes);
+        made.push_back({later.Path, std::move(next)});
+        earlierFiled = &later.Report;
+        earlierCorrected = &made.back().correction.Report;
+    }
+    for (const RQSkippedReport& skipped : found.Skipped)
+        detail += wxString::Format(U8("«%s» пропущен: %s\n"),
+                                   wxFileName(U8(skipped.Path)).GetFullName(), U8(skipped.Reason));
+    if (made.empty()) {
+        RQMessage::Show(&view_,
+                        U8("Более поздние отчеты этого года найдены, но их уточненные расчеты не "
+                           "созданы."),
+                        RQCaption::Program, wxOK | wxICON_INFORMATION, detail);
+        return;
+    }
+    RQMessage box(&view_,
+                  wxString::Format(U8("Суммы с начала года в более поздних отчетах %d г. "
+                                      "следуют из исправленного квартала. Создать и сохранить "
+                                      "уточненные расчеты этих отчетов (%zu)?"),
+                                   corrected.TitleList.YEAR_NUM, made.size()),
+                  RQCaption::Program, wxOK | wxCANCEL | wxICON_QUESTION);
+    box.Labels(U8("Создать и сохранить"), U8("Не создавать")).Detail(detail);
+    if (box.Show() != wxID_OK) return;
+
+    // Each beside the report it corrects, under a name that replaces
+    // nothing.
+    wxString written, failed;
+    for (Made& one : made) {
+        RQTarvikDocument document;
+        *document.GetForm4Struct() = std::move(one.correction.Report);
+        const std::string folder = wxFileName(U8(one.source)).GetPath().utf8_string();
+        const std::string name =
+            ProposedReportFileName(document.GetForm4Struct()->TitleList, folder);
+        if (name.empty()) {
+            failed += U8("\n«") + U8(one.source) + U8("»: все имена файлов рядом с ним заняты");
+            continue;
+        }
+        const std::string path = wxFileName(U8(folder), U8(name)).GetFullPath().utf8_string();
+        const int code = document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str());
+        if (code == 0) {
+            written += U8("\n") + U8(path);
+            view_.settings_.NoteReportFile(U8(path));
+        } else {
+            failed += U8("\n«") + U8(path) + U8("»: ") + U8(TarvikStatusText(code));
+        }
+    }
+    if (!failed.empty())
+        RQMessage::Show(&view_, U8("Не все уточненные расчеты удалось сохранить."), RQCaption::Save,
+                        wxOK | wxICON_ERROR,
+                        U8("Сохранены:") + (written.empty() ? U8(" нет") : written) +
+                            U8("\nНе сохранены:") + failed);
+    else
+        view_.SetStatus(U8("Сохранены уточненные расчеты более поздних отчетов:") + written);
 }

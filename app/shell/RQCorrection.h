@@ -54,6 +54,14 @@ public:
     void OnCreateCorrection();
     void OnCompareWithReport();
 
+    // After a correction was saved by the user's command: the same
+    // organisation's later reports of the year (beside the correction, beside
+    // the filed report, among the recent reports) are offered their
+    // corrections, which follow from this one; each with its changes, all
+    // made before any is written, written only when the user says so. Once
+    // a correction.
+    void OfferLaterQuarters();
+
     // --- What the view tells
     // Another report is shown: nothing compared any more.
     void Forget();
@@ -111,6 +119,8 @@ private:
     wxNotebook* lists_ = nullptr;
     RQChangesPane* pane_ = nullptr;
     std::unique_ptr<RQTarvikDocument> original_;
+    // Whether the later quarters were offered for this correction.
+    bool laterOffered_ = false;
     wxString originalPath_;
     bool correction_ = false;
     // The cells marked on each page.

@@ -25,10 +25,12 @@
 #include "RQCorrection.h"
 #include "RQCorrectionNumberDlg.h"
 #include "RQDialogScript.h"
+#include "RQDocumentWindow.h"
 #include "RQGuiHarness.h"
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQSimulatedUser.h"
+#include "TarvikNextQuarter.h"
 #include "TempDir.h"
 
 using namespace tarvik::testsupport;
@@ -211,6 +213,28 @@ TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTh
     // Still compared with the filed report after the save.
     EXPECT_GE(ChangeRow("C1"), 0);
     EXPECT_EQ(Mark(SlotTable6_7, "C1").rfind("было ", 0), 0u) << Mark(SlotTable6_7, "C1");
+
+    // The check protocol ends with the page of the changes.
+    {
+        RQDialogScript script;
+        ASSERT_TRUE(frame_->RunCommand(Id::ShowProtocol));
+        EXPECT_TRUE(script.Done());
+    }
+    RQDocumentWindow* protocol = view_->Protocol();
+    ASSERT_NE(protocol, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return protocol->IsLoaded(); }, 20000));
+    std::string shown;
+    ASSERT_TRUE(protocol->RunScript("document.body.innerText", &shown));
+    const size_t page = shown.find("ПЕРЕЧЕНЬ ИЗМЕНЕНИЙ");
+    ASSERT_NE(page, std::string::npos) << shown;
+    const std::string changes = shown.substr(page);
+    EXPECT_NE(changes.find("В сравнении с отчетом «7701234567_2017_03.xml». Изменений: " +
+                           std::to_string(correction.Changes().size()) + "."),
+              std::string::npos)
+        << changes;
+    EXPECT_NE(Digits(changes).find(Digits(change.OldValue) + "123456,78"), std::string::npos)
+        << changes;
+    EXPECT_NE(changes.find("Номер корректировки"), std::string::npos) << changes;
 }
 
 TEST_F(ProgramCorrectionTest, SavingOverTheFiledReportAsksFirstAndCancelLeavesIt) {
@@ -257,4 +281,56 @@ TEST_F(ProgramCorrectionTest, AReportThatCannotBeCorrectedIsRefusedWithItsReason
     EXPECT_FALSE(view_->Correction().Active());
     EXPECT_EQ(view_->Document().GetForm4Struct()->TitleList.NumCorr, 999);
     EXPECT_FALSE(view_->FilePath().empty());
+}
+
+TEST_F(ProgramCorrectionTest, TheLaterQuarterIsCorrectedWithItWhenTheUserSaysSo) {
+    const fs::path filed = Filed();
+    // The second quarter's report as filed, made from the first.
+    RQTarvikDocument first, second;
+    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
+    first.CalculateReport();
+    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
+    RQForm4Table6& months = second.GetForm4Struct()->Chapter2.Table6;
+    months.C1 = months.C2 = months.C3 = 50000;
+    second.CalculateReport();
+    const fs::path secondFiled = dir_.path() / "7701234567_2017_06.xml";
+    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondFiled.c_str()), 0);
+    const std::string secondBytes = Bytes(secondFiled);
+
+    ASSERT_TRUE(StartWith(filed));
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg&) { return wxID_OK; });
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->EnterCellText("C1", "123 456,78"));
+    ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    const fs::path saved = dir_.path() / "7701234567_2017_03_уточн001.xml";
+    {
+        RQDialogScript script;
+        script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
+            .File(saved.string())
+            .MessageStarting(
+                "Суммы с начала года в более поздних отчетах 2017 г. следуют из "
+                "исправленного квартала. Создать и сохранить уточненные расчеты "
+                "этих отчетов (1)?",
+                wxID_OK);
+        ASSERT_TRUE(frame_->RunCommand(Id::SaveReport));
+        ASSERT_TRUE(script.Done());
+    }
+    // The filed second quarter stays; its correction is beside it.
+    EXPECT_EQ(Bytes(secondFiled), secondBytes);
+    RQTarvikDocument corrected, following;
+    ASSERT_EQ(corrected.LoadXML(RQTarvikDocument::XML_EXTENDED, saved.c_str()), 0);
+    const fs::path followingPath = dir_.path() / "7701234567_2017_06_уточн001.xml";
+    ASSERT_EQ(following.LoadXML(RQTarvikDocument::XML_EXTENDED, followingPath.c_str()), 0);
+    const RQForm4& made = *following.GetForm4Struct();
+    EXPECT_EQ(made.TitleList.QUART_NUM, 6);
+    EXPECT_EQ(made.TitleList.NumCorr, 1);
+    // Its running total: the corrected first quarter's and its own months.
+    EXPECT_NEAR(made.Chapter2.Table6.T1R3C2,
+                corrected.GetForm4Struct()->Chapter2.Table6.T1R3C2 + 150000, 0.005);
+    EXPECT_DOUBLE_EQ(made.Chapter2.Table6.C1, 50000);
 }
