@@ -190,6 +190,7 @@ void RQCorrection::OnCompareWithReport() {
         view_.TellPageNotAnswering(RQCaption::Program);
         return;
     }
+    shown.CalculateReport();
     RQFileRequest request = view_.ReportFileRequest(U8("Сравнить с отчетом"), U8(kOpenFilter));
     const wxString path = view_.Chooser().Open(request);
     auto other = std::make_unique<RQTarvikDocument>();
@@ -228,6 +229,7 @@ bool RQCorrection::CompareShown() {
     if (!original_) return true;
     RQTarvikDocument shown(view_.document_);
     if (!view_.SaveAllPages(shown)) return false;
+    shown.CalculateReport();
     Show(CompareReports(*original_->GetForm4Struct(), *shown.GetForm4Struct()), true);
     return true;
 }
@@ -241,7 +243,13 @@ void RQCorrection::AfterCheck(bool quiet) {
 
 void RQCorrection::Compare(const RQForm4& shown) {
     if (!original_) return;
-    std::vector<RQReportChange> changes = CompareReports(*original_->GetForm4Struct(), shown);
+    // The totals as the report has them once calculated, as the report
+    // compared with has them.
+    RQTarvikDocument calculated;
+    *calculated.GetForm4Struct() = shown;
+    calculated.CalculateReport();
+    std::vector<RQReportChange> changes =
+        CompareReports(*original_->GetForm4Struct(), *calculated.GetForm4Struct());
     if (!SameChanges(changes, pane_->Changes())) Show(std::move(changes), false);
 }
 

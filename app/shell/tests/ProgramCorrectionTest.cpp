@@ -163,6 +163,11 @@ TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTh
     EXPECT_EQ(Digits(change.NewValue), "123456,78");
     const std::string mark = Mark(SlotTable6_7, "C1");
     EXPECT_EQ(mark, "было " + change.OldValue + "|было " + change.OldValue + "|dashed") << mark;
+    // The totals that follow from it are changes too.
+    const int total = ChangeRow("SUM_R1C4");
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(Digits(correction.Changes()[size_t(total)].NewValue), "124456,78");
+    EXPECT_EQ(Mark(SlotTable6_7, "SUM_R1C4").rfind("было ", 0), 0u);
     // Cells not changed carry no mark.
     EXPECT_EQ(Mark(SlotTable6_7, "C2"), "||none");
     // The list shows the place, the old and the new value.
@@ -333,4 +338,50 @@ TEST_F(ProgramCorrectionTest, TheLaterQuarterIsCorrectedWithItWhenTheUserSaysSo)
     EXPECT_NEAR(made.Chapter2.Table6.T1R3C2,
                 corrected.GetForm4Struct()->Chapter2.Table6.T1R3C2 + 150000, 0.005);
     EXPECT_DOUBLE_EQ(made.Chapter2.Table6.C1, 50000);
+}
+
+TEST_F(ProgramCorrectionTest, AnyReportComparedWithAnotherOnceTheUserAgreesToTheirDifference) {
+    const fs::path filed = Filed();
+    // Another organisation's report of the period, one amount apart.
+    RQTarvikDocument other;
+    ASSERT_EQ(other.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
+    other.GetForm4Struct()->TitleList.REG_NUM = "7709876543";
+    other.GetForm4Struct()->Chapter2.Table6.C2 += 500;
+    const fs::path otherPath = dir_.path() / "other.xml";
+    ASSERT_EQ(other.SaveXML(RQTarvikDocument::XML_EXCHANGE, otherPath.c_str()), 0);
+    ASSERT_TRUE(StartWith(filed));
+    EXPECT_TRUE(frame_->IsCommandEnabled(Id::CompareWithReport));
+    const RQCorrection& comparison = view_->Correction();
+    for (int answer : {wxID_CANCEL, wxID_OK}) {
+        RQDialogScript script;
+        script.File(otherPath.string()).MessageStarting("Отчеты разных организаций", answer);
+        ASSERT_TRUE(frame_->RunCommand(Id::CompareWithReport));
+        ASSERT_TRUE(script.Done());
+        EXPECT_NE(script.Messages()[0].find("Все равно сравнить отчеты?"), std::string::npos);
+        EXPECT_EQ(comparison.Active(), answer == wxID_OK);
+    }
+    EXPECT_FALSE(comparison.IsCorrection());
+    EXPECT_EQ(view_->Lists()->GetSelection(), 1);
+    ASSERT_GE(ChangeRow("REG_NUM"), 0);
+    const int amount = ChangeRow("C2");
+    ASSERT_GE(amount, 0);
+    const RQReportChange& change = comparison.Changes()[size_t(amount)];
+    EXPECT_EQ(Digits(change.OldValue), "100500,00");
+    EXPECT_EQ(Digits(change.NewValue), "100000,00");
+    EXPECT_EQ(Mark(SlotTable6_7, "C2").rfind("было " + change.OldValue + "|", 0), 0u)
+        << Mark(SlotTable6_7, "C2");
+    // The report itself is not changed by the comparison.
+    EXPECT_FALSE(view_->IsModified());
+
+    // Another report opened: nothing compared, no marks left.
+    {
+        RQDialogScript script;
+        script.File(otherPath.string());
+        ASSERT_TRUE(frame_->RunCommand(Id::OpenReport));
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    EXPECT_FALSE(comparison.Active());
+    EXPECT_TRUE(comparison.Changes().empty());
+    EXPECT_EQ(Mark(SlotTable6_7, "C2"), "||none");
 }
