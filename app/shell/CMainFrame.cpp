@@ -101,6 +101,9 @@ const Command kCommands[] = {
     {Id::CompareWithReport, "Сравнить с отчетом…", nullptr,
      "Сравнить открытый отчет с отчетом из файла и показать изменения", kNoTool,
      [](CMainFrame& f) { f.View()->Correction().OnCompareWithReport(); }, Rule::Check},
+    {Id::CheckWithPrevious, "Сверить с предыдущим отчетом…", nullptr,
+     "Проверить, что суммы с начала года следуют из отчета за предыдущий квартал", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCheckWithPrevious(); }, Rule::Check},
     {Id::PreviewReport, "Предварительный просмотр", nullptr,
      "Показать печатную форму отчета перед печатью",
      OnToolbar(Id::ToolPreviewReport, wxART_FIND, "Просмотр"),
@@ -131,7 +134,7 @@ const MenuLayout kMenus[] = {
       Id::SaveReportAs, 0, Id::Exit}},
     {"Сервис",
      {Id::EditRequisites, Id::CheckReport, Id::ShowProtocol, Id::CompareWithReport,
-      Id::PreviewReport, Id::PrintReport, Id::SavePdf}},
+      Id::CheckWithPrevious, Id::PreviewReport, Id::PrintReport, Id::SavePdf}},
     {"Помощь", {Id::Help, Id::About}},
 };
 

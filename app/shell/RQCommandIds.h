@@ -29,6 +29,8 @@ constexpr int PreviewReport = 32791;
 constexpr int ShowProtocol = 32793;
 // The open report compared with another report's file.
 constexpr int CompareWithReport = 32801;
+// The open report checked against the previous quarter's report file.
+constexpr int CheckWithPrevious = 32802;
 // Menu "Помощь"
 constexpr int About = 57664;
 constexpr int Help = 57670;

@@ -14,6 +14,7 @@
 #include "RQCellChecks.h"
 #include "RQChangesPane.h"
 #include "RQClock.h"
+#include "RQCommandIds.h"
 #include "RQCorrectionNumberDlg.h"
 #include "RQMessage.h"
 #include "RQPageView.h"
@@ -210,14 +211,63 @@ void RQCorrection::OnCompareWithReport() {
     BringForward();
 }
 
+void RQCorrection::OnCheckWithPrevious() {
+    if (!view_.HasReport()) return;
+    CTarvikView::BusyScope busy(view_);
+    RQFileRequest request = view_.ReportFileRequest(U8("Предыдущий отчет"), U8(kOpenFilter));
+    const wxString path = view_.Chooser().Open(request);
+    auto previous = std::make_unique<RQTarvikDocument>();
+    if (path.empty() || !LoadReport(path, *previous)) return;
+    view_.WaitForPages();
+    RQTarvikDocument shown(view_.document_);
+    if (!view_.SaveAllPages(shown)) {
+        view_.TellPageNotAnswering(RQCaption::Check);
+        return;
+    }
+    shown.CalculateReport();
+    const std::string mismatch =
+        PreviousReportMismatchText(*shown.GetForm4Struct(), *previous->GetForm4Struct());
+    if (!mismatch.empty()) {
+        RQMessage::Show(&view_, U8("Сверка невозможна: ") + U8(mismatch), RQCaption::Check,
+                        wxOK | wxICON_EXCLAMATION, path);
+        return;
+    }
+    previous_ = std::move(previous);
+    previousPath_ = path;
+    // The check, and with it the warnings of the comparison.
+    const int result = view_.RunCheck(true);
+    if (result == RQCheckResult::Cancelled || result == RQCheckResult::PageNotAnswering) return;
+    lists_->SetSelection(kFindingsTab);
+    RQMessage::Show(&view_,
+                    wxString::Format(U8("Сверка с предыдущим отчетом «%s»: предупреждений %zu."),
+                                     wxFileName(path).GetFullName(), previousWarnings_),
+                    RQCaption::Check,
+                    wxOK | (previousWarnings_ ? wxICON_EXCLAMATION : wxICON_INFORMATION));
+}
+
+void RQCorrection::AddPreviousFindings() {
+    RQTarvikDocument& document = view_.document_;
+    RQTarvikDocument shown(document);
+    if (!view_.SaveAllPages(shown)) return;
+    shown.CalculateReport();
+    const std::string name = wxFileName(previousPath_).GetFullName().utf8_string();
+    const std::vector<RQErrorCellDescription> warnings =
+        CheckAgainstPrevious(*shown.GetForm4Struct(), *previous_->GetForm4Struct(), name);
+    for (const RQErrorCellDescription& warning : warnings) document.AppendErrorCell(&warning);
+    previousWarnings_ = warnings.size();
+    view_.ShowFindings(document);
+}
+
 // ---------------------------------------------------------------------------
 // The list and the marks
 
 void RQCorrection::Forget() {
-    if (!original_ && pane_->Changes().empty()) return;
+    if (!original_ && !previous_ && pane_->Changes().empty()) return;
     ClearMarks();
     original_.reset();
     originalPath_.clear();
+    previous_.reset();
+    previousPath_.clear();
     correction_ = false;
     laterOffered_ = false;
     pane_->ShowChanges({});
@@ -236,6 +286,7 @@ bool RQCorrection::CompareShown() {
 
 void RQCorrection::AfterCheck(bool quiet) {
     if (!quiet) lists_->SetSelection(kFindingsTab);
+    if (previous_) AddPreviousFindings();
     // The check may have filled the pages anew (their totals): the marks
     // are put again.
     if (original_) CompareShown();

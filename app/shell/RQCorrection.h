@@ -53,6 +53,10 @@ public:
     // --- Commands
     void OnCreateCorrection();
     void OnCompareWithReport();
+    // "Сверить с предыдущим отчетом…": the previous quarter's report file
+    // chosen; from then on each check of this report adds the warnings of
+    // CheckAgainstPrevious to the findings, naming that file.
+    void OnCheckWithPrevious();
 
     // After a correction was saved by the user's command: the same
     // organisation's later reports of the year (beside the correction, beside
@@ -66,7 +70,8 @@ public:
     // Another report is shown: nothing compared any more.
     void Forget();
     // The report was checked (and maybe saved); the list and the marks
-    // follow the pages. quiet: no message was shown (the findings tab is
+    // follow the pages, the warnings against the previous quarter's report
+    // join the findings. quiet: no message was shown (the findings tab is
     // not brought forward).
     void AfterCheck(bool quiet);
     // The pages were collected into shown: the list and the marks follow
@@ -104,6 +109,8 @@ private:
     // The pages collected into a copy and compared; false when a page did
     // not answer.
     bool CompareShown();
+    // The warnings of the report against previous_ added to its findings.
+    void AddPreviousFindings();
     void Show(std::vector<RQReportChange> changes, bool remark);
     // Puts the marks of the changes on the pages, clearing the others.
     void MarkPages();
@@ -119,6 +126,11 @@ private:
     wxNotebook* lists_ = nullptr;
     RQChangesPane* pane_ = nullptr;
     std::unique_ptr<RQTarvikDocument> original_;
+    // The previous quarter's report the checks compare with, and its file.
+    std::unique_ptr<RQTarvikDocument> previous_;
+    wxString previousPath_;
+    // How many warnings the last check had against it.
+    size_t previousWarnings_ = 0;
     // Whether the later quarters were offered for this correction.
     bool laterOffered_ = false;
     wxString originalPath_;

@@ -385,3 +385,49 @@ TEST_F(ProgramCorrectionTest, AnyReportComparedWithAnotherOnceTheUserAgreesToThe
     EXPECT_TRUE(comparison.Changes().empty());
     EXPECT_EQ(Mark(SlotTable6_7, "C2"), "||none");
 }
+
+TEST_F(ProgramCorrectionTest, TheRunningTotalsCheckedAgainstThePreviousQuartersFile) {
+    const fs::path filed = Filed();
+    RQTarvikDocument first, second;
+    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
+    first.CalculateReport();
+    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
+    second.CalculateReport();
+    const fs::path secondPath = dir_.path() / "7701234567_2017_06.xml";
+    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondPath.c_str()), 0);
+    // The first quarter filed since with another first month: the half
+    // year's running totals no longer follow from it.
+    RQForm4Table6& refiled = first.GetForm4Struct()->Chapter2.Table6;
+    refiled.C1 += 1000;
+    refiled.T1R3C2 += 1000;
+    first.CalculateReport();
+    const fs::path firstPath = dir_.path() / "first.xml";
+    ASSERT_EQ(first.SaveXML(RQTarvikDocument::XML_EXCHANGE, firstPath.c_str()), 0);
+
+    ASSERT_TRUE(StartWith(secondPath));
+    // A report that is not the previous quarter's is refused with the reason.
+    {
+        RQDialogScript script;
+        script.File(secondPath.string()).MessageStarting("Сверка невозможна: ");
+        ASSERT_TRUE(frame_->RunCommand(Id::CheckWithPrevious));
+        ASSERT_TRUE(script.Done());
+    }
+    {
+        RQDialogScript script;
+        script.File(firstPath.string())
+            .MessageStarting("Сверка с предыдущим отчетом «first.xml»: предупреждений ");
+        ASSERT_TRUE(frame_->RunCommand(Id::CheckWithPrevious));
+        ASSERT_TRUE(script.Done());
+        EXPECT_EQ(script.Messages()[0].find("предупреждений 0"), std::string::npos)
+            << script.Messages()[0];
+    }
+    // The warnings name the other file, and stay with every later check.
+    for (int check = 0; check < 2; ++check) {
+        const RQForm4ErrorCells* findings = view_->Document().GetErrorCells();
+        bool named = false;
+        for (int i = 0; i < findings->Size(); ++i)
+            named = named || findings->Get(i)->Message.find("first.xml") != std::string::npos;
+        EXPECT_TRUE(named) << check;
+        view_->RunCheck(true);
+    }
+}
