@@ -28,9 +28,9 @@ constexpr int PreviewReport = 32791;
 // The check protocol in a window of its own, to print or save as PDF.
 constexpr int ShowProtocol = 32793;
 // The open report compared with another report's file.
-constexpr int CompareWithReport = 32801;
+constexpr int CompareWithReport = 32806;
 // The open report checked against the previous quarter's report file.
-constexpr int CheckWithPrevious = 32802;
+constexpr int CheckWithPrevious = 32807;
 // Menu "Помощь"
 constexpr int About = 57664;
 constexpr int Help = 57670;
@@ -91,7 +91,7 @@ constexpr int Leave = 3;
 // A recent report chosen in the dialog's list.
 constexpr int OpenRecent = 1194;
 constexpr int CreateNext = 4;
-constexpr int CreateCorrection = 5;
+constexpr int CreateCorrection = 6;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).
