@@ -240,6 +240,9 @@ TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTh
     EXPECT_NE(Digits(changes).find(Digits(change.OldValue) + "123456,78"), std::string::npos)
         << changes;
     EXPECT_NE(changes.find("Номер корректировки"), std::string::npos) << changes;
+    protocol->RunScript("window.scrollTo(0, document.body.scrollHeight); 1", nullptr);
+    Settle(300);
+    RQSimulatedUser::Screenshot("correction-protocol");
 }
 
 TEST_F(ProgramCorrectionTest, SavingOverTheFiledReportAsksFirstAndCancelLeavesIt) {
