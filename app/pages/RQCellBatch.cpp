@@ -190,6 +190,13 @@ RQCellBatch::Handle RQCellBatch::SetCellState(const std::string& id, CellState s
                [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
 }
 
+RQCellBatch::Handle RQCellBatch::SetCellChanged(const std::string& id,
+                                                const std::optional<std::string>& description) {
+    return Add(
+        {Primitive(json::array({"setChanged", id, description ? json(*description) : json()}))},
+        [](const Results& r) { return IsTrue(r[0]) ? 1 : 0; });
+}
+
 RQCellBatch::Handle RQCellBatch::SetDate(const std::string& prefix, time_t time, int row) {
     auto ids = RQCellText::MakeDateIds(prefix, row);
     auto texts = RQCellText::SplitDate(time);

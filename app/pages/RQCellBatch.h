@@ -70,6 +70,11 @@ public:
     // text, or the one it has), and any other state clears the mark.
     Handle SetCellState(const std::string& id, CellState state,
                         const std::string& description = {});
+    // Marks the cell as changed against the report it is compared with: a
+    // dashed frame and an underline, and the description ("было 2 500,00")
+    // for a screen reader while the cell is not in error; no description
+    // clears the mark. Independent of the cell's state.
+    Handle SetCellChanged(const std::string& id, const std::optional<std::string>& description);
     Handle SetDate(const std::string& prefix, time_t time, int row = 0);
     Handle ExchangeInt(const std::string& id, int& value, bool showZero, bool fromPage);
     Handle ExchangeFloat(const std::string& id, double& value, bool showZero, bool fromPage);

@@ -15,6 +15,7 @@
 #include "CAboutDlg.h"
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
 #include "RQHelpGuide.h"
 #include "RQMessage.h"
 #include "RQRecentReports.h"
@@ -75,11 +76,20 @@ const Command kCommands[] = {
     {Id::ReportsFolder, "Отчеты в папке…", nullptr,
      "Все отчеты папки: организации, периоды, состояние проверки", kNoTool,
      [](CMainFrame& f) { f.ShowReportsFolder(); }, Rule::Always},
+    {Id::CreateCorrection, "Создать уточненный расчет…", nullptr,
+     "Создать уточненный расчет к поданному отчету: файл поданного отчета не изменяется", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCreateCorrection(); }, Rule::Always},
     {Id::SaveReport, "Сохранить", "Ctrl+S", "Сохранить отчет в файл для дальнейшей отправки",
      OnToolbar(Id::ToolSaveReport, wxART_FILE_SAVE, "Сохранить отчет"),
-     [](CMainFrame& f) { f.View()->OnSaveReport(); }, Rule::Save},
+     [](CMainFrame& f) {
+         if (f.View()->OnSaveReport()) f.View()->Correction().OfferLaterQuarters();
+     },
+     Rule::Save},
     {Id::SaveReportAs, "Сохранить как…", "Ctrl+Shift+S", "Сохранить отчет в другой файл", kNoTool,
-     [](CMainFrame& f) { f.View()->OnSaveReportAs(); }, Rule::Save},
+     [](CMainFrame& f) {
+         if (f.View()->OnSaveReportAs()) f.View()->Correction().OfferLaterQuarters();
+     },
+     Rule::Save},
     {Id::Exit, "Выход", "Ctrl+Q", "Завершить работу с программой", kNoTool,
      [](CMainFrame& f) { f.Close(); }, Rule::Always},
     {Id::EditRequisites, "Изменить реквизиты формы", nullptr,
@@ -96,6 +106,12 @@ const Command kCommands[] = {
     {Id::ShowProtocol, "Протокол проверки…", nullptr,
      "Проверить отчет и показать протокол проверки для печати", kNoTool,
      [](CMainFrame& f) { f.View()->OnShowProtocol(); }, Rule::Check},
+    {Id::CompareWithReport, "Сравнить с отчетом…", nullptr,
+     "Сравнить открытый отчет с отчетом из файла и показать изменения", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCompareWithReport(); }, Rule::Check},
+    {Id::CheckWithPrevious, "Сверить с предыдущим отчетом…", nullptr,
+     "Проверить, что суммы с начала года следуют из отчета за предыдущий квартал", kNoTool,
+     [](CMainFrame& f) { f.View()->Correction().OnCheckWithPrevious(); }, Rule::Check},
     {Id::PreviewReport, "Предварительный просмотр", nullptr,
      "Показать печатную форму отчета перед печатью",
      OnToolbar(Id::ToolPreviewReport, wxART_FIND, "Просмотр"),
@@ -122,11 +138,11 @@ struct MenuLayout {
 };
 const MenuLayout kMenus[] = {
     {"ФСС Отчет",
-     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::ReportsFolder, Id::SaveReport,
-      Id::SaveReportAs, 0, Id::Exit}},
+     {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::CreateCorrection,
+      Id::ReportsFolder, Id::SaveReport, Id::SaveReportAs, 0, Id::Exit}},
     {"Сервис",
-     {Id::EditRequisites, Id::ImportCsv, Id::CheckReport, Id::ShowProtocol, Id::PreviewReport,
-      Id::PrintReport, Id::SavePdf}},
+     {Id::EditRequisites, Id::ImportCsv, Id::CheckReport, Id::ShowProtocol, Id::CompareWithReport,
+      Id::CheckWithPrevious, Id::PreviewReport, Id::PrintReport, Id::SavePdf}},
     {"Помощь", {Id::Help, Id::About}},
 };
 

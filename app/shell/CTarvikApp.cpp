@@ -17,6 +17,7 @@
 #include "FileAccess.h"
 #include "RQCheckProtocol.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
 #include "RQMessage.h"
 #include "RQRecoveryOffer.h"
 #include "RQReportLock.h"
@@ -151,6 +152,9 @@ bool CTarvikApp::StartUp(CMainFrame* frame, const wxString& file) {
                 break;
             case RQStartResult::ReportsFolder:
                 frame->ShowReportsFolder();
+                break;
+            case RQStartResult::CreateCorrection:
+                view->Correction().OnCreateCorrection();
                 break;
             default:
                 return false;

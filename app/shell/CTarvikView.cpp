@@ -17,6 +17,7 @@
 #include "RQCheckProgress.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
 #include "RQEventLoop.h"
 #include "RQFindingsModel.h"
 #include "RQFindingsPane.h"
@@ -73,13 +74,17 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
     notebook_ = new wxNotebook(splitter_, wxID_ANY);
-    findingsPane_ = new RQFindingsPane(splitter_, RQCommandId::FindingsList,
+    // Under the pages the findings and the changes, a tab each.
+    lists_ = new wxNotebook(splitter_, wxID_ANY);
+    findingsPane_ = new RQFindingsPane(lists_, RQCommandId::FindingsList,
                                        [this](int row) { RequestApplyExpected(row); });
+    lists_->AddPage(findingsPane_, U8("Замечания"));
+    correction_ = std::make_unique<RQCorrection>(*this, lists_);
     findings_ = findingsPane_->List();
     // The area under the tabs keeps its height when the window grows.
     splitter_->SetSashGravity(1.0);
     splitter_->SetMinimumPaneSize(40);
-    splitter_->SplitHorizontally(notebook_, findingsPane_, -kFindingsHeight);
+    splitter_->SplitHorizontally(notebook_, lists_, -kFindingsHeight);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(splitter_, 1, wxEXPAND);
     SetSizer(sizer);
@@ -163,6 +168,8 @@ static void LoadNewTab(RQPageView* page, RQTarvikDocument& document, bool preloa
 }
 
 void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
+    // Another report: nothing compared with it.
+    if (isNew) correction_->Forget();
     document.GetForm4Struct()->TitleList.PageCount = document.PrintPageCount();
 
     bool preloaded = false;
@@ -381,6 +388,7 @@ int CTarvikView::RunCheck(bool quiet) {
                             wxOK | wxICON_INFORMATION);
     }
     ShowFindings(document);
+    correction_->AfterCheck(quiet);
     return result;
 }
 
@@ -593,6 +601,7 @@ bool CTarvikView::KeepRecoveryCopy() {
     auto copy = std::make_shared<RQTarvikDocument>(document_);
     // A page that does not answer would put zeros over the copy kept last.
     if (!SaveAllPages(*copy) || pass_.StopRequested()) return false;
+    correction_->Compare(*copy->GetForm4Struct());
     // The report's texts (megabytes for a large table) are made off the
     // user interface thread, from the pass's own copy; the window answers
     // meanwhile, and an action of the user ends the pass at once.

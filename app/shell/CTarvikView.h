@@ -43,6 +43,7 @@
 #include "RQReportLock.h"
 #include "TarvikDocument.h"
 
+class RQCorrection;
 class RQFindingsPane;
 class RQListCtrl;
 class RQReportPrinter;
@@ -76,6 +77,10 @@ public:
     wxNotebook* Notebook() const { return notebook_; }
     RQListCtrl* FindingsList() const { return findings_; }
     RQFindingsPane* FindingsPane() const { return findingsPane_; }
+    // The notebook under the pages: the findings, the changes.
+    wxNotebook* Lists() const { return lists_; }
+    // The comparison with the filed report or another (RQCorrection).
+    RQCorrection& Correction() const { return *correction_; }
     wxSplitterWindow* Splitter() const { return splitter_; }
     RQPageView* Page(RQPageSlot slot) const { return slot < SlotCount ? pages_[slot] : nullptr; }
 
@@ -229,6 +234,9 @@ public:
     bool RestoreReport(RQRecoveryCopy copy);
 
 private:
+    // Its commands show the correction and keep it from the filed file.
+    friend class RQCorrection;
+
     // Marks the view busy for the life of a command.
     class BusyScope {
     public:
@@ -341,8 +349,10 @@ private:
     RQTarvikDocument document_;
     wxSplitterWindow* splitter_ = nullptr;
     wxNotebook* notebook_ = nullptr;
+    wxNotebook* lists_ = nullptr;
     RQFindingsPane* findingsPane_ = nullptr;
     RQListCtrl* findings_ = nullptr;
+    std::unique_ptr<RQCorrection> correction_;
     std::array<RQPageView*, SlotCount> pages_{};
     // Pages made ahead, not yet tabs (hidden children of the notebook).
     std::array<RQPageView*, SlotCount> preloaded_{};

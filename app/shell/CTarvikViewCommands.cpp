@@ -17,6 +17,7 @@
 #include "RQCheckProtocol.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQCsvImport.h"
 #include "RQFileChooser.h"
@@ -455,7 +456,7 @@ void CTarvikView::OnShowProtocol() {
     std::string html;
     {
         wxBusyCursor wait;
-        html = tarvik::protocol::ProtocolHtml(checked);
+        html = correction_->WithChangeList(tarvik::protocol::ProtocolHtml(checked));
     }
     if (html.empty()) {
         RQMessage::Show(this, U8("Не удалось составить протокол проверки."), RQCaption::Check,
@@ -564,6 +565,8 @@ bool CTarvikView::SaveReport(bool askName) {
         request.name = restoredName_.empty()
                            ? ProposedFileName(document_.GetForm4Struct()->TitleList)
                            : restoredName_;
+        if (restoredName_.empty())
+            correction_->PrepareSave(request, document_.GetForm4Struct()->TitleList);
         request.extension = "xml";
         request.caption = RQCaption::Save;
         path = Chooser().Save(request,
@@ -602,6 +605,7 @@ void CTarvikView::KeepNames(const RQTarvikDocument& document) {
 
 RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
     using Verdict = RQFileChooser::Verdict;
+    if (std::optional<Verdict> verdict = correction_->ConfirmSaveOver(path)) return *verdict;
     const std::string target = path.utf8_string();
     const wxString name = wxFileName(path).GetFullName();
     if (!filePath_.empty() &&

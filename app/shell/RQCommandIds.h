@@ -14,6 +14,8 @@ constexpr int CreateReport = 32782;
 constexpr int CreateNextReport = 32798;
 // Every report of a folder at a glance.
 constexpr int ReportsFolder = 32804;
+// The correction of a filed report.
+constexpr int CreateCorrection = 32800;
 constexpr int SaveReport = 32786;
 constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
@@ -29,6 +31,10 @@ constexpr int SavePdf = 32790;
 constexpr int PreviewReport = 32791;
 // The check protocol in a window of its own, to print or save as PDF.
 constexpr int ShowProtocol = 32793;
+// The open report compared with another report's file.
+constexpr int CompareWithReport = 32806;
+// The open report checked against the previous quarter's report file.
+constexpr int CheckWithPrevious = 32807;
 // Menu "Помощь"
 constexpr int About = 57664;
 constexpr int Help = 57670;
@@ -90,6 +96,7 @@ constexpr int Leave = 3;
 constexpr int OpenRecent = 1194;
 constexpr int CreateNext = 4;
 constexpr int ReportsFolder = 5;
+constexpr int CreateCorrection = 6;
 }  // namespace RQStartResult
 
 // What a check of the report gives (besides 1 passed, 0 control errors).

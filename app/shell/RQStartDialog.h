@@ -28,6 +28,7 @@ public:
     static constexpr int IdRecent = 1030;
     static constexpr int IdCreateNext = 1031;
     static constexpr int IdReportsFolder = 1032;
+    static constexpr int IdCreateCorrection = 1033;
 
     // recent: the recent report files, the latest first.
     explicit RQStartDialog(wxWindow* parent, const std::vector<wxString>& recent = {});

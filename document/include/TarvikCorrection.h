@@ -94,7 +94,8 @@ TARVIK_DOCUMENT_API std::string ProposedReportFileName(const RQForm4TitleList& t
                                                        const std::string& folder);
 
 // Whether two reports are of the same organisation: registration number
-// and ИНН.
+// and ИНН (an organisation's ten digits with or without the "00" the file
+// puts before them).
 TARVIK_DOCUMENT_API bool SameOrganisation(const RQForm4TitleList& a, const RQForm4TitleList& b);
 
 // The period as a sentence names it: "I квартал 2017 г.", "полугодие

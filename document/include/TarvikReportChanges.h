@@ -67,3 +67,12 @@ TARVIK_DOCUMENT_API std::string ChangeText(const RQReportChange& change);
 // за 2017 год и 06 за 2017 год."
 TARVIK_DOCUMENT_API std::string ReportsMismatchText(const RQForm4& original,
                                                     const RQForm4& corrected);
+
+// The page "Перечень изменений" of the check protocol, as UTF-8 HTML to put
+// at the end of the protocol's body: it starts a new printed page, names
+// the report compared with (comparedWith, e.g. its file name; may be
+// empty) and lists the changes in a table (№, таблица, строка, графа,
+// ячейка, было, стало), rows added or removed named so; "Изменений нет."
+// for none. Texts are escaped.
+TARVIK_DOCUMENT_API std::string ChangeListHtml(const std::vector<RQReportChange>& changes,
+                                               const std::string& comparedWith);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "CheckSupport.h"
+#include "Identifiers.h"
 #include "NumberText.h"
 #include "TarvikCorrection.h"
 
@@ -85,7 +86,10 @@ std::string PeriodName(int quarter, int year) {
 }
 
 bool SameOrganisation(const RQForm4TitleList& a, const RQForm4TitleList& b) {
-    return a.REG_NUM == b.REG_NUM && a.INN == b.INN;
+    // An organisation's ИНН as typed (10 digits) and as a calculated report
+    // keeps it for the file ("00" and the 10 digits) is one ИНН.
+    using tarvik::check::InnAsWritten;
+    return a.REG_NUM == b.REG_NUM && InnAsWritten(a.INN) == InnAsWritten(b.INN);
 }
 
 bool MakeCorrection(const RQForm4& filed, time_t today, int number, RQForm4& correction,

@@ -115,6 +115,23 @@ TEST_F(NeighbourReports, ThePreviousQuarterTheLaterOnesAndWhatCouldNotBeRead) {
     EXPECT_TRUE(last.Later.empty());
 }
 
+// A report calculated in the program keeps an organisation's ИНН as the
+// file does ("00" and the ten digits): the files that have it as typed are
+// still its organisation's.
+TEST_F(NeighbourReports, AnOrganisationsInnWithOrWithoutItsLeadingZeros) {
+    RQForm4TitleList title = year_[0].TitleList;
+    ASSERT_EQ(title.INN.size(), 10u);
+    title.INN = "00" + title.INN;
+    EXPECT_TRUE(SameOrganisation(title, year_[0].TitleList));
+    EXPECT_EQ(Paths(FindNeighbourReports(title, {a_.string()}).Later),
+              (std::vector<std::string>{A("q2_уточн001.xml")}));
+    // Other digits are another organisation.
+    title.INN = "01" + year_[0].TitleList.INN;
+    EXPECT_FALSE(SameOrganisation(title, year_[0].TitleList));
+    title.INN = year_[0].TitleList.INN.substr(1);
+    EXPECT_FALSE(SameOrganisation(title, year_[0].TitleList));
+}
+
 TEST_F(NeighbourReports, NothingToFind) {
     EXPECT_FALSE(FindNeighbourReports(year_[1].TitleList, {}).Previous.has_value());
     const RQNeighbourReports none =

@@ -149,3 +149,40 @@ TEST_F(ReportChanges, ReportsOfAnotherOrganisationOrPeriodAreNamed) {
 }
 
 }  // namespace
+
+// The page of the check protocol: each change a row with its place, old and
+// new value, the texts escaped; none said so.
+TEST_F(ReportChanges, TheChangeListPageOfTheProtocol) {
+    corrected_.TitleList.NumCorr = 1;
+    corrected_.Chapter2.Table6.C2 = 102500;
+    std::vector<RQReportChange> changes = CompareReports(original_, corrected_);
+    ASSERT_EQ(changes.size(), 2u);
+    const std::string page = ChangeListHtml(changes, "«a<b>&c.xml»");
+    EXPECT_NE(page.find("Перечень изменений"), std::string::npos);
+    EXPECT_NE(page.find("page-break-before: always"), std::string::npos);
+    EXPECT_NE(page.find("В сравнении с отчетом «a&lt;b&gt;&amp;c.xml». Изменений: 2."),
+              std::string::npos)
+        << page;
+    for (const RQReportChange& change : changes) {
+        const std::string row = "<td>" + change.TableName + "</td><td>" + change.Row + "</td><td>" +
+                                (change.Column > 0 ? std::to_string(change.Column) : "") +
+                                "</td><td>" + change.Caption + "</td><td>" + change.OldValue +
+                                "</td><td>" + change.NewValue + "</td>";
+        EXPECT_NE(page.find(row), std::string::npos) << row << "\n" << page;
+    }
+    EXPECT_NE(page.find("<td align=\"right\">2.</td>"), std::string::npos);
+
+    const std::string none = ChangeListHtml({}, "");
+    EXPECT_NE(none.find("В сравнении с поданным отчетом. Изменений: 0."), std::string::npos);
+    EXPECT_NE(none.find("Изменений нет."), std::string::npos);
+    EXPECT_EQ(none.find("<table"), std::string::npos);
+
+    // Rows added and removed are named so.
+    RQReportChange added;
+    added.Kind = CHANGE_ROW_ADDED;
+    added.TableName = "Таблица СКЕ";
+    added.Row = "3";
+    added.NewValue = "ОКВЭД 85.11";
+    EXPECT_NE(ChangeListHtml({added}, "").find("<td>строка добавлена</td><td></td><td>ОКВЭД 85.11"),
+              std::string::npos);
+}

@@ -49,7 +49,42 @@
             e.removeAttribute('aria-invalid');
             e.removeAttribute('aria-description');
             e.removeAttribute('data-tarvik-invalid');
+            describeChange(e);
         }
+    }
+
+    // A cell whose value differs from the report it is compared with: a
+    // dashed frame and an underline (seen without colour), and for a screen
+    // reader what it was ("было 2 500,00") unless an error describes the
+    // cell.
+    function ensureChangeStyle() {
+        if (document.getElementById('tarvik-change-style')) return;
+        var style = document.createElement('style');
+        style.id = 'tarvik-change-style';
+        style.textContent = '[data-tarvik-change]{outline:2px dashed #1f3f8f !important;' +
+            'outline-offset:-2px;text-decoration:underline;font-weight:bold;}';
+        (document.head || document.documentElement).appendChild(style);
+    }
+
+    function describeChange(e) {
+        if (e.getAttribute('aria-invalid') === 'true') return;
+        var change = e.getAttribute('data-tarvik-change');
+        if (change === null) e.removeAttribute('aria-description');
+        else e.setAttribute('aria-description', change);
+    }
+
+    // description: what the change was (marks the cell), or null (clears
+    // the mark).
+    function markChanged(e, description) {
+        if (description === null || description === undefined) {
+            if (!e.hasAttribute('data-tarvik-change')) return true;
+            e.removeAttribute('data-tarvik-change');
+        } else {
+            ensureChangeStyle();
+            e.setAttribute('data-tarvik-change', String(description));
+        }
+        describeChange(e);
+        return true;
     }
 
     // True only when the style took the colour; a refused one leaves the
@@ -138,6 +173,7 @@
             return true;
         case 'setState': return setState(e, op[2], op[3]);
         case 'setCalculated': setCalculated(e, op[2]); return true;
+        case 'setChanged': return markChanged(e, op[2]);
         case 'focus': e.focus(); return document.activeElement === byId(op[1]);
         case 'exchange':
             // A cell the user fills in is read when the exchange goes from

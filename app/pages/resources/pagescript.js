@@ -107,7 +107,10 @@
         cell.removeAttribute('data-tarvik-invalid');
         cell.style.backgroundColor = before;
         cell.removeAttribute('aria-invalid');
-        cell.removeAttribute('aria-description');
+        // A changed cell is described by its change again.
+        var change = cell.getAttribute('data-tarvik-change');
+        if (change === null) cell.removeAttribute('aria-description');
+        else cell.setAttribute('aria-description', change);
     }
 
     // A cell that is left shows its amount the way accountants write it.

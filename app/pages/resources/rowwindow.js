@@ -48,7 +48,7 @@
             className: input.className,
             attributes: {}
         };
-        ['aria-invalid', 'aria-description', 'data-tarvik-invalid'].forEach(function (name) {
+        ['aria-invalid', 'aria-description', 'data-tarvik-invalid', 'data-tarvik-change'].forEach(function (name) {
             if (input.hasAttribute(name)) state.attributes[name] = input.getAttribute(name);
         });
         return state;

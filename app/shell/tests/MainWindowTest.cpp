@@ -205,10 +205,12 @@ TEST_F(MainWindowTest, StartDialogLinksEndItWithTheirResultsAndEscapeDoesNot) {
         int result;
         bool escapeFirst;
     };
-    for (const Case& c : {Case{RQStartDialog::IdCreate, RQStartResult::Create, false},
-                          Case{RQStartDialog::IdOpen, RQStartResult::Open, true},
-                          Case{RQStartDialog::IdCreateNext, RQStartResult::CreateNext, false},
-                          Case{RQStartDialog::IdLeave, RQStartResult::Leave, false}}) {
+    for (const Case& c :
+         {Case{RQStartDialog::IdCreate, RQStartResult::Create, false},
+          Case{RQStartDialog::IdOpen, RQStartResult::Open, true},
+          Case{RQStartDialog::IdCreateNext, RQStartResult::CreateNext, false},
+          Case{RQStartDialog::IdCreateCorrection, RQStartResult::CreateCorrection, false},
+          Case{RQStartDialog::IdLeave, RQStartResult::Leave, false}}) {
         RQStartDialog dialog(frame_);
         // Bounded: a click that misses ends the dialog with -1.
         wxTimer guard;

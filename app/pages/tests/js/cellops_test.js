@@ -45,7 +45,14 @@ class Cell {
 
 function page() {
     const cells = new Map([['A', new Cell('A', '1,5', false)], ['B', new Cell('B', '7', true)]]);
-    const document = {getElementById: (id) => cells.get(id) || null, activeElement: null};
+    // The style element of the change marks joins the page's head.
+    const head = {children: [], appendChild(e) { this.children.push(e); }};
+    const document = {
+        getElementById: (id) => cells.get(id) || head.children.find((e) => e.id === id) || null,
+        createElement: (tag) => ({tag, id: '', textContent: ''}),
+        head,
+        activeElement: null
+    };
     const window = {
         getComputedStyle(e) {
             const m = /^#(..)(..)(..)$/.exec(e.style.backgroundColor);
@@ -55,7 +62,7 @@ function page() {
     };
     const run = vm.runInNewContext(text.replace('/*CELL_COLOURS*/{}', JSON.stringify(COLOURS)),
                                    {document, window}, {filename: script});
-    return {cells, run: (ops) => JSON.parse(run(ops))};
+    return {cells, head, run: (ops) => JSON.parse(run(ops))};
 }
 
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
@@ -101,6 +108,33 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
           'a total calculated again', null);
     check(b.className === 'calculateCells' && b.style.backgroundColor === '#' + COLOURS.calculated,
           'shows as calculated', [b.className, b.style.colour]);
+}
+
+// A changed cell: its mark and what a screen reader is told, kept through
+// the states; an error's description wins while it lasts; cleared.
+{
+    const {cells, head, run} = page();
+    const a = cells.get('A');
+    check(same(run([['setChanged', 'A', 'было 2 500,00'], ['setChanged', 'NONE', 'было 1']]),
+               [true, null]), 'a cell marked, a missing one not', null);
+    check(a.getAttribute('data-tarvik-change') === 'было 2 500,00' &&
+          a.getAttribute('aria-description') === 'было 2 500,00', 'the mark and its words',
+          [...a.attributes]);
+    check(head.children.length === 1 && /data-tarvik-change/.test(head.children[0].textContent) &&
+          /dashed/.test(head.children[0].textContent), 'a frame that needs no colour',
+          head.children);
+    run([['setChanged', 'B', 'было 7']]);
+    check(head.children.length === 1, 'one style for every mark', head.children.length);
+    run([['setState', 'A', 'error', 'Ошибка']]);
+    check(a.getAttribute('aria-description') === 'Ошибка', 'an error is told first',
+          a.getAttribute('aria-description'));
+    run([['setState', 'A', 'user'], ['setColor', 'B', 'aaaaa2']]);
+    check(a.getAttribute('aria-description') === 'было 2 500,00' &&
+          cells.get('B').getAttribute('aria-description') === 'было 7',
+          'the change is told again once the error is gone', [...a.attributes]);
+    check(same(run([['setChanged', 'A', null]]), [true]), 'the mark cleared', null);
+    check(a.getAttribute('data-tarvik-change') === null &&
+          a.getAttribute('aria-description') === null, 'nothing told of it', [...a.attributes]);
 }
 
 // Reading and writing in order; a missing cell answers null.
