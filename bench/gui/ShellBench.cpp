@@ -334,6 +334,7 @@ protected:
 // "Сохранить" on the example report opened from a file of its own, its
 // pages filled: from the command to the file written and the report
 // remembered as unchanged (the check, the pages read, the file replaced).
+// Argument 1: the save's quiet check alone, the part that reads the pages.
 void SaveToFileWritten(benchmark::State& state) {
     CTarvikView* view = frame->View();
     const std::filesystem::path folder =
@@ -346,6 +347,11 @@ void SaveToFileWritten(benchmark::State& state) {
         return;
     }
     AnswerYes answer;
+    if (state.range(0) == 1) {
+        for (auto _ : state) view->RunCheck(true);
+        std::filesystem::remove_all(folder);
+        return;
+    }
     for (auto _ : state) {
         if (!view->OnSaveReport()) {
             state.SkipWithError("the report was not saved");
@@ -429,6 +435,8 @@ int RunAll() {
         ->Iterations(10)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/SaveToFileWritten", SaveToFileWritten)
+        ->Arg(0)
+        ->Arg(1)
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CreateNextReportToTabsFilled", CreateNextReport)
