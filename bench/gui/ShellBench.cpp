@@ -319,18 +319,6 @@ void KeepRecoveryCopy(benchmark::State& state) {
     view->Recovery().Discard();
 }
 
-// Answers "Да" to every message box while it lives: the save's question
-// about the form's control findings.
-class AnswerYes : public wxModalDialogHook {
-public:
-    AnswerYes() { Register(); }
-    ~AnswerYes() override { Unregister(); }
-
-protected:
-    int Enter(wxDialog*) override { return wxID_YES; }
-    void Exit(wxDialog*) override {}
-};
-
 // "Сохранить" on the example report opened from a file of its own, its
 // pages filled: from the command to the file written and the report
 // remembered as unchanged (the check, the pages read, the file replaced).
@@ -346,7 +334,7 @@ void SaveToFileWritten(benchmark::State& state) {
         state.SkipWithError("the report did not open");
         return;
     }
-    AnswerYes answer;
+    AnswerOk answer(wxID_YES);  // "Да" to the question about control findings
     if (state.range(0) == 1) {
         for (auto _ : state) view->RunCheck(true);
         std::filesystem::remove_all(folder);
