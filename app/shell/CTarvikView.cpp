@@ -1,5 +1,6 @@
 #include "CTarvikView.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -560,6 +561,10 @@ void CTarvikView::OnCellLeft(wxCommandEvent& event) {
 
 bool CTarvikView::KeepRecoveryCopy() {
     if (!HasReport() || !PagesReady() || pass_.Running()) return false;
+    // A window closed and waiting to be deleted keeps no copy: the pass
+    // waits for the pages in the event loop, where the deletion would run
+    // under it.
+    if (wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(this))) return false;
     // A dialog's loop would hold the pass under it: the pass waits for the
     // next turn instead.
     if (RQRecoveryPass::DialogOpen()) {
