@@ -1,5 +1,6 @@
 #include "CTarvikView.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -27,8 +28,6 @@
 #include "RQPageView.h"
 #include "RQPagesProgress.h"
 #include "RQPasteBlock.h"
-#include "RQRecoveryCopy.h"
-#include "RQRecoveryKeeper.h"
 #include "RQRecoveryTexts.h"
 #include "RQSettings.h"
 #include "RQShellText.h"
@@ -69,7 +68,6 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
       printer_(printer),
       reportShown_(std::move(reportShown)),
       reportState_(std::move(reportState)),
-      recovery_(std::make_unique<RQRecoveryKeeper>()),
       recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -91,7 +89,6 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
     findings_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &CTarvikView::OnFindingActivated, this);
     // Sent up from a page that was loaded again after it stopped answering.
     Bind(RQEVT_PAGE_RESTORED, &CTarvikView::OnPageRestored, this);
-    MarkUnchanged();
     Bind(wxEVT_TIMER, &CTarvikView::OnRecoveryTimer, this, recoveryTimer_.GetId());
     pagesProgress_ = std::make_unique<RQPagesProgress>(this, [this] { return PagesReady(); });
     Bind(RQEVT_CELL_LEFT, &CTarvikView::OnCellLeft, this);
@@ -504,32 +501,26 @@ void CTarvikView::MarkUnchanged() {
     WaitForPages();
     // A page that cannot be read leaves no text to compare with: the report
     // counts as changed until it is saved.
-    unchangedText_ = CollectReportText().value_or(std::string());
-    recovery_->Discard();
-    NoteModified(unchangedText_.empty());
+    file_.MarkUnchanged(CollectReportText().value_or(std::string()));
 }
 
 bool CTarvikView::IsModified() {
     if (!HasReport()) return false;
     // A page that does not answer is no proof of "unchanged".
     std::optional<std::string> text = CollectReportText();
-    const bool modified = !text || unchangedText_.empty() || *text != unchangedText_;
-    NoteModified(modified);
+    const bool modified = !text || !file_.IsUnchanged(*text);
+    file_.NoteModified(modified);
     return modified;
-}
-
-void CTarvikView::NoteModified(bool modified) {
-    shownModified_ = modified;
-    NoteState();
 }
 
 void CTarvikView::NoteState() {
     const bool report = HasReport();
-    if (report == notedReport_ && filePath_ == notedFile_ && shownModified_ == notedModified_)
+    if (report == notedReport_ && file_.Path() == notedFile_ &&
+        file_.ShownModified() == notedModified_)
         return;
     notedReport_ = report;
-    notedFile_ = filePath_;
-    notedModified_ = shownModified_;
+    notedFile_ = file_.Path();
+    notedModified_ = file_.ShownModified();
     if (reportState_) reportState_();
 }
 
@@ -544,7 +535,7 @@ int CTarvikView::AskSaveChanges() {
 bool CTarvikView::ActOnSaveAnswer(int answer) {
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_NO) {
-        recovery_->Discard();
+        file_.DiscardCopy();
         return true;
     }
     return OnSaveReport();
@@ -578,6 +569,10 @@ void CTarvikView::OnCellLeft(wxCommandEvent& event) {
 
 bool CTarvikView::KeepRecoveryCopy() {
     if (!HasReport() || !PagesReady() || pass_.Running()) return false;
+    // A window closed and waiting to be deleted keeps no copy: the pass
+    // waits for the pages in the event loop, where the deletion would run
+    // under it.
+    if (wxTheApp->IsScheduledForDestruction(wxGetTopLevelParent(this))) return false;
     // A dialog's loop would hold the pass under it: the pass waits for the
     // next turn instead.
     if (RQRecoveryPass::DialogOpen()) {
@@ -605,24 +600,23 @@ bool CTarvikView::KeepRecoveryCopy() {
     // The report's texts (megabytes for a large table) are made off the
     // user interface thread, from the pass's own copy; the window answers
     // meanwhile, and an action of the user ends the pass at once.
-    std::shared_ptr<const RQRecoveryTexts> texts = RQRecoveryTexts::Make(copy, unchangedText_);
+    std::shared_ptr<const RQRecoveryTexts> texts =
+        RQRecoveryTexts::Make(copy, file_.UnchangedText());
     tarvik::RunLoopUntil([&] { return texts->Ready() || pass_.StopRequested(); }, 600000);
     if (!texts->Ready() || pass_.StopRequested()) return false;
     if (texts->unchanged) {
-        recovery_->Discard();
-        NoteModified(false);
+        file_.DiscardCopy();
+        file_.NoteModified(false);
         return true;
     }
-    NoteModified(true);
+    file_.NoteModified(true);
     const RQForm4TitleList& title = copy->GetForm4Struct()->TitleList;
     RQRecoveryInfo info;
-    info.reportFile = filePath_.utf8_string();
-    info.reportStamp = fileStamp_;
     info.regNum = title.REG_NUM;
     info.year = title.YEAR_NUM;
     info.quarter = title.QUART_NUM;
     info.changed = tarvik::Clock::Now();
-    int error = recovery_->Keep(info, texts->extended);
+    int error = file_.KeepCopy(info, texts->extended);
     // Said once, not at every pass: in a box the first time in the
     // program's life, then on the status line.
     if (error != 0 && error != recoveryError_) {
@@ -639,7 +633,7 @@ bool CTarvikView::KeepRecoveryCopy() {
                            "файл, будут потеряны. Сохраняйте отчет чаще."),
                     RQCaption::Program, wxOK | wxICON_WARNING,
                     wxString::Format(U8("Папка копий для восстановления: %s"),
-                                     U8(recovery_->Folder())));
+                                     U8(file_.Recovery().Folder())));
             });
         }
     }
@@ -663,18 +657,8 @@ bool CTarvikView::RestoreReport(RQRecoveryCopy copy) {
         wxBusyCursor wait;
         ShowLoadedReport(loaded);
     }
-    DropFile();
-    if (!info.reportFile.empty()) {
-        // Its own file again, unless another running program has it open.
-        wxString file = U8(info.reportFile);
-        if (reportLock_.Take(info.reportFile) != RQReportLock::HeldElsewhere)
-            TakeFile(file, info.reportStamp);
-        restoredName_ = wxFileName(file).GetFullName();
-    }
-    WaitForPages();
     // Changed until it is saved: closing asks.
-    unchangedText_.clear();
-    NoteModified(true);
-    recovery_->Adopt(std::move(copy), std::move(text));
+    file_.Restore(std::move(copy), info, std::move(text));
+    WaitForPages();
     return true;
 }

@@ -18,10 +18,10 @@
 // The view knows whether the report shown differs from the one last opened,
 // created or saved: the pages are collected into a copy of the document and
 // its exchange text compared with the text remembered then. While it
-// differs, a timer keeps a recovery copy of it (RQRecoveryKeeper); the
-// report's own file is locked against other running programs
-// (RQReportLock) and replaced only when it is still the file that was
-// opened or last saved (RQFileStamp), unless the user says so.
+// differs, a timer keeps a recovery copy of it. The report's file, its
+// lock and stamp, the unchanged text and the recovery copy are the
+// report file's (RQReportFile), which the view asks; its questions and
+// messages are the view's.
 #pragma once
 
 #include <wx/panel.h>
@@ -37,10 +37,9 @@
 
 #include "RQDocumentWindow.h"
 #include "RQFileChooser.h"
-#include "RQFileStamp.h"
 #include "RQPageFactory.h"
 #include "RQRecoveryPass.h"
-#include "RQReportLock.h"
+#include "RQReportFile.h"
 #include "TarvikDocument.h"
 
 class RQCorrection;
@@ -48,8 +47,6 @@ class RQFindingsPane;
 class RQListCtrl;
 class RQReportPrinter;
 class RQSettings;
-class RQRecoveryCopy;
-class RQRecoveryKeeper;
 class RQPageView;
 class RQPagesProgress;
 class wxDataViewEvent;
@@ -191,18 +188,15 @@ public:
     // Whether the report was changed when the view last looked (a
     // collection of the pages: the recovery pass, IsModified, a save);
     // what the title shows, without reading the pages.
-    bool ShownModified() const { return shownModified_; }
+    bool ShownModified() const { return file_.ShownModified(); }
     // Before the report is closed or replaced: asks whether to save a
     // changed report. False when the user cancelled (or the save failed).
     bool QuerySaveChanges();
-    // The name the save command proposes: "%s_%d_%02d.xml" of the
-    // registration number, the year and the quarter.
-    static wxString ProposedFileName(const RQForm4TitleList& title);
     // Why the save refuses a report whose required fields did not pass:
     // that they are empty, or, for fields filled but wrong, what is wrong.
     static wxString RequiredFieldsText(const RQForm4ErrorCells& findings);
     // The file the report was last opened from or saved to (empty: none).
-    const wxString& FilePath() const { return filePath_; }
+    wxString FilePath() const { return wxString::FromUTF8(file_.Path()); }
 
     // --- Recovery copy
 
@@ -214,7 +208,7 @@ public:
     // How soon after a cell was left the pages are collected.
     static constexpr int RecoveryAfterCellMs = 150;
 
-    RQRecoveryKeeper& Recovery() { return *recovery_; }
+    RQRecoveryKeeper& Recovery() { return file_.Recovery(); }
     // Collects the pages and keeps the report as the recovery copy while it
     // differs from the one last opened, created or saved (and removes the
     // copy when it does not). Nothing while the view is busy, its pages are
@@ -260,11 +254,10 @@ private:
     // Makes the loaded report the one shown: its totals, the pages, the
     // commands, no findings.
     void ShowLoadedReport(const RQTarvikDocument& loaded);
-    // Remembers the report as it stands as the unchanged state.
+    // Remembers the report as the pages show it as the unchanged state.
     void MarkUnchanged();
-    // The report's changed state as last seen; the state hook hears of a
-    // change.
-    void NoteModified(bool modified);
+    // The state hook hears of a change of the report shown, its file or
+    // its changed state.
     void NoteState();
     // The save of both commands; askName: the file dialog in any case.
     bool SaveReport(bool askName);
@@ -332,18 +325,13 @@ private:
     // a file another running program has open: no, choose another; any
     // other existing file: when the user agrees (the chooser asks).
     RQFileChooser::Verdict ConfirmSaveTarget(const wxString& path);
-    // The report has the file as its own now (opened, saved, restored).
-    void TakeFile(const wxString& path, std::optional<RQFileStamp> stamp);
-    // The report has no file of its own (a new report, a copy).
-    void DropFile();
 
     RQSettings& settings_;
     RQReportPrinter& printer_;
     ReportShownHook reportShown_;
     ReportStateHook reportState_;
-    bool shownModified_ = false;
     // What the state hook last heard.
-    wxString notedFile_;
+    std::string notedFile_;
     bool notedModified_ = false;
     bool notedReport_ = false;
     RQTarvikDocument document_;
@@ -362,14 +350,7 @@ private:
     std::array<bool, SlotCount> restoredSlots_{};
     std::chrono::steady_clock::time_point lastRestored_;
     wxString restoredNotice_;
-    std::string unchangedText_;
-    wxString filePath_;
-    // The file as it was when opened or last saved.
-    std::optional<RQFileStamp> fileStamp_;
-    RQReportLock reportLock_;
-    // The name "Сохранить" proposes for a restored report: its own file's.
-    wxString restoredName_;
-    std::unique_ptr<RQRecoveryKeeper> recovery_;
+    RQReportFile file_{[this] { NoteState(); }};
     wxTimer recoveryTimer_;
     // The busy cursor and status line while the pages are being made.
     std::unique_ptr<RQPagesProgress> pagesProgress_;

@@ -54,7 +54,7 @@ RQFileChooser CTarvikView::Chooser() {
 }
 
 wxString CTarvikView::ReportFolder() const {
-    return filePath_.empty() ? wxString() : wxFileName(filePath_).GetPath();
+    return file_.Path().empty() ? wxString() : wxFileName(FilePath()).GetPath();
 }
 
 RQFileRequest CTarvikView::ReportFileRequest(const wxString& title, const wxString& filter) const {
@@ -104,10 +104,8 @@ void CTarvikView::ShowLoadedReport(const RQTarvikDocument& loaded) {
 
 bool CTarvikView::OpenReportFile(const wxString& path) {
     // A report open in another running program opens as a copy, if at all.
-    RQReportLock lock;
-    bool ownFile = true;
-    if (!reportLock_.Covers(path.utf8_string()) &&
-        lock.Take(path.utf8_string()) == RQReportLock::HeldElsewhere) {
+    RQReportFile::Claim claim = file_.ClaimFile(path.utf8_string());
+    if (claim.heldElsewhere) {
         RQMessage box(this,
                       wxString::Format(U8("Отчет «%s» уже открыт в другой копии программы."),
                                        wxFileName(path).GetFullName()),
@@ -117,7 +115,6 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
                        "программа спросит новое имя, а файл, открытый в другой "
                        "программе, останется как есть."));
         if (box.Show() != wxID_OK) return false;
-        ownFile = false;
     }
     BusyScope busy(*this);
     wxBusyCursor wait;
@@ -132,15 +129,10 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
         return false;
     }
     // The title names the file at once, while the pages are still made.
-    if (ownFile) {
-        if (lock.Held())
-            reportLock_ = std::move(lock);
-        else if (!reportLock_.Covers(path.utf8_string()))
-            reportLock_.Release();  // no lock to be had for this one
-        TakeFile(path, RQFileStamp::Of(path.utf8_string()));
-    } else {
-        DropFile();
-    }
+    if (claim.heldElsewhere)
+        file_.DropFile();
+    else
+        file_.TakeOpened(path.utf8_string(), std::move(claim));
     ShowLoadedReport(loaded);
     settings_.NoteReportFile(path);
     MarkUnchanged();
@@ -178,7 +170,7 @@ void CTarvikView::OnCreateReport() {
     ShowPages(document_, true);
     ReportShown(true);
     ClearFindings();
-    DropFile();
+    file_.DropFile();
     MarkUnchanged();
 }
 
@@ -187,9 +179,9 @@ bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& sou
         RQMessage box(this, U8("Создать отчет за следующий период на основе открытого отчета?"),
                       RQCaption::Program, wxYES_NO | wxCANCEL | wxICON_QUESTION);
         box.Labels(U8("На основе открытого"), U8("Выбрать файл…"), U8("Отмена"))
-            .Detail(filePath_.empty()
+            .Detail(file_.Path().empty()
                         ? U8("Открытый отчет еще не сохранен в файл.")
-                        : wxString::Format(U8("Открыт отчет из файла «%s»."), filePath_));
+                        : wxString::Format(U8("Открыт отчет из файла «%s»."), FilePath()));
         const int answer = box.Show();
         if (answer == wxID_CANCEL) return false;
         if (answer == wxID_YES) {
@@ -270,7 +262,7 @@ void CTarvikView::OnCreateNextReport() {
         wxBusyCursor wait;
         ShowLoadedReport(next);
     }
-    DropFile();
+    file_.DropFile();
     MarkUnchanged();
     const RQForm4TitleList& made = document_.GetForm4Struct()->TitleList;
     SetStatus(wxString::Format(U8("Создан отчет %s на основе предыдущего"),
@@ -392,7 +384,7 @@ void CTarvikView::OnPreviewReport() {
     }
     previewed_ = std::move(shown);
     RQDocumentWindow::ShowPrintable(
-        preview_, wxGetTopLevelParent(this), WindowTitle("Предварительный просмотр", filePath_),
+        preview_, wxGetTopLevelParent(this), WindowTitle("Предварительный просмотр", FilePath()),
         html, WhenIdle([this](wxWindow&) { printer_.Print(*previewed_); }),
         WhenIdle([this](wxWindow& window) { SavePdfFile(*previewed_, &window); }));
 }
@@ -466,7 +458,7 @@ void CTarvikView::OnShowProtocol() {
     protocolHtml_ = std::move(html);
     protocolTitle_ = checked.GetForm4Struct()->TitleList;
     RQDocumentWindow::ShowPrintable(
-        protocol_, wxGetTopLevelParent(this), WindowTitle("Протокол проверки", filePath_),
+        protocol_, wxGetTopLevelParent(this), WindowTitle("Протокол проверки", FilePath()),
         protocolHtml_, WhenIdle([this](wxWindow&) { printer_.PrintPage(protocolHtml_); }),
         WhenIdle([this](wxWindow& window) { SaveProtocolPdf(&window); }));
 }
@@ -502,10 +494,6 @@ wxString CTarvikView::RequiredFieldsText(const RQForm4ErrorCells& findings) {
     }
     if (wrong.empty()) return empty;
     return U8("Невозможно сохранить файл, так как обязательные поля заполнены неверно:") + wrong;
-}
-
-wxString CTarvikView::ProposedFileName(const RQForm4TitleList& title) {
-    return wxString::Format("%s_%d_%02d.xml", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM);
 }
 
 bool CTarvikView::OnSaveReport() {
@@ -548,24 +536,22 @@ bool CTarvikView::SaveReport(bool askName) {
     wxString path;
     // A report with a file of its own goes back to it (a restored one is
     // offered its name first).
-    if (!askName && !filePath_.empty() && restoredName_.empty()) {
-        switch (ConfirmSaveTarget(filePath_)) {
+    if (!askName && file_.SavesInPlace()) {
+        switch (ConfirmSaveTarget(FilePath())) {
             case RQFileChooser::Verdict::Cancel:
                 return false;
             case RQFileChooser::Verdict::ChooseAnother:
                 break;
             default:
-                path = filePath_;
+                path = FilePath();
                 break;
         }
     }
     if (path.empty()) {
         RQFileRequest request =
             ReportFileRequest(askName ? U8("Сохранить как") : U8("Сохранить"), U8(kSaveFilter));
-        request.name = restoredName_.empty()
-                           ? ProposedFileName(document_.GetForm4Struct()->TitleList)
-                           : restoredName_;
-        if (restoredName_.empty())
+        request.name = U8(file_.ProposedName(document_.GetForm4Struct()->TitleList));
+        if (!file_.IsRestored())
             correction_->PrepareSave(request, document_.GetForm4Struct()->TitleList);
         request.extension = "xml";
         request.caption = RQCaption::Save;
@@ -573,19 +559,15 @@ bool CTarvikView::SaveReport(bool askName) {
                               [this](const wxString& chosen) { return ConfirmSaveTarget(chosen); });
     }
     if (path.empty()) return false;
-    int code = document_.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.utf8_str());
-    if (code != 0) {
+    // The document just checked is what the pages show: its text is written
+    // and is the unchanged state, without reading the pages again.
+    if (const int code = file_.Save(path.utf8_string(), document_); code != 0) {
         RQMessage::Show(this, wxString::Format(U8("Не удалось сохранить отчет в файл «%s»."), path),
                         RQCaption::Save, wxOK | wxICON_ERROR, U8(TarvikStatusText(code)));
         return false;
     }
-    if (!reportLock_.Covers(path.utf8_string()) &&
-        reportLock_.Take(path.utf8_string()) != RQReportLock::Taken)
-        reportLock_.Release();
-    TakeFile(path, RQFileStamp::Of(path.utf8_string()));
     settings_.NoteReportFile(path);
     KeepNames(document_);
-    MarkUnchanged();
     // Pages brought back just before or while the save waited for them
     // stay named.
     const wxString saved = U8("Отчет сохранен: ") + path;
@@ -606,54 +588,39 @@ void CTarvikView::KeepNames(const RQTarvikDocument& document) {
 RQFileChooser::Verdict CTarvikView::ConfirmSaveTarget(const wxString& path) {
     using Verdict = RQFileChooser::Verdict;
     if (std::optional<Verdict> verdict = correction_->ConfirmSaveOver(path)) return *verdict;
-    const std::string target = path.utf8_string();
-    const wxString name = wxFileName(path).GetFullName();
-    if (!filePath_.empty() &&
-        RQReportLock::RealPath(target) == RQReportLock::RealPath(filePath_.utf8_string())) {
-        std::optional<RQFileStamp> now = RQFileStamp::Of(target);
-        if (!now || !fileStamp_ || *now == *fileStamp_) return Verdict::Write;
-        RQMessage box(this,
-                      U8("Файл отчета изменен другой программой после открытия. Заменить его "
-                         "вашей версией?"),
-                      RQCaption::Save, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
-        box.Labels(U8("Заменить"), U8("Сохранить как…"), U8("Отмена"))
-            .Detail(wxString::Format(U8("Файл «%s» изменился после того, как отчет был открыт "
-                                        "или сохранен. Если заменить его, изменения другой "
-                                        "программы пропадут."),
-                                     path));
-        switch (box.Show()) {
-            case wxID_YES:
-                return Verdict::Write;
-            case wxID_NO:
-                return Verdict::ChooseAnother;
-            default:
-                return Verdict::Cancel;
+    switch (file_.CheckTarget(path.utf8_string())) {
+        case RQReportFile::Target::OwnFile:
+            return Verdict::Write;
+        case RQReportFile::Target::ChangedOnDisk: {
+            RQMessage box(this,
+                          U8("Файл отчета изменен другой программой после открытия. Заменить его "
+                             "вашей версией?"),
+                          RQCaption::Save, wxYES_NO | wxCANCEL | wxICON_EXCLAMATION);
+            box.Labels(U8("Заменить"), U8("Сохранить как…"), U8("Отмена"))
+                .Detail(wxString::Format(U8("Файл «%s» изменился после того, как отчет был "
+                                            "открыт или сохранен. Если заменить его, изменения "
+                                            "другой программы пропадут."),
+                                         path));
+            switch (box.Show()) {
+                case wxID_YES:
+                    return Verdict::Write;
+                case wxID_NO:
+                    return Verdict::ChooseAnother;
+                default:
+                    return Verdict::Cancel;
+            }
         }
-    }
-    if (reportLock_.HeldByOther(target)) {
-        RQMessage::Show(
-            this,
-            wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
-                                "сохранения другой файл."),
-                             name),
-            RQCaption::Save, wxOK | wxICON_EXCLAMATION);
-        return Verdict::ChooseAnother;
+        case RQReportFile::Target::HeldElsewhere:
+            RQMessage::Show(
+                this,
+                wxString::Format(U8("Отчет «%s» открыт в другой копии программы.\nВыберите для "
+                                    "сохранения другой файл."),
+                                 wxFileName(path).GetFullName()),
+                RQCaption::Save, wxOK | wxICON_EXCLAMATION);
+            return Verdict::ChooseAnother;
+        case RQReportFile::Target::OtherFile:
+            break;
     }
     // Any other file: the chooser asks before replacing one that exists.
     return Verdict::AskIfExists;
-}
-
-void CTarvikView::TakeFile(const wxString& path, std::optional<RQFileStamp> stamp) {
-    filePath_ = path;
-    fileStamp_ = stamp;
-    restoredName_.clear();
-    NoteState();
-}
-
-void CTarvikView::DropFile() {
-    reportLock_.Release();
-    filePath_.clear();
-    fileStamp_.reset();
-    restoredName_.clear();
-    NoteState();
 }

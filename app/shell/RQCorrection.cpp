@@ -167,10 +167,10 @@ void RQCorrection::OnCreateCorrection() {
     // No file of its own: "Сохранить" asks for one, proposing a name beside
     // the filed report's. Changed until it is saved: closing asks, and the
     // recovery copy keeps it meanwhile.
-    view_.DropFile();
+    view_.file_.DropFile();
     view_.WaitForPages();
-    view_.unchangedText_.clear();
-    view_.NoteModified(true);
+    view_.file_.MarkUnchanged(std::string());
+    view_.file_.NoteModified(true);
     original_ = std::make_unique<RQTarvikDocument>(std::move(filed));
     originalPath_ = path;
     correction_ = true;
@@ -430,7 +430,8 @@ std::optional<RQFileChooser::Verdict> RQCorrection::ConfirmSaveOver(const wxStri
     switch (box.Show()) {
         case wxID_YES:
             // Unless another running program has it open: the view says so.
-            if (view_.reportLock_.HeldByOther(target)) return std::nullopt;
+            if (view_.file_.CheckTarget(target) == RQReportFile::Target::HeldElsewhere)
+                return std::nullopt;
             return RQFileChooser::Verdict::Write;
         case wxID_NO:
             return RQFileChooser::Verdict::ChooseAnother;

@@ -5,14 +5,7 @@
 #include <thread>
 #include <utility>
 
-std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type) {
-    char* text = nullptr;
-    int length = 0;
-    std::string result;
-    if (document.GetXML(type, text, length) == 0 && text) result.assign(text, size_t(length));
-    Form4Document_Delete(text);
-    return result;
-}
+#include "RQReportFile.h"
 
 std::shared_ptr<const RQRecoveryTexts> RQRecoveryTexts::Make(
     std::shared_ptr<RQTarvikDocument> report, std::string unchangedText) {

@@ -16,9 +16,6 @@
 
 #include "TarvikDocument.h"
 
-// The document's text in the dialect (empty when it cannot be written).
-std::string DocumentText(RQTarvikDocument& document, RQTarvikDocument::XML_TYPE type);
-
 struct RQRecoveryTexts {
     // Starts the thread; Ready() turns true when the texts are made, and
     // the main loop is woken then.

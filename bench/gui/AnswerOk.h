@@ -1,5 +1,6 @@
-// Answers every message box with OK while it lives (a command's questions
-// and notices), so that a benchmark measures the command, not a person.
+// Answers every message box with OK (or the answer given: "Да" for a
+// question) while it lives (a command's questions and notices), so that a
+// benchmark measures the command, not a person.
 #pragma once
 
 #include <wx/dialog.h>
@@ -7,10 +8,13 @@
 
 class AnswerOk : public wxModalDialogHook {
 public:
-    AnswerOk() { Register(); }
+    explicit AnswerOk(int answer = wxID_OK) : answer_(answer) { Register(); }
     ~AnswerOk() override { Unregister(); }
 
 protected:
-    int Enter(wxDialog*) override { return wxID_OK; }
+    int Enter(wxDialog*) override { return answer_; }
     void Exit(wxDialog*) override {}
+
+private:
+    int answer_;
 };

@@ -2,7 +2,8 @@
 // dialog on the screen, or with a report's file to the window naming it (and
 // the memory it then takes); from opening a typical report to every tab filled;
 // from the check command to its findings in the list; from the command
-// "Создать на основе предыдущего отчета…" to the new report shown.
+// "Создать на основе предыдущего отчета…" to the new report shown; from
+// "Сохранить" to the file written.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -318,6 +319,37 @@ void KeepRecoveryCopy(benchmark::State& state) {
     view->Recovery().Discard();
 }
 
+// "Сохранить" on the example report opened from a file of its own, its
+// pages filled: from the command to the file written and the report
+// remembered as unchanged (the check, the pages read, the file replaced).
+// Argument 1: the save's quiet check alone, the part that reads the pages.
+void SaveToFileWritten(benchmark::State& state) {
+    CTarvikView* view = frame->View();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tarvik-bench-save";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path report = folder / "7701234567_2017_03.xml";
+    std::filesystem::copy_file(kExample, report, std::filesystem::copy_options::overwrite_existing);
+    if (!view->OpenReportFile(wxString::FromUTF8(report.string())) || !view->PagesReady()) {
+        state.SkipWithError("the report did not open");
+        return;
+    }
+    AnswerOk answer(wxID_YES);  // "Да" to the question about control findings
+    if (state.range(0) == 1) {
+        for (auto _ : state) view->RunCheck(true);
+        std::filesystem::remove_all(folder);
+        return;
+    }
+    for (auto _ : state) {
+        if (!view->OnSaveReport()) {
+            state.SkipWithError("the report was not saved");
+            break;
+        }
+    }
+    if (view->ShownModified()) state.SkipWithError("the report saved still counts as changed");
+    std::filesystem::remove_all(folder);
+}
+
 // The preview command on the open example report: from the command to the
 // preview window on the screen with its sheets loaded (the pages checked
 // and collected as for printing, the form made and loaded). Argument 0: the
@@ -389,6 +421,11 @@ int RunAll() {
         ->Arg(1)
         ->UseManualTime()
         ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/SaveToFileWritten", SaveToFileWritten)
+        ->Arg(0)
+        ->Arg(1)
+        ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Program/CreateNextReportToTabsFilled", CreateNextReport)
         ->UseManualTime()

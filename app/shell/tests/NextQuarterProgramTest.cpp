@@ -21,6 +21,7 @@
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
+#include "ProgramFixture.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
@@ -62,29 +63,11 @@ bool Contains(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-class NextQuarterProgramTest : public ::testing::Test {
+// Example() is the landed example: the first quarter of 2017, running
+// totals of table 1 NC 3000, T1R3C2 300000, T1R5C2 30000, one table 1.1 row
+// with FOT_P 30000.
+class NextQuarterProgramTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-
-    // The landed example: the first quarter of 2017, running totals of
-    // table 1 NC 3000, T1R3C2 300000, T1R5C2 30000, one table 1.1 row with
-    // FOT_P 30000.
-    static std::string Example() {
-        return std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
-    }
-    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
-
     RQPageView* Table1() const { return view_->Page(SlotTable6_7); }
     RQPageView* Table11() const { return view_->Page(SlotTable6_1); }
     static double Amount(RQPageView* page, const std::string& id) {
@@ -121,11 +104,6 @@ protected:
         }
         return {};
     }
-
-    TempDir dir_{"tarvik-next-quarter"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
 };
 
 // The whole way of a quarter: made from the start dialog, the months

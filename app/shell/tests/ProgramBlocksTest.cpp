@@ -21,6 +21,7 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "FilledReport.h"
+#include "ProgramFixture.h"
 #include "RQCommandIds.h"
 #include "RQCsvImportDlg.h"
 #include "RQDialogScript.h"
@@ -53,30 +54,13 @@ std::string SkeRow(int i) {
 
 }  // namespace
 
-class ProgramBlocksTest : public ::testing::Test {
+class ProgramBlocksTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-    bool StartWith(const std::string& path) {
-        RQDialogScript script;
-        return CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)) && view_->WaitForPages() &&
-               script.Done();
-    }
     std::string ReportFile(int skeRows) {
         RQTarvikDocument document;
         FillPrintReport(*document.GetForm4Struct(), skeRows, 1);
         document.CalculateReport();
-        const std::string path = (dir_.path() / "7701234567_2017_03.xml").string();
+        const std::string path = Path("7701234567_2017_03.xml");
         EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
         return path;
     }
@@ -93,15 +77,11 @@ protected:
             20000));
     }
 
-    TempDir dir_{"tarvik-blocks"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
     RQSimulatedUser user_;
 };
 
 TEST_F(ProgramBlocksTest, ASpreadsheetRowIntoTheFirstMonthFillsTheThreeMonths) {
-    ASSERT_TRUE(StartWith(std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml"));
+    ASSERT_TRUE(StartWith(Example()));
     Copy("519 640,00\t503 210,50\t498 000,00\t\n");
     PasteInto(SlotTable6_7, "C1");
     EXPECT_TRUE(user_.WaitForValue("C3", "498\u202F000,00")) << user_.Value("C3");
@@ -136,7 +116,7 @@ TEST_F(ProgramBlocksTest, FiftyRowsIntoSkeAskFirstAndSaveToTheKopeck) {
     // row to the kopeck.
     RQTarvikDocument& document = view_->Document();
     ASSERT_TRUE(view_->SaveAllPages(document));
-    const std::string saved = (dir_.path() / "saved.xml").string();
+    const std::string saved = Path("saved.xml");
     ASSERT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, saved.c_str()), 0);
     RQTarvikDocument read;
     ASSERT_EQ(read.LoadXML(RQTarvikDocument::XML_EXCHANGE, saved.c_str()), 0);
@@ -181,8 +161,8 @@ TEST_F(ProgramBlocksTest, ABlockWithOneBadAmountChangesNothingAndSaysWhich) {
 // table of the example report: the preview tells what it found, and the
 // rows it takes join after the report's two rows.
 TEST_F(ProgramBlocksTest, ACsvFileJoinsTheSkeTableAfterItsPreview) {
-    ASSERT_TRUE(StartWith(std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml"));
-    const std::string csv = (dir_.path() / "payroll.csv").string();
+    ASSERT_TRUE(StartWith(Example()));
+    const std::string csv = Path("payroll.csv");
     // "Код по ОКВЭД;Класс профессионального риска;Выплаты за 1 месяц" and
     // three rows, the second with an amount that is none.
     std::ofstream(csv, std::ios::binary)

@@ -31,6 +31,7 @@
 #include "FilledReport.h"
 #include "PdfProbe.h"
 #include "PrintDialogAnswer.h"
+#include "ProgramFixture.h"
 #include "RQCommandIds.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQDialogScript.h"
@@ -112,29 +113,8 @@ struct AcceptRequisites {
 
 }  // namespace
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        // The settings the program itself uses (the test's own
-        // XDG_CONFIG_HOME keeps them apart from the user's).
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-
-    // The program started on the report file, as "tarvik file" does.
-    bool StartWith(const std::string& path) {
-        RQDialogScript script;  // no dialog expected
-        return CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)) && view_->WaitForPages() &&
-               script.Done();
-    }
     // A report made by the test as a file of the test.
     std::string ReportFile(const std::string& name, int skeRows, int table11Rows) {
         RQTarvikDocument document;
@@ -157,20 +137,11 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
-    std::string Example() const {
-        return std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
-    }
-    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
     std::string TitleCell(const std::string& id) {
         std::string value;
         view_->Page(SlotTitle)->GetValue(id, value);
         return value;
     }
-
-    TempDir dir_{"tarvik-program"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
 };
 
 TEST_F(ProgramTest, OpenFromTheStartDialog) {

@@ -17,6 +17,7 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "PdfProbe.h"
+#include "ProgramFixture.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
 #include "RQDocumentWindow.h"
@@ -41,28 +42,13 @@ std::string Eval(RQDocumentWindow& guide, const std::string& script) {
 
 }  // namespace
 
-class ProgramHelpTest : public ::testing::Test {
+class ProgramHelpTest : public ProgramFixture {
 protected:
     void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
+        ProgramFixture::SetUp();
         frame_->Show();
-        view_ = frame_->View();
     }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-    bool StartWithExample() {
-        RQDialogScript script;
-        return CTarvikApp::StartUp(frame_,
-                                   wxString::FromUTF8(std::string(TARVIK_SOURCE_DIR) +
-                                                      "/examples/7701234567_2017_03.xml")) &&
-               view_->WaitForPages() && script.Done();
-    }
+    bool StartWithExample() { return StartWith(Example()); }
     // The guide after F1, loaded.
     RQDocumentWindow* Guide() {
         RQDocumentWindow* guide = RQHelpGuide::Find(frame_);
@@ -70,10 +56,6 @@ protected:
             tarvik::RunLoopUntil([guide] { return guide->IsLoaded() && guide->IsShown(); }, 10000);
         return guide && guide->IsLoaded() ? guide : nullptr;
     }
-
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
 };
 
 TEST_F(ProgramHelpTest, F1ShowsTheGuideWithEveryRuleAndEveryShortcut) {

@@ -30,6 +30,7 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "FilledReport.h"
+#include "ProgramFixture.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
@@ -128,55 +129,29 @@ private:
 
 }  // namespace
 
-class ProgramNothingLost : public ::testing::Test {
+class ProgramNothingLost : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-    // The program started on the report file, as "tarvik file" does.
-    bool StartWith(const std::string& path) {
-        RQDialogScript script;  // no dialog expected
-        const bool started = CTarvikApp::StartUp(frame_, wxString::FromUTF8(path));
-        const bool ready = view_->WaitForPages(120000);
-        EXPECT_TRUE(started);
-        EXPECT_TRUE(ready);
-        EXPECT_TRUE(script.Done());
-        for (const std::string& m : script.Messages()) ADD_FAILURE() << m;
-        return started && ready && script.Done();
-    }
+    // The program started on the report file, as "tarvik file" does (a
+    // large one takes its time).
+    bool StartWith(const std::string& path) { return ProgramFixture::StartWith(path, 120000); }
     // The example report (it passes the save's checks) with skeRows rows of
     // its SKE table, each a copy of its first.
     std::string ReportFile(const std::string& name, int skeRows) {
         RQTarvikDocument document;
-        const std::string example =
-            std::string(TARVIK_SOURCE_DIR) + "/examples/7701234567_2017_03.xml";
-        EXPECT_EQ(document.LoadXML(RQTarvikDocument::XML_EXTENDED, example.c_str()), 0);
+        EXPECT_EQ(document.LoadXML(RQTarvikDocument::XML_EXTENDED, Example().c_str()), 0);
         RQForm4& form = *document.GetForm4Struct();
         const RQForm4TableSKE first = form.SKERows[0];
         form.SKECount = skeRows;
         EXPECT_TRUE(form.AllocTableSKE());
         for (int r = 0; r < skeRows; ++r) form.SKERows[r] = first;
         document.CalculateReport();
-        const std::string path = (dir_.path() / name).string();
+        const std::string path = Path(name);
         EXPECT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
         return path;
     }
 
-    TempDir dir_{"tarvik-nothing-lost"};
     TempDir state_{"tarvik-nothing-lost-state"};
     ScopedEnv stateHome_{"XDG_STATE_HOME", state_.path().c_str()};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
 };
 
 // "О программе" and "Сохранить как…" chosen while the recovery copy of a

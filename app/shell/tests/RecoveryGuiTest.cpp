@@ -26,6 +26,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <utility>
 
 #include "CTarvikApp.h"
 #include "RQCommandIds.h"
@@ -483,6 +484,20 @@ TEST_F(RecoveryTest, ASessionThatEndsWithoutAskingLeavesTheReportForTheNextStart
     frame_ = nullptr;
     wxTheApp->ProcessIdle();
     EXPECT_TRUE(Copies().empty());
+}
+
+// A window closed and waiting to be deleted (at the next idle moment)
+// starts no recovery pass: the pass waits for the pages in the event loop,
+// where the deletion would run under it.
+TEST_F(RecoveryTest, AWindowWaitingToBeDeletedStartsNoPass) {
+    const std::string report = ReportFile("report.xml");
+    ASSERT_TRUE(view_->OpenReportFile(wxString::FromUTF8(report)));
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_TRUE(view_->Page(SlotTitle)->SetText("CEO", "Сидоров"));
+    CTarvikView* view = std::exchange(view_, nullptr);
+    std::exchange(frame_, nullptr)->Destroy();
+    EXPECT_FALSE(view->KeepRecoveryCopy());
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(RecoveryTest, ARecentFileIsInTheSettingsFileAtOnce) {

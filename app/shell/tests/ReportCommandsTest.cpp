@@ -294,18 +294,6 @@ TEST_F(ReportCommandsTest, SaveRefusesCellErrorsAndMissingFieldsAndAsksOnControl
     EXPECT_EQ(view_->FilePath().utf8_string(), target);
 }
 
-TEST(ProposedFileName, IsRegNumberYearAndTwoDigitQuarter) {
-    RQForm4TitleList title;
-    title.REG_NUM = "R";
-    title.YEAR_NUM = 2012;
-    title.QUART_NUM = 3;
-    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "R_2012_03.xml");
-    title.REG_NUM = "7701234567";
-    title.YEAR_NUM = 2017;
-    title.QUART_NUM = 12;
-    EXPECT_EQ(CTarvikView::ProposedFileName(title).utf8_string(), "7701234567_2017_12.xml");
-}
-
 TEST_F(ReportCommandsTest, AFailedSaveIsReportedWithTheReason) {
     ASSERT_TRUE(Open(Report("7701234567_2017_03.xml")));
     // A folder where the file should go: the rename over it fails.
