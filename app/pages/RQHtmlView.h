@@ -172,6 +172,14 @@ protected:
     virtual void OnPageLoadFailed(const std::string& url, const std::string& reason);
     // The input cell with this id lost the focus.
     virtual void OnCellLeft(const std::string& id) { (void)id; }
+    // After OnCellLeft: the cell left had been typed into, its text went
+    // from before (when it took the focus) to after. The base does nothing.
+    virtual void OnCellTyped(const std::string& id, const std::string& before,
+                             const std::string& after) {
+        (void)id;
+        (void)before;
+        (void)after;
+    }
     // A double-click in the page; id of the focused element, whether it is
     // an input. A "SUM..." total cell has already been switched.
     virtual void OnCellDoubleClick(const std::string& id, bool isInput) {
@@ -219,6 +227,10 @@ private:
         std::string reason;  // why a load failed; the text pasted
         bool isInput;
         std::string detail;  // the cells a block may fill (JSON)
+        // A cell left: whether the page told its texts at focus and now.
+        bool typed = false;
+        std::string before;
+        std::string after;
     };
     struct PendingScript {
         bool done = false;

@@ -17,6 +17,7 @@
 #include "RQCheckProgress.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
+#include "RQEditHistory.h"
 #include "RQEventLoop.h"
 #include "RQFindingsModel.h"
 #include "RQFindingsPane.h"
@@ -69,6 +70,10 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
       reportShown_(std::move(reportShown)),
       reportState_(std::move(reportState)),
       recovery_(std::make_unique<RQRecoveryKeeper>()),
+      history_(std::make_unique<RQEditHistory>(RQEditHistory::Pages{
+          [this](RQPageSlot slot) { return FindTab(slot) >= 0 ? pages_[slot] : nullptr; },
+          [this](RQPageSlot slot) { notebook_->SetSelection(size_t(FindTab(slot))); },
+          [this](const wxString& text) { SetStatus(text); }})),
       recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -147,6 +152,7 @@ RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
         BusyScope busy(*this);
         RQPasteBlock(this, target, plan);
     });
+    history_->Watch(*page, slot);
     return page;
 }
 
@@ -163,6 +169,7 @@ static void LoadNewTab(RQPageView* page, RQTarvikDocument& document, bool preloa
 }
 
 void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
+    history_->Clear();
     document.GetForm4Struct()->TitleList.PageCount = document.PrintPageCount();
 
     bool preloaded = false;

@@ -43,6 +43,7 @@
 #include "RQReportLock.h"
 #include "TarvikDocument.h"
 
+class RQEditHistory;
 class RQFindingsPane;
 class RQListCtrl;
 class RQReportPrinter;
@@ -169,6 +170,10 @@ public:
     void OnImportCsv();
     // The protocol window, or null before the first protocol.
     RQDocumentWindow* Protocol() const { return protocol_; }
+    // "Отменить" and "Повторить" over the pages; a report shown anew
+    // starts without steps.
+    RQEditHistory& History() { return *history_; }
+    const RQEditHistory& History() const { return *history_; }
 
     // True while a page operation or a command is under way.
     bool IsBusy() const;
@@ -360,6 +365,7 @@ private:
     // The name "Сохранить" proposes for a restored report: its own file's.
     wxString restoredName_;
     std::unique_ptr<RQRecoveryKeeper> recovery_;
+    std::unique_ptr<RQEditHistory> history_;
     wxTimer recoveryTimer_;
     // The busy cursor and status line while the pages are being made.
     std::unique_ptr<RQPagesProgress> pagesProgress_;
