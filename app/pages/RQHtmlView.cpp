@@ -446,7 +446,10 @@ void RQHtmlView::OnScriptMessage(wxWebViewEvent& event) {
     bool isInput = input != message.end() && input->is_boolean() && input->get<bool>();
     if (kind == "reject")
         Post({Notice::Rejected, id});
+    else if (kind == "typing")
+        typingInCell_ = true;
     else if (kind == "left") {
+        typingInCell_ = false;
         Notice left(Notice::Left, id);
         auto before = message.find("before");
         auto after = message.find("after");

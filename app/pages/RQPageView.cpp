@@ -71,7 +71,8 @@ void RQPageView::OnCellTyped(const std::string& id, const std::string& before,
 }
 
 bool RQPageView::TakeFocusedEdit() {
-    if (!CanReadPage()) return false;
+    if (!CanReadPage() || !TypingInCell()) return false;
+    TypingTaken();
     std::string answer;
     if (!RunScript("(function () { var s = window.__tarvikPageScript;"
                    " return s && s.takeEdit ? s.takeEdit() : null; })()",
@@ -90,19 +91,20 @@ bool RQPageView::TakeFocusedEdit() {
 
 bool RQPageView::RestoreEdit(const RQPageEdit& edit, RQEditSide side) {
     if (!CanReadPage()) return false;
+    const bool before = side == RQEditSide::Before;
     puttingBack_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{puttingBack_};
-    if (edit.HasRows())
-        return PutRows(side == RQEditSide::Before ? *edit.rowsBefore : *edit.rowsAfter);
-    RQBlockPlan cells;
-    for (const RQCellEdit& cell : edit.cells)
-        cells.values.push_back(
-            {cell.id, 0, {}, side == RQEditSide::Before ? cell.before : cell.after});
-    // Cell by cell as typed, on the long tables too.
-    return RQPageView::PutBlock(cells);
+    bool put = false;
+    if (edit.HasRows()) {
+        put = PutRows(before ? *edit.rowsBefore : *edit.rowsAfter);
+    } else {
+        RQBlockPlan cells;
+        for (const RQCellEdit& cell : edit.cells)
+            cells.values.push_back({cell.id, 0, {}, before ? cell.before : cell.after});
+        // Cell by cell as typed, on the long tables too.
+        put = RQPageView::PutBlock(cells);
+    }
+    puttingBack_ = false;
+    return put;
 }
 
 void RQPageView::OnBlockPasted(const std::string& id, const std::string& text,

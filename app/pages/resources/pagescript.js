@@ -423,6 +423,15 @@
     function noteFocus(cell) {
         cell.tarvikAtFocus = typeof cell.value === 'string' ? cell.value : '';
         cell.tarvikUndone = 0;
+        cell.tarvikTyping = false;
+    }
+
+    // The view hears once that the focused cell is being typed into, so
+    // that it asks for the typing (takeEdit) only where there is some.
+    function noteTyping(cell) {
+        if (cell.tarvikAtFocus === undefined || cell.tarvikTyping) return;
+        cell.tarvikTyping = true;
+        post({event: 'typing', id: cell.id});
     }
 
     // The cell's typing taken back or made again in the editor's history;
@@ -526,6 +535,7 @@
             var cell = event.target;
             // Typing anew ends what the editor could make again.
             if (!/^history/.test(event.inputType || '')) cell.tarvikUndone = 0;
+            if (isInput(cell)) noteTyping(cell);
             if (isAmountCell(cell)) {
                 var pasted = /^insertFrom/.test(event.inputType || '');
                 if (amounts.read(cell.value) !== null) unmarkInvalid(cell);

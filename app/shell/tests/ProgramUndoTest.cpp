@@ -11,6 +11,8 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -25,8 +27,15 @@
 #include "RQSettings.h"
 #include "RQSimulatedUser.h"
 #include "RQTarvikSKEView.h"
+#include "TempDir.h"
 
 namespace Id = RQCommandId;
+
+namespace {
+
+const std::string kExample = TARVIK_SOURCE_DIR "/examples/7701234567_2017_03.xml";
+
+}  // namespace
 
 class ProgramUndoTest : public ::testing::Test {
 protected:
@@ -35,12 +44,6 @@ protected:
         frame_ = new CMainFrame(*settings_);
         wxTheApp->SetTopWindow(frame_);
         view_ = frame_->View();
-        RQDialogScript script;
-        ASSERT_TRUE(CTarvikApp::StartUp(
-            frame_, wxString::FromUTF8(TARVIK_SOURCE_DIR "/examples/7701234567_2017_03.xml")));
-        ASSERT_TRUE(view_->WaitForPages());
-        ASSERT_TRUE(script.Done());
-        ASSERT_FALSE(Starred());
     }
     void TearDown() override {
         if (frame_) frame_->Destroy();
@@ -49,6 +52,14 @@ protected:
         settings_.reset();
     }
 
+    // The program started with the report's file.
+    void Start(const std::string& path = kExample) {
+        RQDialogScript script;
+        ASSERT_TRUE(CTarvikApp::StartUp(frame_, wxString::FromUTF8(path)));
+        ASSERT_TRUE(view_->WaitForPages());
+        ASSERT_TRUE(script.Done());
+        ASSERT_FALSE(Starred());
+    }
     // The simulated user on the page of the slot, its tab in front.
     RQSimulatedUser& On(RQPageSlot slot) {
         view_->Notebook()->SetSelection(size_t(view_->FindTab(slot)));
@@ -97,6 +108,7 @@ protected:
         return frame_->GetMenuBar()->IsEnabled(Id::ToWx(id));
     }
 
+    tarvik::testsupport::TempDir dir_{"tarvik-undo"};
     std::unique_ptr<RQSettings> settings_;
     CMainFrame* frame_ = nullptr;
     CTarvikView* view_ = nullptr;
@@ -104,6 +116,7 @@ protected:
 };
 
 TEST_F(ProgramUndoTest, TypedAmountsAreTakenBackAcrossCellsAndPagesAndMadeAgain) {
+    ASSERT_NO_FATAL_FAILURE(Start());
     EXPECT_FALSE(MenuEnabled(Id::Undo));
     EXPECT_FALSE(MenuEnabled(Id::Redo));
     RQSimulatedUser& table1 = On(SlotTable6_7);
@@ -157,6 +170,7 @@ TEST_F(ProgramUndoTest, TypedAmountsAreTakenBackAcrossCellsAndPagesAndMadeAgain)
 // first; once the cell is back to its text at focus, the program's undo
 // goes on with the cells left before.
 TEST_F(ProgramUndoTest, CtrlZInACellTakesItsTypingBackFirst) {
+    ASSERT_NO_FATAL_FAILURE(Start());
     const std::string first = On(SlotTable6_7).Value("C1"), second = user_.Value("C2");
     TypeInto(SlotTable6_7, "C1", "5");
     ASSERT_TRUE(user_.Click("C2"));
@@ -182,6 +196,7 @@ TEST_F(ProgramUndoTest, CtrlZInACellTakesItsTypingBackFirst) {
 }
 
 TEST_F(ProgramUndoTest, APastedBlockOfSkeRowsIsTakenBackWhole) {
+    ASSERT_NO_FATAL_FAILURE(Start());
     auto* ske = dynamic_cast<RQTarvikSKEView*>(view_->Page(SlotSKE));
     ASSERT_NE(ske, nullptr);
     ASSERT_EQ(ske->RowCount(), 2);
@@ -228,13 +243,44 @@ TEST_F(ProgramUndoTest, APastedBlockOfSkeRowsIsTakenBackWhole) {
     EXPECT_DOUBLE_EQ(document.GetForm4Struct()->SKERows[3].C1, 1000.30);
 }
 
+// "Подставить расчетное значение" is one step: taken back, the cell holds
+// what the file holds, and the findings stay as the check after it left
+// them.
+TEST_F(ProgramUndoTest, AnExpectedValuePutInIsTakenBack) {
+    // The fund's debt one rouble off: rows 8 and 9 of table 2 give 4 728,00.
+    std::ifstream in(kExample, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("T7R18C1=\"4728.00\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "T7R18C1=\"4729.00\"");
+    const std::string path = (dir_.path() / "7701234567_2017_03.xml").string();
+    std::ofstream(path, std::ios::binary) << text;
+    ASSERT_NO_FATAL_FAILURE(Start(path));
+
+    view_->RunCheck(true);
+    const int row = view_->FixableFindingOfCell(SlotTable6_7, "T7R18C1");
+    ASSERT_GE(row, 0);
+    ASSERT_TRUE(view_->ApplyExpected(row));
+    ASSERT_EQ(Awaited(SlotTable6_7, "T7R18C1", "4\u202F728,00"), "4\u202F728,00");
+    EXPECT_TRUE(Starred(true));
+    const int findings = view_->Document().GetErrorCells()->Size();
+    EXPECT_LT(view_->FixableFindingOfCell(SlotTable6_7, "T7R18C1"), 0);
+
+    ASSERT_TRUE(frame_->RunCommand(Id::Undo));
+    EXPECT_EQ(Awaited(SlotTable6_7, "T7R18C1", "4\u202F729,00"), "4\u202F729,00");
+    EXPECT_FALSE(Starred(false));
+    EXPECT_EQ(view_->Document().GetErrorCells()->Size(), findings);
+    ASSERT_TRUE(frame_->RunCommand(Id::Redo));
+    EXPECT_EQ(Awaited(SlotTable6_7, "T7R18C1", "4\u202F728,00"), "4\u202F728,00");
+}
+
 // Another report shown starts without steps.
 TEST_F(ProgramUndoTest, AReportOpenedAnewHasNothingToTakeBack) {
+    ASSERT_NO_FATAL_FAILURE(Start());
     TypeInto(SlotTable6_7, "C2", "100");
     ASSERT_TRUE(MenuEnabled(Id::Undo));
     RQDialogScript script;
-    ASSERT_TRUE(view_->OpenReportFile(
-        wxString::FromUTF8(TARVIK_SOURCE_DIR "/examples/7701234567_2017_03.xml")));
+    ASSERT_TRUE(view_->OpenReportFile(wxString::FromUTF8(kExample)));
     ASSERT_TRUE(view_->WaitForPages());
     EXPECT_TRUE(script.Done());
     EXPECT_FALSE(MenuEnabled(Id::Undo));

@@ -198,6 +198,24 @@ for (const c of [
           'a history without the typing: the program', cell.value);
 }
 
+// The view hears once of a cell being typed into, again after it took the
+// focus anew.
+{
+    const cell = new Cell('float', '');
+    document.activeElement = cell;
+    posted.length = 0;
+    handlers.input({target: cell, inputType: 'insertText'});
+    check(!posted.some((m) => m.event === 'typing'), 'not without the focus', posted);
+    for (let round = 1; round <= 2; round++) {
+        handlers.focusin({target: cell});
+        handlers.input({target: cell, inputType: 'insertText'});
+        handlers.input({target: cell, inputType: 'insertText'});
+        check(posted.filter((m) => m.event === 'typing').length === round,
+              'once a focus', posted);
+        handlers.focusout({target: cell});
+    }
+}
+
 // The program takes the typing of the focused cell as a step of its own
 // before its undo: as if the cell were left, the text at focus moves on.
 {
