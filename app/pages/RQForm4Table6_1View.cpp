@@ -231,6 +231,7 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
         return;
     }
     const std::string fragment = url.substr(hash);
+    const std::shared_ptr<const RQPageRows> before = KeepRows();
     if (IsFragment(fragment, "#add_row")) {
         AddRow();
         if (workingCopy_ && workingCopy_->RunningTotals) {
@@ -245,6 +246,7 @@ void RQForm4Table6_1View::OnNavigateComplete2(const std::string& url) {
     else
         return;
     if (workingCopy_) KeepPageInput(nullptr, workingCopy_.get());
+    if (before) NoteEdit(RQPageEdit::OfRows(before, KeepRows()));
 }
 
 void RQForm4Table6_1View::OnCellLeft(const std::string& id) {
@@ -319,7 +321,7 @@ RQBlockPlan RQForm4Table6_1View::PlanBlock(const std::string& id, const RQBlockR
     return PlanTableRows(block, target);
 }
 
-bool RQForm4Table6_1View::ApplyBlock(const RQBlockPlan& plan) {
+bool RQForm4Table6_1View::PutBlock(const RQBlockPlan& plan) {
     if (!workingCopy_ || plan.values.empty() || !KeepPageInput(nullptr, workingCopy_.get()))
         return false;
     RQForm4Chapter2& copy = *workingCopy_;
@@ -373,6 +375,72 @@ bool RQForm4Table6_1View::ApplyBlock(const RQBlockPlan& plan) {
     }
     if (!FillPage()) return false;
     NoteCellsChanged(plan.values.back().id);
+    return true;
+}
+
+namespace {
+
+bool SameField(const RowField& field, const RQForm4Table6_1& a, const RQForm4Table6_1& b) {
+    switch (field.Kind) {
+        case FieldKind::Text:
+            return a.*field.Text == b.*field.Text;
+        case FieldKind::Int:
+            return a.*field.Int == b.*field.Int;
+        case FieldKind::Amount:
+            return a.*field.Amount == b.*field.Amount;
+    }
+    return false;
+}
+
+// The rows of the working copy kept for an undo.
+struct Table6_1Rows : RQPageRows {
+    std::vector<RQForm4Table6_1> rows;
+
+    bool Same(const RQPageRows& other) const override {
+        const auto* kept = dynamic_cast<const Table6_1Rows*>(&other);
+        if (!kept || kept->rows.size() != rows.size()) return false;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            const RQForm4Table6_1 &a = rows[r], &b = kept->rows[r];
+            if (a.FOT_P_CARRIED != b.FOT_P_CARRIED || a.FOTINV_P_CARRIED != b.FOTINV_P_CARRIED)
+                return false;
+            for (const RowField& field : kRowFields)
+                if (!SameField(field, a, b)) return false;
+        }
+        return true;
+    }
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof(*this) + rows.size() * sizeof(RQForm4Table6_1);
+        for (const RQForm4Table6_1& row : rows)
+            bytes += row.REG_NUM_P.capacity() + row.INN_P.capacity() + row.OKVED_P.capacity();
+        return bytes;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<const RQPageRows> RQForm4Table6_1View::KeepRows() const {
+    if (!workingCopy_) return nullptr;
+    const RQForm4Chapter2& copy = *workingCopy_;
+    try {
+        auto kept = std::make_shared<Table6_1Rows>();
+        if (copy.Table6_1Rows && copy.Table6_1Count > 0)
+            kept->rows.assign(copy.Table6_1Rows.get(),
+                              copy.Table6_1Rows.get() + copy.Table6_1Count);
+        return kept;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool RQForm4Table6_1View::PutRows(const RQPageRows& rows) {
+    const auto* kept = dynamic_cast<const Table6_1Rows*>(&rows);
+    if (!kept || !workingCopy_ || !CanReadPage()) return false;
+    RQForm4Chapter2& copy = *workingCopy_;
+    copy.Table6_1Count = int(kept->rows.size());
+    if (!copy.AllocTable6_1() && !kept->rows.empty()) return false;
+    std::copy(kept->rows.begin(), kept->rows.end(), copy.Table6_1Rows.get());
+    if (!FillPage()) return false;
+    NoteCellsChanged(RQCellChecks::RowCellId(kRowFields[0].Id, 1));
     return true;
 }
 

@@ -39,7 +39,6 @@ public:
     // needed; the running totals are calculated, not pasted into.
     RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
                           const std::vector<RQPasteCell>& cells) override;
-    bool ApplyBlock(const RQBlockPlan& plan) override;
     int TableRowCount() const override { return rowCount_; }
     int FirstFreeRow() const override;
 
@@ -54,6 +53,12 @@ public:
     const RQForm4Chapter2* WorkingCopy() const { return workingCopy_.get(); }
 
 protected:
+    bool PutBlock(const RQBlockPlan& plan) override;
+    // The rows of the working copy (their carried parts too); put back,
+    // the page shows them anew.
+    std::shared_ptr<const RQPageRows> KeepRows() const override;
+    bool PutRows(const RQPageRows& rows) override;
+    // A row added or removed with the page's links is an edit of the rows.
     void OnNavigateComplete2(const std::string& url) override;
     // The page is read into the working copy, so that a reload keeps it;
     // the row's running totals follow its months.

@@ -446,9 +446,21 @@ void RQHtmlView::OnScriptMessage(wxWebViewEvent& event) {
     bool isInput = input != message.end() && input->is_boolean() && input->get<bool>();
     if (kind == "reject")
         Post({Notice::Rejected, id});
-    else if (kind == "left")
-        Post({Notice::Left, id});
-    else if (kind == "dblclick")
+    else if (kind == "typing")
+        typingInCell_ = true;
+    else if (kind == "left") {
+        typingInCell_ = false;
+        Notice left(Notice::Left, id);
+        auto before = message.find("before");
+        auto after = message.find("after");
+        if (before != message.end() && before->is_string() && after != message.end() &&
+            after->is_string()) {
+            left.typed = true;
+            left.before = before->get<std::string>();
+            left.after = after->get<std::string>();
+        }
+        Post(std::move(left));
+    } else if (kind == "dblclick")
         Post({Notice::DoubleClick, id, {}, isInput});
     else if (kind == "fragment")
         Post({Notice::Fragment, field("url")});
@@ -517,9 +529,13 @@ void RQHtmlView::Deliver(const Notice& notice) {
         case Notice::LoadFailed:
             OnPageLoadFailed(notice.text, notice.reason);
             break;
-        case Notice::Left:
+        case Notice::Left: {
+            std::shared_ptr<bool> alive = alive_;
             OnCellLeft(notice.text);
+            if (*alive && notice.typed && notice.before != notice.after)
+                OnCellTyped(notice.text, notice.before, notice.after);
             break;
+        }
         case Notice::DoubleClick:
             if (notice.isInput && notice.text.compare(0, 3, "SUM") == 0) {
                 std::shared_ptr<bool> alive = alive_;

@@ -172,6 +172,19 @@ protected:
     virtual void OnPageLoadFailed(const std::string& url, const std::string& reason);
     // The input cell with this id lost the focus.
     virtual void OnCellLeft(const std::string& id) { (void)id; }
+    // Whether the focused cell of the page has been typed into since it
+    // took the focus, as far as the page has told (it tells at the first
+    // key); the page view asks it for the typing only then.
+    bool TypingInCell() const { return typingInCell_; }
+    void TypingTaken() { typingInCell_ = false; }
+    // After OnCellLeft: the cell left had been typed into, its text went
+    // from before (when it took the focus) to after. The base does nothing.
+    virtual void OnCellTyped(const std::string& id, const std::string& before,
+                             const std::string& after) {
+        (void)id;
+        (void)before;
+        (void)after;
+    }
     // A double-click in the page; id of the focused element, whether it is
     // an input. A "SUM..." total cell has already been switched.
     virtual void OnCellDoubleClick(const std::string& id, bool isInput) {
@@ -219,6 +232,10 @@ private:
         std::string reason;  // why a load failed; the text pasted
         bool isInput;
         std::string detail;  // the cells a block may fill (JSON)
+        // A cell left: whether the page told its texts at focus and now.
+        bool typed = false;
+        std::string before;
+        std::string after;
     };
     struct PendingScript {
         bool done = false;
@@ -252,6 +269,7 @@ private:
     wxTimer loadTimer_;
     std::string loadingUrl_;
     bool hasDocument_ = false;
+    bool typingInCell_ = false;
     bool processGone_ = false;
     bool endingHungProcess_ = false;
     bool lastScriptTimedOut_ = false;

@@ -3,6 +3,7 @@
 #include <wx/log.h>
 
 #include <new>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 wxDEFINE_EVENT(RQEVT_PAGE_RESTORED, wxCommandEvent);
@@ -51,9 +52,59 @@ bool RQPageView::RunOnPage(const std::function<void()>& operation) {
 }
 
 bool RQPageView::EnterCellText(const std::string& id, const std::string& text) {
-    if (!CanReadPage() || !SetText(id, text)) return false;
+    if (!CanReadPage()) return false;
+    TakeFocusedEdit();
+    RQCellEdit edit{id, {}, {}};
+    if (!GetValue(id, edit.before) || !SetText(id, text)) return false;
     OnCellLeft(id);
+    if (GetValue(id, edit.after)) NoteEdit(RQPageEdit::OfCell(std::move(edit)));
     return true;
+}
+
+void RQPageView::NoteEdit(RQPageEdit edit) {
+    if (editHook_ && !puttingBack_) editHook_(*this, std::move(edit));
+}
+
+void RQPageView::OnCellTyped(const std::string& id, const std::string& before,
+                             const std::string& after) {
+    NoteEdit(RQPageEdit::OfCell({id, before, after}));
+}
+
+bool RQPageView::TakeFocusedEdit() {
+    if (!CanReadPage() || !TypingInCell()) return false;
+    TypingTaken();
+    std::string answer;
+    if (!RunScript("(function () { var s = window.__tarvikPageScript;"
+                   " return s && s.takeEdit ? s.takeEdit() : null; })()",
+                   &answer))
+        return false;
+    const auto taken = nlohmann::json::parse(answer, nullptr, false);
+    if (!taken.is_object()) return false;
+    RQCellEdit edit{taken.value("id", ""), taken.value("before", ""), taken.value("after", "")};
+    if (edit.id.empty()) return false;
+    const std::string id = edit.id;
+    OnCellLeft(id);
+    NoteEdit(RQPageEdit::OfCell(std::move(edit)));
+    NoteCellsChanged(id);
+    return true;
+}
+
+bool RQPageView::RestoreEdit(const RQPageEdit& edit, RQEditSide side) {
+    if (!CanReadPage()) return false;
+    const bool before = side == RQEditSide::Before;
+    puttingBack_ = true;
+    bool put = false;
+    if (edit.HasRows()) {
+        put = PutRows(before ? *edit.rowsBefore : *edit.rowsAfter);
+    } else {
+        RQBlockPlan cells;
+        for (const RQCellEdit& cell : edit.cells)
+            cells.values.push_back({cell.id, 0, {}, before ? cell.before : cell.after});
+        // Cell by cell as typed, on the long tables too.
+        put = RQPageView::PutBlock(cells);
+    }
+    puttingBack_ = false;
+    return put;
 }
 
 void RQPageView::OnBlockPasted(const std::string& id, const std::string& text,
@@ -71,6 +122,31 @@ RQBlockPlan RQPageView::PlanBlock(const std::string& id, const RQBlockRows& bloc
 }
 
 bool RQPageView::ApplyBlock(const RQBlockPlan& plan) {
+    if (!CanReadPage() || plan.values.empty()) return false;
+    TakeFocusedEdit();
+    // What the block replaces: the rows of a long table, the cells
+    // elsewhere.
+    RQPageEdit edit;
+    edit.rowsBefore = KeepRows();
+    if (!edit.rowsBefore) {
+        for (const RQBlockValue& value : plan.values) edit.cells.push_back({value.id, {}, {}});
+        RQCellBatch reads;
+        for (RQCellEdit& cell : edit.cells) reads.GetValue(cell.id, cell.before);
+        if (!RunBatch(reads)) return false;
+    }
+    if (!PutBlock(plan)) return false;
+    if (edit.rowsBefore) {
+        edit.rowsAfter = KeepRows();
+    } else {
+        RQCellBatch reads;
+        for (RQCellEdit& cell : edit.cells) reads.GetValue(cell.id, cell.after);
+        if (!RunBatch(reads)) return true;  // applied, but not to be taken back
+    }
+    NoteEdit(std::move(edit));
+    return true;
+}
+
+bool RQPageView::PutBlock(const RQBlockPlan& plan) {
     if (!CanReadPage() || plan.values.empty()) return false;
     RQCellBatch batch;
     for (const RQBlockValue& value : plan.values) batch.SetText(value.id, value.shown);

@@ -27,6 +27,7 @@
 
 #include "RQBlockPaste.h"
 #include "RQHtmlView.h"
+#include "RQPageEdit.h"
 #include "TarvikPages.h"
 
 // Sent (up the parent chain) when a page that had stopped answering has
@@ -85,9 +86,26 @@ public:
 
     // Puts the text into the input cell as if the user had typed it there:
     // the cell's value is set and the view handles the cell as one the user
-    // left (totals shown follow). False when the page cannot be read or
-    // has no such cell.
+    // left (totals shown follow); the edit hook hears of it. False when the
+    // page cannot be read or has no such cell.
     bool EnterCellText(const std::string& id, const std::string& text);
+
+    // --- What the user changes, for undo and redo
+
+    // Hears of each change of the page's cells, with what was there
+    // before: a cell typed into and left, a block or an import
+    // (ApplyBlock), a value put in (EnterCellText), rows added or removed.
+    // What RestoreEdit puts back is not heard of.
+    using EditHook = std::function<void(RQPageView& page, RQPageEdit edit)>;
+    void SetEditHook(EditHook hook) { editHook_ = std::move(hook); }
+    // Puts one side of an edit of this page back as if the user had typed
+    // it: the totals and the working copy follow, and the view hears of the
+    // cells as of cells left. False when the page could not take it.
+    bool RestoreEdit(const RQPageEdit& edit, RQEditSide side);
+    // The typing in the page's focused cell that has not been left yet is
+    // handled as if the cell were left now, and the edit hook hears of it.
+    // False when there was none or the page did not answer.
+    bool TakeFocusedEdit();
 
     // --- Blocks pasted from a spreadsheet
 
@@ -102,9 +120,11 @@ public:
                                   const std::vector<RQPasteCell>& cells);
     // Puts the plan's values into their cells (adding the rows it needs) as
     // if the user had typed them: the totals and the working copy follow,
-    // and the view hears of the cells as of cells left. False when the page
-    // could not take them.
-    virtual bool ApplyBlock(const RQBlockPlan& plan);
+    // and the view hears of the cells as of cells left; the edit hook hears
+    // of the block as one edit (typing not yet left in the focused cell
+    // before it, as an edit of its own). False when the page could not
+    // take them.
+    bool ApplyBlock(const RQBlockPlan& plan);
     // A page of a long table (1.1, SKE): its rows now, and the first of the
     // empty rows at its end, where an import starts. 0 on other pages.
     virtual int TableRowCount() const { return 0; }
@@ -125,6 +145,22 @@ public:
     std::chrono::milliseconds LastRestoreTime() const { return lastRestoreTime_; }
 
 protected:
+    // ApplyBlock's work on the page; the base fills the cells as typed.
+    virtual bool PutBlock(const RQBlockPlan& plan);
+    // A long table's rows as they stand, for an edit that adds or removes
+    // rows (blocks on such a page are kept so); null on the other pages.
+    virtual std::shared_ptr<const RQPageRows> KeepRows() const { return nullptr; }
+    // Shows the rows kept by KeepRows of this page (the working copy
+    // follows). False when the page could not take them.
+    virtual bool PutRows(const RQPageRows& rows) {
+        (void)rows;
+        return false;
+    }
+    // The edit hook hears of the edit, unless it is one being put back.
+    void NoteEdit(RQPageEdit edit);
+    void OnCellTyped(const std::string& id, const std::string& before,
+                     const std::string& after) override;
+
     // Page views call this when the page has been filled after a load.
     void SetPageReady(bool ready);
     // Loads the page again and fills it from the working copy; the base
@@ -152,6 +188,9 @@ private:
     void StartRestore();
 
     BlockHook blockHook_;
+    EditHook editHook_;
+    // True while RestoreEdit puts an edit back.
+    bool puttingBack_ = false;
     bool pageReady_ = false;
     bool restoring_ = false;
     std::chrono::steady_clock::time_point restoreStart_;

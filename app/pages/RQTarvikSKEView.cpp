@@ -396,7 +396,7 @@ RQBlockPlan RQTarvikSKEView::PlanBlock(const std::string& id, const RQBlockRows&
     return PlanTableRows(block, target);
 }
 
-bool RQTarvikSKEView::ApplyBlock(const RQBlockPlan& plan) {
+bool RQTarvikSKEView::PutBlock(const RQBlockPlan& plan) {
     if (!CanReadPage() || plan.values.empty() || IsTooLarge()) return false;
     try {
         const std::size_t count = rows_.size() + std::size_t(std::max(plan.newRows, 0));
@@ -427,6 +427,70 @@ bool RQTarvikSKEView::ApplyBlock(const RQBlockPlan& plan) {
     // The window onto the table takes the rows' texts anew.
     if (BuildPage() != 1) return false;
     NoteCellsChanged(plan.values.back().id);
+    return true;
+}
+
+namespace {
+
+bool SameField(const Column& column, const RQForm4TableSKE& a, const RQForm4TableSKE& b) {
+    switch (column.Kind) {
+        case FieldKind::Text:
+            return a.*column.Text == b.*column.Text;
+        case FieldKind::Int:
+            return a.*column.Int == b.*column.Int;
+        case FieldKind::Amount:
+            return a.*column.Amount == b.*column.Amount;
+    }
+    return false;
+}
+
+// The working rows kept for an undo: the rows and whether each shows its
+// values.
+struct SkeRows : RQPageRows {
+    std::vector<RQForm4TableSKE> rows;
+    std::vector<char> shown;
+
+    bool Same(const RQPageRows& other) const override {
+        const auto* kept = dynamic_cast<const SkeRows*>(&other);
+        if (!kept || kept->shown != shown || kept->rows.size() != rows.size()) return false;
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (const Column& column : kColumns)
+                if (!SameField(column, rows[r], kept->rows[r])) return false;
+        return true;
+    }
+    std::size_t Bytes() const override {
+        std::size_t bytes = sizeof(*this) + shown.size() + rows.size() * sizeof(RQForm4TableSKE);
+        for (const RQForm4TableSKE& row : rows) bytes += row.OKVED.capacity();
+        return bytes;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<const RQPageRows> RQTarvikSKEView::KeepRows() const {
+    if (IsTooLarge()) return nullptr;
+    try {
+        auto kept = std::make_shared<SkeRows>();
+        kept->rows = rows_;
+        kept->shown = shown_;
+        return kept;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool RQTarvikSKEView::PutRows(const RQPageRows& rows) {
+    const auto* kept = dynamic_cast<const SkeRows*>(&rows);
+    if (!kept || !CanReadPage() || IsTooLarge()) return false;
+    try {
+        rows_ = kept->rows;
+        shown_ = kept->shown;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // The window onto the table takes the rows' texts anew.
+    if (BuildPage() != 1) return false;
+    NoteCellsChanged(rows_.empty() ? std::string() : RQCellChecks::RowCellId(SKECells[0].Id, 1));
     return true;
 }
 

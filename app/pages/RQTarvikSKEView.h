@@ -56,7 +56,6 @@ public:
     // needed (up to MaxShownRows).
     RQBlockPlan PlanBlock(const std::string& id, const RQBlockRows& block,
                           const std::vector<RQPasteCell>& cells) override;
-    bool ApplyBlock(const RQBlockPlan& plan) override;
     int TableRowCount() const override { return rowCount_; }
     int FirstFreeRow() const override;
 
@@ -70,6 +69,10 @@ public:
     const std::vector<RQForm4TableSKE>& WorkingRows() const { return rows_; }
 
 protected:
+    bool PutBlock(const RQBlockPlan& plan) override;
+    // The working rows; put back, the page shows them anew.
+    std::shared_ptr<const RQPageRows> KeepRows() const override;
+    bool PutRows(const RQPageRows& rows) override;
     // A cell the user left is read into the working rows.
     void OnCellLeft(const std::string& id) override;
     // Builds the page again from the working rows.

@@ -16,6 +16,7 @@
 #include "CTarvikView.h"
 #include "RQCommandIds.h"
 #include "RQCorrection.h"
+#include "RQEditHistory.h"
 #include "RQHelpGuide.h"
 #include "RQMessage.h"
 #include "RQRecentReports.h"
@@ -32,7 +33,8 @@ namespace {
 
 // When a command is offered: always, or by one of the four flags of
 // SetCommandState.
-enum class Rule { Always, Requisites, Check, Print, Save };
+// SetCommandState, or by the steps the history can take back and make again.
+enum class Rule { Always, Requisites, Check, Print, Save, Undo, Redo };
 
 // A command's button on the toolbar: its id (the menu command's twin), its
 // icon and the short text beside the image; id 0 for none.
@@ -92,6 +94,10 @@ const Command kCommands[] = {
      Rule::Save},
     {Id::Exit, "Выход", "Ctrl+Q", "Завершить работу с программой", kNoTool,
      [](CMainFrame& f) { f.Close(); }, Rule::Always},
+    {Id::Undo, "Отменить", "Ctrl+Z", "Отменить последнее изменение в отчете", kNoTool,
+     [](CMainFrame& f) { f.View()->History().Undo(); }, Rule::Undo},
+    {Id::Redo, "Повторить", "Ctrl+Shift+Z", "Повторить отмененное изменение в отчете", kNoTool,
+     [](CMainFrame& f) { f.View()->History().Redo(); }, Rule::Redo},
     {Id::EditRequisites, "Изменить реквизиты формы", nullptr,
      "Изменить основные реквизиты титульного листа Формы-4",
      OnToolbar(Id::ToolEditRequisites, wxART_EDIT, "Изменить реквизиты формы"),
@@ -140,6 +146,7 @@ const MenuLayout kMenus[] = {
     {"ФСС Отчет",
      {Id::OpenReport, Id::CreateReport, Id::CreateNextReport, Id::CreateCorrection,
       Id::ReportsFolder, Id::SaveReport, Id::SaveReportAs, 0, Id::Exit}},
+    {"Правка", {Id::Undo, Id::Redo}},
     {"Сервис",
      {Id::EditRequisites, Id::ImportCsv, Id::CheckReport, Id::ShowProtocol, Id::CompareWithReport,
       Id::CheckWithPrevious, Id::PreviewReport, Id::PrintReport, Id::SavePdf}},
@@ -253,6 +260,9 @@ void CMainFrame::CreateMenu() {
         }
         bar->Append(menu, U8(layout.title));
     }
+    // Ctrl+Y makes a step again as Ctrl+Shift+Z does; the menu shows the
+    // one key.
+    bar->FindItem(Id::ToWx(Id::Redo))->AddExtraAccel(wxAcceleratorEntry(wxACCEL_CTRL, 'Y'));
     SetMenuBar(bar);
 
     // The recent files go before "Выход", each told apart from another of
@@ -309,6 +319,10 @@ bool CMainFrame::IsCommandEnabled(int id) const {
             return print_;
         case Rule::Save:
             return save_;
+        case Rule::Undo:
+            return view_ && view_->History().CanUndo();
+        case Rule::Redo:
+            return view_ && view_->History().CanRedo();
         case Rule::Always:
             break;
     }

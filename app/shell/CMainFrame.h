@@ -1,15 +1,17 @@
-// CMainFrame: the main window. The menu ("ФСС Отчет", "Сервис", "Помощь"),
-// the toolbar with image and text, the status bar with the prompts, and
-// the tab view as the client area. The title names the report's file
-// ("Новый отчет" before its first save), "*" in front while it has unsaved
-// changes; the recent reports stand in "ФСС Отчет" above "Выход".
+// CMainFrame: the main window. The menu ("ФСС Отчет", "Правка", "Сервис",
+// "Помощь"), the toolbar with image and text, the status bar with the
+// prompts, and the tab view as the client area. The title names the
+// report's file ("Новый отчет" before its first save), "*" in front while
+// it has unsaved changes; the recent reports stand in "ФСС Отчет" above
+// "Выход".
 //
 // The commands are one table: menu id, label, shortcut, status prompt,
 // toolbar button (id, icon, short text), handler and enabling rule; the
 // menus and the toolbar are built from it. The rules read the four flags
 // of SetCommandState, and the change-requisites, check, print and save
 // commands of the menu and the toolbar follow them (UPDATE_UI on exactly
-// those ids), so none of them is offered while no report is open.
+// those ids), so none of them is offered while no report is open;
+// "Отменить" and "Повторить" follow the steps of the view's history.
 //
 // No command starts while the view is busy with the pages. Closing the
 // window asks first when the report has changed.

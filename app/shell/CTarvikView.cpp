@@ -19,6 +19,7 @@
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCorrection.h"
+#include "RQEditHistory.h"
 #include "RQEventLoop.h"
 #include "RQFindingsModel.h"
 #include "RQFindingsPane.h"
@@ -68,6 +69,10 @@ CTarvikView::CTarvikView(wxWindow* parent, RQSettings& settings, RQReportPrinter
       printer_(printer),
       reportShown_(std::move(reportShown)),
       reportState_(std::move(reportState)),
+      history_(std::make_unique<RQEditHistory>(RQEditHistory::Pages{
+          [this](RQPageSlot slot) { return FindTab(slot) >= 0 ? pages_[slot] : nullptr; },
+          [this](RQPageSlot slot) { notebook_->SetSelection(size_t(FindTab(slot))); },
+          [this](const wxString& text) { SetStatus(text); }})),
       recoveryTimer_(this) {
     splitter_ = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                      wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -149,6 +154,7 @@ RQPageView* CTarvikView::AddPage(RQPageSlot slot, bool* preloaded) {
         BusyScope busy(*this);
         RQPasteBlock(this, target, plan);
     });
+    history_->Watch(*page, slot);
     return page;
 }
 
@@ -167,6 +173,7 @@ static void LoadNewTab(RQPageView* page, RQTarvikDocument& document, bool preloa
 void CTarvikView::ShowPages(RQTarvikDocument& document, bool isNew) {
     // Another report: nothing compared with it.
     if (isNew) correction_->Forget();
+    history_->Clear();
     document.GetForm4Struct()->TitleList.PageCount = document.PrintPageCount();
 
     bool preloaded = false;

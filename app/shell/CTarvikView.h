@@ -43,6 +43,7 @@
 #include "TarvikDocument.h"
 
 class RQCorrection;
+class RQEditHistory;
 class RQFindingsPane;
 class RQListCtrl;
 class RQReportPrinter;
@@ -171,6 +172,10 @@ public:
     void OnImportCsv();
     // The protocol window, or null before the first protocol.
     RQDocumentWindow* Protocol() const { return protocol_; }
+    // "Отменить" and "Повторить" over the pages; a report shown anew
+    // starts without steps.
+    RQEditHistory& History() { return *history_; }
+    const RQEditHistory& History() const { return *history_; }
 
     // True while a page operation or a command is under way.
     bool IsBusy() const;
@@ -351,6 +356,7 @@ private:
     std::chrono::steady_clock::time_point lastRestored_;
     wxString restoredNotice_;
     RQReportFile file_{[this] { NoteState(); }};
+    std::unique_ptr<RQEditHistory> history_;
     wxTimer recoveryTimer_;
     // The busy cursor and status line while the pages are being made.
     std::unique_ptr<RQPagesProgress> pagesProgress_;

@@ -19,6 +19,9 @@ constexpr int CreateCorrection = 32800;
 constexpr int SaveReport = 32786;
 constexpr int SaveReportAs = 32797;
 constexpr int Exit = 57665;
+// Menu "Правка": the user's changes of the pages taken back and made again.
+constexpr int Undo = 32802;
+constexpr int Redo = 32803;
 // Menu "Сервис"
 constexpr int EditRequisites = 32787;
 // Rows of a CSV file into table 1.1 or the SKE table.

@@ -32,9 +32,12 @@
         return e.hasAttribute('readonly');
     }
 
+    // A text put into the cell that has the focus is its text at focus
+    // from now on (pagescript.js): what the program puts in is not typing.
     function setText(e, text) {
         if (hasTextValue(e)) e.value = text;
         else e.textContent = text;
+        if (e.tarvikAtFocus !== undefined) e.tarvikAtFocus = valueOf(e);
     }
 
     // An error told in words: aria-invalid, and the finding's text (or the

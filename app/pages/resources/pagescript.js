@@ -419,6 +419,50 @@
 
     var leftButtonDown = false;
 
+    // --- What was typed into a cell: the view hears, as the cell is left,
+    // its text when it took the focus and now. A text the program puts into
+    // the focused cell (cellops.js) becomes its text at focus, so that only
+    // typing counts as a change of the user's.
+    function noteFocus(cell) {
+        cell.tarvikAtFocus = typeof cell.value === 'string' ? cell.value : '';
+        cell.tarvikUndone = 0;
+        cell.tarvikTyping = false;
+    }
+
+    // The view hears once that the focused cell is being typed into, so
+    // that it asks for the typing (takeEdit) only where there is some.
+    function noteTyping(cell) {
+        if (cell.tarvikAtFocus === undefined || cell.tarvikTyping) return;
+        cell.tarvikTyping = true;
+        post({event: 'typing', id: cell.id});
+    }
+
+    // The cell's typing taken back or made again in the editor's history;
+    // false when the cell has nothing there (its text is the one it had at
+    // focus, or nothing was taken back to make again).
+    function editInCell(cell, command) {
+        var was = cell.value;
+        if (command === 'undo' ? was === cell.tarvikAtFocus : !(cell.tarvikUndone > 0))
+            return false;
+        document.execCommand(command, false, null);
+        if (cell.value === was) return false;
+        cell.tarvikUndone = (cell.tarvikUndone || 0) + (command === 'undo' ? 1 : -1);
+        return true;
+    }
+
+    // The change of the focused cell so far, as if it were left now (an
+    // amount shown as accountants write it): {id, before, after}, or null
+    // when its text is the one it had at focus. That text becomes the one
+    // at focus. The program takes it before a step of its own.
+    function takeEdit() {
+        var cell = activeInput();
+        if (!cell || cell.tarvikAtFocus === undefined || !cell.id) return null;
+        if (isAmountCell(cell) && amounts.read(cell.value) !== null) showLeft(cell);
+        var before = cell.tarvikAtFocus;
+        noteFocus(cell);
+        return before === cell.value ? null : {id: cell.id, before: before, after: cell.value};
+    }
+
     var handlers = {
         keydown: function (event) {
             if (event.keyCode === 116) {  // F5: no refresh in a form
@@ -431,14 +475,16 @@
                 return;
             }
             // Undo and redo of typing in a cell go to the editor's own
-            // history, which the web view leaves to its host.
+            // history (which the web view leaves to its host) while the
+            // cell has typing to take back or to make again; then the key
+            // goes on to the program, whose undo reaches the cells left
+            // before and the other pages.
             if (event.ctrlKey && !event.altKey && activeInput()) {
                 var code = event.keyCode;
                 var command = code === 90 ? (event.shiftKey ? 'redo' : 'undo') :
                     (code === 89 && !event.shiftKey ? 'redo' : '');
                 if (command) {
-                    event.preventDefault();
-                    document.execCommand(command, false, null);
+                    if (editInCell(activeInput(), command)) event.preventDefault();
                     return;
                 }
             }
@@ -490,6 +536,9 @@
         },
         input: function (event) {
             var cell = event.target;
+            // Typing anew ends what the editor could make again.
+            if (!/^history/.test(event.inputType || '')) cell.tarvikUndone = 0;
+            if (isInput(cell)) noteTyping(cell);
             if (isAmountCell(cell)) {
                 var pasted = /^insertFrom/.test(event.inputType || '');
                 if (amounts.read(cell.value) !== null) unmarkInvalid(cell);
@@ -538,13 +587,21 @@
         },
         focusin: function (event) {
             if (!isInput(event.target)) return;
+            noteFocus(event.target);
             if (isLargePage()) nameOne(event.target);
             reveal(event.target);
         },
         focusout: function (event) {
-            if (!isInput(event.target)) return;
-            if (isAmountCell(event.target)) showLeft(event.target);
-            post({event: 'left', id: event.target.id});
+            var cell = event.target;
+            if (!isInput(cell)) return;
+            if (isAmountCell(cell)) showLeft(cell);
+            var left = {event: 'left', id: cell.id};
+            if (cell.tarvikAtFocus !== undefined) {
+                left.before = cell.tarvikAtFocus;
+                left.after = cell.value;
+                delete cell.tarvikAtFocus;
+            }
+            post(left);
         },
         click: function (event) {
             // A link to a fragment of this page does not load anything; the
@@ -569,6 +626,7 @@
     if (document.documentElement) keepTabStopsIn(document.documentElement);
     window.__tarvikPageScript = {
         nameCells: nameCells,
+        takeEdit: takeEdit,
         remove: function () {
             if (observer) observer.disconnect();
             Object.keys(handlers).forEach(function (name) {

@@ -263,3 +263,55 @@ TEST_F(Table6_1ViewTest, TabPassesTheCalculatedTotalsOfEveryRowBy) {
     EXPECT_EQ(tabFrom("WRK_P_301", 0), "C1_301");
     EXPECT_EQ(tabFrom("C1_301", wxMOD_SHIFT), "WRK_P_301");
 }
+
+// What the user changes is heard as edits that can be put back: a cell
+// typed into and left, a row removed with its values, a row added; the
+// running totals follow what is put back.
+TEST_F(Table6_1ViewTest, RowsAddedOrRemovedAndCellsTypedComeBackAsTheyWere) {
+    RQTarvikDocument document = ReportWithRows(2);
+    RQForm4Chapter2& block = document.GetForm4Struct()->Chapter2;
+    block.RunningTotals = 1;
+    for (int r = 0; r < 2; ++r) block.Table6_1Rows[r].FOT_P = 0;  // calculated: no months yet
+    auto* view = Show(document);
+    std::vector<RQPageEdit> edits;
+    view->SetEditHook([&](RQPageView&, RQPageEdit edit) { edits.push_back(std::move(edit)); });
+
+    ASSERT_TRUE(TypeInto("C1_2", "250"));
+    ASSERT_EQ(edits.size(), 1u);
+    ASSERT_EQ(edits[0].cells.size(), 1u);
+    EXPECT_EQ(edits[0].cells[0].id, "C1_2");
+    EXPECT_EQ(edits[0].cells[0].before, "");
+    EXPECT_EQ(edits[0].cells[0].after, "250,00");
+    EXPECT_EQ(User().Value("FOT_P_2"), "250,00");
+
+    ASSERT_TRUE(ClickLink("#del_row"));
+    ASSERT_EQ(view->RowCount(), 1);
+    ASSERT_EQ(edits.size(), 2u);
+    EXPECT_TRUE(edits[1].HasRows());
+    EXPECT_TRUE(edits[1].cells.empty());
+    ASSERT_TRUE(ClickLink("#add_row"));
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(User().Value("REG_NUM_P_2"), "");
+
+    // Back, step by step, the newest first; nothing put back is heard of.
+    ASSERT_TRUE(view->RestoreEdit(edits[2], RQEditSide::Before));
+    EXPECT_EQ(view->RowCount(), 1);
+    ASSERT_TRUE(view->RestoreEdit(edits[1], RQEditSide::Before));
+    EXPECT_EQ(view->RowCount(), 2);
+    EXPECT_EQ(User().Value("REG_NUM_P_2"), "200");
+    EXPECT_EQ(User().Value("C1_2"), "250,00");
+    EXPECT_EQ(User().Value("FOT_P_2"), "250,00");
+    ASSERT_TRUE(view->RestoreEdit(edits[0], RQEditSide::Before));
+    EXPECT_EQ(User().Value("C1_2"), "");
+    EXPECT_EQ(User().Value("FOT_P_2"), "0,00");
+    ASSERT_TRUE(view->RestoreEdit(edits[0], RQEditSide::After));
+    EXPECT_EQ(User().Value("FOT_P_2"), "250,00");
+    EXPECT_EQ(edits.size(), 3u);
+
+    RQTarvikDocument saved;
+    ASSERT_TRUE(view->SaveToDocument(saved));
+    const RQForm4Chapter2& kept = saved.GetForm4Struct()->Chapter2;
+    ASSERT_EQ(kept.Table6_1Count, 2);
+    EXPECT_EQ(kept.Table6_1Rows[1].REG_NUM_P, "200");
+    EXPECT_DOUBLE_EQ(kept.Table6_1Rows[1].C1, 250);
+}

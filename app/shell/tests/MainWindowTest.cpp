@@ -62,8 +62,8 @@ TEST_F(MainWindowTest, WithoutReportTheCommandsOnAReportAreOff) {
         EXPECT_TRUE(ToolEnabled(frame_, tool)) << tool;
     // The menu offers nothing that needs a report (F9 answered "УСПЕШНО!"
     // with none open).
-    for (int item :
-         {Id::EditRequisites, Id::CheckReport, Id::SaveReport, Id::PrintReport, Id::SavePdf})
+    for (int item : {Id::EditRequisites, Id::CheckReport, Id::SaveReport, Id::PrintReport,
+                     Id::SavePdf, Id::Undo, Id::Redo})
         EXPECT_FALSE(MenuEnabled(frame_, item)) << item;
     for (int item : {Id::OpenReport, Id::CreateReport, Id::About, Id::Exit})
         EXPECT_TRUE(MenuEnabled(frame_, item)) << item;
@@ -91,18 +91,19 @@ TEST_F(MainWindowTest, WithoutReportTheCommandsOnAReportAreOff) {
 
 TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
     wxMenuBar* bar = frame_->GetMenuBar();
-    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    ASSERT_EQ(bar->GetMenuCount(), 4u);
     EXPECT_EQ(bar->GetMenuLabelText(0).utf8_string(), "ФСС Отчет");
-    EXPECT_EQ(bar->GetMenuLabelText(1).utf8_string(), "Сервис");
-    EXPECT_EQ(bar->GetMenuLabelText(2).utf8_string(), "Помощь");
+    EXPECT_EQ(bar->GetMenuLabelText(1).utf8_string(), "Правка");
+    EXPECT_EQ(bar->GetMenuLabelText(2).utf8_string(), "Сервис");
+    EXPECT_EQ(bar->GetMenuLabelText(3).utf8_string(), "Помощь");
     struct Item {
         int id;
         const char* label;
     };
     for (const Item& item :
          {Item{Id::OpenReport, "Открыть"}, Item{Id::CreateReport, "Создать"},
-          Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"},
-          Item{Id::EditRequisites, "Изменить реквизиты формы"},
+          Item{Id::SaveReport, "Сохранить"}, Item{Id::Exit, "Выход"}, Item{Id::Undo, "Отменить"},
+          Item{Id::Redo, "Повторить"}, Item{Id::EditRequisites, "Изменить реквизиты формы"},
           Item{Id::ImportCsv, "Импорт из CSV…"}, Item{Id::CheckReport, "ФЛК отчета"},
           Item{Id::PreviewReport, "Предварительный просмотр"}, Item{Id::PrintReport, "Печать"},
           Item{Id::About, "О программе"}})
@@ -111,6 +112,8 @@ TEST_F(MainWindowTest, MenuAndToolbarCarryTheirTexts) {
     // Shortcuts shown in the menu.
     EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::CheckReport)).EndsWith("\tF9"));
     EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::SaveReport)).EndsWith("\tCtrl+S"));
+    EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::Undo)).EndsWith("\tCtrl+Z"));
+    EXPECT_TRUE(bar->GetLabel(Id::ToWx(Id::Redo)).EndsWith("\tCtrl+Shift+Z"));
 
     wxToolBar* tools = frame_->ToolBar();
     ASSERT_EQ(tools->GetToolsCount(), 8u);

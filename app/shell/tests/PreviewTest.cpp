@@ -180,7 +180,8 @@ protected:
 };
 
 TEST_F(PreviewTest, TheCommandSitsBeforePrintAndIsOnlyOfferedWithAReport) {
-    wxMenu* service = frame_->GetMenuBar()->GetMenu(1);
+    wxMenuBar* bar = frame_->GetMenuBar();
+    wxMenu* service = bar->GetMenu(size_t(bar->FindMenu(wxString::FromUTF8("Сервис"))));
     int preview = -1, print = -1;
     for (size_t i = 0; i < service->GetMenuItemCount(); ++i) {
         const int id = Id::FromWx(service->FindItemByPosition(i)->GetId());

@@ -154,4 +154,17 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
           'a cell without a colour and unknown operations', null);
 }
 
+// A text the program puts into the cell being typed in is its text at
+// focus from then on (pagescript.js tells only typing as a change); a cell
+// without the focus keeps no such text.
+{
+    const {cells, run} = page();
+    const a = cells.get('A'), b = cells.get('B');
+    a.tarvikAtFocus = '1,5';
+    run([['setText', 'A', '7,00'], ['exchange', 'B', false, '8,00']]);
+    check(a.tarvikAtFocus === '7,00', 'the focused cell takes the text as its own',
+          a.tarvikAtFocus);
+    check(b.tarvikAtFocus === undefined, 'another cell keeps none', b.tarvikAtFocus);
+}
+
 done();

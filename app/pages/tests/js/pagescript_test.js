@@ -126,4 +126,117 @@ for (const c of [
           [cell.value, cell.style.backgroundColor, [...cell.attributes]]);
 }
 
+// A cell left tells the view its text when it took the focus and now, so
+// that the program can take typing back after the cell was left.
+{
+    const cell = new Cell('float', '5,00');
+    handlers.focusin({target: cell});
+    cell.value = '1000';
+    posted.length = 0;
+    handlers.focusout({target: cell});
+    const left = posted.find((m) => m.event === 'left');
+    check(left && left.before === '5,00' && left.after === '1\u202f000,00',
+          'the text at focus and the text left', left);
+    // A cell the page never saw take the focus tells no texts.
+    posted.length = 0;
+    handlers.focusout({target: cell});
+    const again = posted.find((m) => m.event === 'left');
+    check(again && !('before' in again) && !('after' in again), 'no texts without a focus', again);
+}
+
+// Ctrl+Z and Ctrl+Shift+Z (Ctrl+Y) take typing back and make it again in
+// the editor's history while the cell has typing to take; then they go on
+// to the program (not prevented), whose undo reaches further.
+{
+    // The editor's history of the one cell: each typing a text.
+    const cell = new Cell('float', '');
+    const history = [], ahead = [];
+    document.execCommand = (command) => {
+        if (command === 'undo' && history.length) {
+            ahead.push(cell.value);
+            cell.value = history.pop();
+        } else if (command === 'redo' && ahead.length) {
+            history.push(cell.value);
+            cell.value = ahead.pop();
+        }
+        return true;
+    };
+    const type = (text) => {
+        history.push(cell.value);
+        ahead.length = 0;
+        cell.value = text;
+        handlers.input({target: cell, inputType: 'insertText'});
+    };
+    const undo = {ctrlKey: true}, redo = {ctrlKey: true, shiftKey: true};
+    document.activeElement = cell;
+    handlers.focusin({target: cell});
+    check(press(cell, 'z', 90, undo).passed && cell.value === '',
+          'Ctrl+Z in a cell not typed into goes to the program', cell.value);
+    check(press(cell, 'y', 89, {ctrlKey: true}).passed, 'so does Ctrl+Y', null);
+    type('12');
+    type('123');
+    check(!press(cell, 'z', 90, undo).passed && cell.value === '12', 'typing taken back',
+          cell.value);
+    check(!press(cell, 'z', 90, undo).passed && cell.value === '', 'back to the text at focus',
+          cell.value);
+    check(press(cell, 'z', 90, undo).passed && cell.value === '', 'then the program takes over',
+          cell.value);
+    check(!press(cell, 'y', 89, {ctrlKey: true}).passed && cell.value === '12',
+          'Ctrl+Y makes the typing again', cell.value);
+    check(!press(cell, 'z', 90, redo).passed && cell.value === '123', 'so does Ctrl+Shift+Z',
+          cell.value);
+    check(press(cell, 'z', 90, redo).passed && cell.value === '123',
+          'nothing more to make again: the program', cell.value);
+    // Typing anew ends what the editor could make again.
+    press(cell, 'z', 90, undo);
+    type('7');
+    check(press(cell, 'z', 90, redo).passed && cell.value === '7', 'typing anew: the program',
+          cell.value);
+    // The history that gives nothing back leaves the key to the program.
+    history.length = 0;
+    check(press(cell, 'z', 90, undo).passed && cell.value === '7',
+          'a history without the typing: the program', cell.value);
+}
+
+// The view hears once of a cell being typed into, again after it took the
+// focus anew.
+{
+    const cell = new Cell('float', '');
+    document.activeElement = cell;
+    posted.length = 0;
+    handlers.input({target: cell, inputType: 'insertText'});
+    check(!posted.some((m) => m.event === 'typing'), 'not without the focus', posted);
+    for (let round = 1; round <= 2; round++) {
+        handlers.focusin({target: cell});
+        handlers.input({target: cell, inputType: 'insertText'});
+        handlers.input({target: cell, inputType: 'insertText'});
+        check(posted.filter((m) => m.event === 'typing').length === round,
+              'once a focus', posted);
+        handlers.focusout({target: cell});
+    }
+}
+
+// The program takes the typing of the focused cell as a step of its own
+// before its undo: as if the cell were left, the text at focus moves on.
+{
+    const takeEdit = context.window.__tarvikPageScript.takeEdit;
+    const cell = new Cell('float', '2,00');
+    cell.id = 'C1';
+    document.activeElement = cell;
+    handlers.focusin({target: cell});
+    check(takeEdit() === null, 'nothing typed: nothing to take', null);
+    cell.value = '3';
+    const edit = takeEdit();
+    check(edit && edit.id === 'C1' && edit.before === '2,00' && edit.after === '3,00',
+          'the typing as the cell would be left', edit);
+    check(takeEdit() === null, 'taken once', null);
+    posted.length = 0;
+    handlers.focusout({target: cell});
+    const left = posted.find((m) => m.event === 'left');
+    check(left && left.before === '3,00' && left.after === '3,00',
+          'leaving it then tells no change', left);
+    document.activeElement = null;
+    check(takeEdit() === null, 'no focused cell: nothing', null);
+}
+
 done();
