@@ -312,13 +312,17 @@ TEST_F(PreviewTest, KeysZoomTurnTheSheetsAndEscapeCloses) {
         EXPECT_TRUE(PumpUntil([&] { return CurrentSheet(preview) == step.sheet; }, 3000))
             << "sheet " << CurrentSheet(preview) << ", expected " << step.sheet;
     }
-    // The last sheet is the landscape SKE page.
+    // The last sheet is the landscape SKE page: at the top of the view, or
+    // the document scrolled to its end when the window is taller than the
+    // sheet (the window takes the screen's work area).
     for (int i = 0; i < 12; ++i) preview->NextPage();
     EXPECT_TRUE(PumpUntil(
         [&] {
             return Eval(preview,
-                        "document.querySelectorAll('.rq-sheet')[document.querySelectorAll("
-                        "'.rq-sheet').length - 1].getBoundingClientRect().top <= 12") == "true";
+                        "(function () { var s = document.querySelectorAll('.rq-sheet');"
+                        " var e = document.scrollingElement;"
+                        " return s[s.length - 1].getBoundingClientRect().top <= 12 ||"
+                        " e.scrollTop + e.clientHeight >= e.scrollHeight - 1; })()") == "true";
         },
         3000));
     RQSimulatedUser::Screenshot("print-preview-ske");
