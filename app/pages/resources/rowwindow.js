@@ -48,7 +48,9 @@
             className: input.className,
             attributes: {}
         };
-        ['aria-invalid', 'aria-description', 'data-tarvik-invalid', 'data-tarvik-change'].forEach(function (name) {
+        var kept = ['aria-invalid', 'aria-description', 'data-tarvik-invalid',
+            'data-tarvik-change'];
+        kept.forEach(function (name) {
             if (input.hasAttribute(name)) state.attributes[name] = input.getAttribute(name);
         });
         return state;

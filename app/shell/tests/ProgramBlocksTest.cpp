@@ -208,3 +208,23 @@ TEST_F(ProgramBlocksTest, ACsvFileJoinsTheSkeTableAfterItsPreview) {
     // The match is kept for the organisation's next file.
     EXPECT_FALSE(settings_->CsvMatchOf("7701234567", "SKE").empty());
 }
+
+// Tab goes only where something can be typed: from the last month of table
+// 1's row 2 into the first month of row 3, past the calculated running
+// total between them, and back with Shift+Tab.
+TEST_F(ProgramBlocksTest, TabFromTheLastMonthOfARowLandsInTheNextRowsFirstMonth) {
+    ASSERT_TRUE(StartWith(Example()));
+    view_->Notebook()->SetSelection(view_->FindTab(SlotTable6_7));
+    RQPageView* page = view_->Page(SlotTable6_7);
+    ASSERT_TRUE(page->IsCellReadOnly("T1R3C2"));
+    user_.SetView(page);
+    auto tabFrom = [&](const std::string& from, int modifiers) {
+        EXPECT_TRUE(user_.Click(from));
+        user_.Key(WXK_TAB, modifiers);
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return user_.ActiveId() != from; }, 5000))
+            << from;
+        return user_.ActiveId();
+    };
+    EXPECT_EQ(tabFrom("NC3", 0), "C1");
+    EXPECT_EQ(tabFrom("C1", wxMOD_SHIFT), "NC3");
+}
