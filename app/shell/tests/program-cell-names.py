@@ -126,10 +126,11 @@ def find_application(pid):
 
 
 def report_tabs(app):
-    """The tab list of the report once it has all its tabs."""
-    lists = descendants(app, (Atspi.Role.PAGE_TAB_LIST,))
-    if len(lists) == 1 and lists[0].get_child_count() == len(TABS):
-        return lists[0]
+    """The tab list of the report once it has all its tabs (the lists under
+    the pages, "Замечания" and "Изменения", are a tab list of their own)."""
+    for tabs in descendants(app, (Atspi.Role.PAGE_TAB_LIST,)):
+        if tabs.get_child_count() == len(TABS):
+            return tabs
     return None
 
 

@@ -23,10 +23,10 @@ if [ -z "$window" ]; then
   echo "the start dialog did not appear"
   exit 1
 fi
-# The first link ("Создать новый отчет") has the focus; "Выход" is the fourth.
+# The first link ("Создать новый отчет") has the focus; "Выход" is the last, the sixth.
 xdotool windowfocus --sync "$window"
 sleep 0.5
-xdotool key --delay 100 Tab Tab Tab space
+xdotool key --delay 100 Tab Tab Tab Tab Tab space
 
 for _ in $(seq 1 300); do
   kill -0 $pid 2>/dev/null || break
