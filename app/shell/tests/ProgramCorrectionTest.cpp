@@ -19,6 +19,7 @@
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
+#include "ProgramFixture.h"
 #include "RQChangesPane.h"
 #include "RQClock.h"
 #include "RQCommandIds.h"
@@ -60,20 +61,8 @@ void Settle(int ms) {
 
 }  // namespace
 
-class ProgramCorrectionTest : public ::testing::Test {
+class ProgramCorrectionTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
     // The example report as filed, in the test's folder, with the
     // correction number given.
     fs::path Filed(int number = 0) {
@@ -111,10 +100,6 @@ protected:
         return text;
     }
 
-    TempDir dir_{"tarvik-correction"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
     RQSimulatedUser user_;
 };
 

@@ -17,6 +17,7 @@
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
 #include "FilledReport.h"
+#include "ProgramFixture.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
 #include "RQGuiHarness.h"
@@ -28,19 +29,12 @@
 
 using namespace tarvik::testsupport;
 
-class ProgramFolderTest : public ::testing::Test {
+class ProgramFolderTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-    }
     void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_->SetReportsFolderAtExit(wxString());
-        settings_.reset();
+        // The next test starts without the folder window.
+        if (settings_) settings_->SetReportsFolderAtExit(wxString());
+        ProgramFixture::TearDown();
     }
     // Five organisations, eight quarters each (2017 and 2018), a
     // correction of one of them, and two files that are no reports.
@@ -71,7 +65,6 @@ protected:
                                               : name;
         ASSERT_EQ(document.SaveXML(RQTarvikDocument::XML_EXCHANGE, Path(file).c_str()), 0);
     }
-    std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
     RQReportsFolder* WaitForFolder() {
         RQReportsFolder* window = nullptr;
         EXPECT_TRUE(RQGuiHarness::PumpUntil(
@@ -82,10 +75,6 @@ protected:
             30000));
         return window;
     }
-
-    TempDir dir_{"tarvik-folder"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
 };
 
 TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {

@@ -19,6 +19,7 @@
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
+#include "ProgramFixture.h"
 #include "RQCommandIds.h"
 #include "RQDialogScript.h"
 #include "RQEditHistory.h"
@@ -37,21 +38,8 @@ const std::string kExample = TARVIK_SOURCE_DIR "/examples/7701234567_2017_03.xml
 
 }  // namespace
 
-class ProgramUndoTest : public ::testing::Test {
+class ProgramUndoTest : public ProgramFixture {
 protected:
-    void SetUp() override {
-        settings_ = std::make_unique<RQSettings>(wxConfigBase::Get());
-        frame_ = new CMainFrame(*settings_);
-        wxTheApp->SetTopWindow(frame_);
-        view_ = frame_->View();
-    }
-    void TearDown() override {
-        if (frame_) frame_->Destroy();
-        frame_ = nullptr;
-        wxTheApp->ProcessIdle();
-        settings_.reset();
-    }
-
     // The program started with the report's file.
     void Start(const std::string& path = kExample) {
         RQDialogScript script;
@@ -108,10 +96,6 @@ protected:
         return frame_->GetMenuBar()->IsEnabled(Id::ToWx(id));
     }
 
-    tarvik::testsupport::TempDir dir_{"tarvik-undo"};
-    std::unique_ptr<RQSettings> settings_;
-    CMainFrame* frame_ = nullptr;
-    CTarvikView* view_ = nullptr;
     RQSimulatedUser user_;
 };
 
