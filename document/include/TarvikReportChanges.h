@@ -76,3 +76,17 @@ TARVIK_DOCUMENT_API std::string ReportsMismatchText(const RQForm4& original,
 // for none. Texts are escaped.
 TARVIK_DOCUMENT_API std::string ChangeListHtml(const std::vector<RQReportChange>& changes,
                                                const std::string& comparedWith);
+
+// The same page "Перечень изменений" as the last page of the print form.
+// AddChangeListPage puts it after the last page of a print form's HTML
+// (RQTarvikDocument::GetPrintHtml, any part): a portrait page of the form
+// (class "page portrait grows changes", id "page-changes") that grows onto
+// further sheets with a long list. ChangeListPrintHtml gives the form's
+// HTML with that page alone, for a printer that prints it as a job of its
+// own after the landscape pages of the SKE table.
+TARVIK_DOCUMENT_API void AddChangeListPage(std::string& printHtml,
+                                           const std::vector<RQReportChange>& changes,
+                                           const std::string& comparedWith);
+TARVIK_DOCUMENT_API std::string ChangeListPrintHtml(const std::string& printHtml,
+                                                    const std::vector<RQReportChange>& changes,
+                                                    const std::string& comparedWith);

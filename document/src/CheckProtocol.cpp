@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "TarvikDocument.h"
-#include "TarvikReportChanges.h"
 #include "XmlText.h"
 
 namespace {
@@ -226,69 +225,4 @@ int RQTarvikDocument::CreateCheckProtocol(char*& text, int& length, int& status)
     text = buffer;
     length = static_cast<int>(out.size());
     return 0;
-}
-
-namespace {
-
-// A UTF-8 text as HTML text.
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-}  // namespace
-
-std::string ChangeListHtml(const std::vector<RQReportChange>& changes,
-                           const std::string& comparedWith) {
-    std::string out =
-        "<section style=\"break-before: page; page-break-before: always;\">\r\n"
-        "<h1 style=\"font-size: 11pt; text-align: center; text-transform: uppercase; "
-        "margin-bottom: 5px;\">Перечень изменений</h1>\r\n<p>";
-    if (comparedWith.empty()) {
-        out += "В сравнении с поданным отчетом.";
-    } else {
-        out += "В сравнении с отчетом ";
-        AppendEscaped(out, comparedWith);
-        out += ".";
-    }
-    out += " Изменений: " + std::to_string(changes.size()) + ".</p>\r\n";
-    if (changes.empty()) return out + "<p>Изменений нет.</p>\r\n</section>\r\n";
-    out +=
-        "<table border=\"1\" bordercolor=\"#808080\" cellpadding=\"3\" "
-        "style=\"border-collapse: collapse;font-size: 8pt;\">\r\n"
-        "<thead style=\"display: table-header-group;\"><tr bgcolor=\"#C0C0C0\"><th>№</th>"
-        "<th>Таблица</th><th>Строка</th><th>Графа</th><th>Ячейка</th><th>Было</th>"
-        "<th>Стало</th></tr></thead>\r\n<tbody>\r\n";
-    int number = 0;
-    for (const RQReportChange& change : changes) {
-        const std::string caption = change.Kind == CHANGE_ROW_ADDED ? "строка добавлена"
-                                    : change.Kind == CHANGE_ROW_REMOVED ? "строка удалена"
-                                                                        : change.Caption;
-        out += "<tr><td align=\"right\">" + std::to_string(++number) + ".</td>";
-        const std::string column = change.Column > 0 ? std::to_string(change.Column) : "";
-        for (const std::string* cell : {&change.TableName, &change.Row, &column, &caption,
-                                        &change.OldValue, &change.NewValue}) {
-            out += "<td>";
-            AppendEscaped(out, *cell);
-            out += "</td>";
-        }
-        out += "</tr>\r\n";
-    }
-    return out + "</tbody></table>\r\n</section>\r\n";
 }

@@ -438,3 +438,63 @@ TEST(PrintReport, WithoutAServiceNothingIsPrinted) {
     RQTarvikDocument doc;
     EXPECT_EQ(doc.PrintReport(false, true), 0);
 }
+
+// A correction's print form ends with the page of its changes: after the
+// landscape SKE pages, outside the form's own numbering; each change a row
+// with its place, old and new value. A printer that prints the page as a
+// job of its own gets it alone, with the form's style.
+TEST(PrintForm, TheChangeListIsTheLastPageOfACorrectionsForm) {
+    RQTarvikDocument doc;
+    ASSERT_EQ(doc.LoadXML(RQTarvikDocument::XML_EXCHANGE, TARVIK_EXAMPLE_REPORT), 0);
+    const RQForm4 filed = *doc.GetForm4Struct();
+    RQForm4& corrected = *doc.GetForm4Struct();
+    corrected.TitleList.NumCorr = 1;
+    corrected.Chapter2.Table6.C2 = 102500;
+    // The second SKE row removed.
+    const RQForm4TableSKE first = corrected.SKERows[0];
+    corrected.SKECount = 1;
+    ASSERT_EQ(corrected.AllocTableSKE(), 1);
+    corrected.SKERows[0] = first;
+    const std::vector<RQReportChange> changes = CompareReports(filed, corrected);
+    ASSERT_TRUE(doc.HasLandscapePages());
+
+    std::string html = PrintHtml(doc);
+    const int formPages = static_cast<int>(PrintedForm(html).Pages().size());
+    AddChangeListPage(html, changes, "«7701234567_2017_03.xml»");
+    PrintedForm form(html);
+    const auto pages = form.Pages();
+    ASSERT_EQ(static_cast<int>(pages.size()), formPages + 1);
+    EXPECT_EQ(pages.back().id, "page-changes");
+    EXPECT_EQ(pages.back().orientation, "portrait");
+    EXPECT_EQ(pages[pages.size() - 2].orientation, "landscape");
+    // Not a page of the form: the title page counts the form's pages only.
+    EXPECT_EQ(std::stoi(form.Field("PageCount")), formPages);
+
+    const std::string page = "//div[@id='page-changes']";
+    EXPECT_EQ(form.Text(page + "/h1"), "Перечень изменений");
+    EXPECT_EQ(form.Text(page + "/p"),
+              "В сравнении с отчетом «7701234567_2017_03.xml». Изменений: 3.");
+    const std::string nbsp = "\u00A0";
+    const std::vector<std::vector<std::string>> expected = {
+        {"1.", "Титульный лист", "", "", "Номер корректировки", "0", "1"},
+        {"2.", "Таблица 1", "3", "5", "2 месяц", "100" + nbsp + "000,00", "102" + nbsp + "500,00"},
+        {"3.", "Таблица СКЕ", "2", "", "строка удалена", "ОКВЭД 01.12, класс риска 2", ""},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 1; i <= expected.size() + 1; ++i) {
+        const std::vector<std::string> cells =
+            form.Texts("(" + page + "//tbody/tr)[" + std::to_string(i) + "]/td");
+        if (!cells.empty()) rows.push_back(cells);
+    }
+    EXPECT_EQ(rows, expected);
+
+    // Alone: the same page in the form's head, no page of the form.
+    const std::string alone = ChangeListPrintHtml(PrintHtml(doc), changes, "");
+    EXPECT_NE(alone.find("<style"), std::string::npos);
+    PrintedForm single(alone);
+    const auto singlePages = single.Pages();
+    ASSERT_EQ(singlePages.size(), 1u);
+    EXPECT_EQ(singlePages[0].id, "page-changes");
+    EXPECT_EQ(single.Text(page + "/p"), "В сравнении с поданным отчетом. Изменений: 3.");
+    EXPECT_EQ(single.Texts(page + "//tbody/tr").size(), expected.size());
+}
