@@ -660,8 +660,13 @@ TARVIK_DOCUMENT_API const char* CellTypeToStr(RQTarvikDocument::CELL_DATA_TYPE t
 TARVIK_DOCUMENT_API int GetFormScheme(RQTarvikDocument::XML_TYPE type, char*& buffer, int& length);
 // The file-name rule of the exchange format: ten digits, "_", four
 // characters each a digit or "%", "_", two digits, then ".xml" or ".ef4" in
-// any letter case and nothing else (1234567890_2017_03.xml). A null name
-// fails.
+// any letter case and nothing else (1234567890_2017_03.xml). The names the
+// program gives its files (ReportFileName, ProposedReportFileName) pass
+// too: before the extension, a correction's "_уточн" and three digits,
+// then the count that keeps a file from replacing another, "_" and up to
+// four digits without a leading zero (1234567890_2017_03_уточн001.xml,
+// 1234567890_2017_03_уточн001_2.xml, 1234567890_2017_03_2.xml). A null
+// name fails.
 TARVIK_DOCUMENT_API bool IsValidReportFileName(const char* fileName);
 // ===== end of XML exchange =====
 

@@ -188,6 +188,25 @@ TEST(ReportFileName, CorrectionsNeverTakeTheNameOfAFileThatIsThere) {
     EXPECT_EQ(ProposedReportFileName(title, [](const std::string&) { return true; }), "");
 }
 
+// The program's check does not warn of a name the program proposed.
+TEST(ReportFileName, EveryNameProposedPassesTheFileNameRule) {
+    RQForm4TitleList title;
+    title.REG_NUM = "7701234567";
+    title.YEAR_NUM = 2017;
+    for (int quarter : {3, 6, 9, 12}) {
+        for (int number : {0, 1, 12, kMaxCorrectionNumber}) {
+            title.QUART_NUM = quarter;
+            title.NumCorr = number;
+            for (int taken : {0, 1, 8, 998, 999}) {
+                const std::string name = ProposedReportFileName(
+                    title, [&, left = taken](const std::string&) mutable { return left-- > 0; });
+                ASSERT_FALSE(name.empty());
+                EXPECT_TRUE(IsValidReportFileName(name.c_str())) << name;
+            }
+        }
+    }
+}
+
 TEST(ReportFileName, TheFolderSaysWhichNamesAreTaken) {
     tarvik::testsupport::TempDir dir;
     RQForm4 filed;

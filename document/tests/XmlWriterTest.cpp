@@ -430,6 +430,22 @@ TEST(XmlFormat, ReportFileNameRule) {
         {"1234567890_2017_03.", false},
         {"report.xml", false},
         {"", false},
+        // Files as the program names them beside another: a correction,
+        // the count that keeps a name free.
+        {"1234567890_2017_03_уточн001.xml", true},
+        {"1234567890_2017_03_уточн999.EF4", true},
+        {"1234567890_2017_03_уточн001_2.xml", true},
+        {"1234567890_2017_03_уточн001_1000.xml", true},
+        {"1234567890_2017_03_уточн01.xml", false},
+        {"1234567890_2017_03_уточн0001.xml", false},
+        {"1234567890_2017_03_уточн001_.xml", false},
+        {"1234567890_2017_03_уточн001_02.xml", false},
+        {"1234567890_2017_03_уточн001_10000.xml", false},
+        {"1234567890_2017_03_уточн001.xml.bak", false},
+        {"1234567890_2017_03_2.xml", true},
+        {"1234567890_2017_03_2_уточн001.xml", false},
+        {"1234567890_2017_03_УТОЧН001.xml", false},
+        {"1234567890_2017_03_копия.xml", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidReportFileName(c.name), c.valid) << c.name;
     EXPECT_FALSE(IsValidReportFileName(nullptr));
