@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 
+#include "RQChangeListPage.h"
 #include "RQDocumentWindow.h"
 #include "RQFileChooser.h"
 #include "RQPageFactory.h"
@@ -287,7 +288,9 @@ private:
     bool CollectForPrint();
     // The file dialog for the PDF copy of the document's print form (the
     // name proposed after the report), then the file written.
-    void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent);
+    // changes: the page of changes the user may add after the form's pages.
+    void SavePdfFile(const RQTarvikDocument& document, wxWindow* parent,
+                     const std::optional<RQChangeListPage>& changes);
     // The folder of the report's file; empty without one.
     wxString ReportFolder() const;
     // The file dialog for the PDF copy of the protocol shown, then the file
@@ -373,6 +376,7 @@ private:
     wxWeakRef<RQDocumentWindow> preview_;
     // The report the preview shows.
     std::shared_ptr<RQTarvikDocument> previewed_;
+    std::optional<RQChangeListPage> previewedChanges_;
     wxWeakRef<RQDocumentWindow> protocol_;
     // The protocol the window shows, and the report it is of.
     std::string protocolHtml_;

@@ -376,17 +376,21 @@ void CTarvikView::OnPreviewReport() {
     BusyScope busy(*this);
     if (!CollectForPrint()) return;
     auto shown = std::make_shared<RQTarvikDocument>(document_);
-    const std::string html = tarvik::preview::PreviewHtml(*shown);
+    std::optional<RQChangeListPage> changes = correction_->ChangeListPage(*shown->GetForm4Struct());
+    const std::string html = tarvik::preview::PreviewHtml(*shown, changes ? &*changes : nullptr);
     if (html.empty()) {
         RQMessage::Show(this, U8("Не удалось загрузить шаблон печати"), RQCaption::Print,
                         wxOK | wxICON_EXCLAMATION);
         return;
     }
     previewed_ = std::move(shown);
-    RQDocumentWindow::ShowPrintable(
-        preview_, wxGetTopLevelParent(this), WindowTitle("Предварительный просмотр", FilePath()),
-        html, WhenIdle([this](wxWindow&) { printer_.Print(*previewed_); }),
-        WhenIdle([this](wxWindow& window) { SavePdfFile(*previewed_, &window); }));
+    previewedChanges_ = std::move(changes);
+    RQDocumentWindow::ShowPrintable(preview_, wxGetTopLevelParent(this),
+                                    WindowTitle("Предварительный просмотр", FilePath()), html,
+                                    WhenIdle([this](wxWindow&) { printer_.Print(*previewed_); }),
+                                    WhenIdle([this](wxWindow& window) {
+                                        SavePdfFile(*previewed_, &window, previewedChanges_);
+                                    }));
 }
 
 void CTarvikView::OnSavePdf() {
@@ -399,16 +403,25 @@ void CTarvikView::OnSavePdf() {
     }
     document_.CalculateReport();
     RecalculatePages(document_);
-    SavePdfFile(document_, wxGetTopLevelParent(this));
+    SavePdfFile(document_, wxGetTopLevelParent(this),
+                correction_->ChangeListPage(*document_.GetForm4Struct()));
 }
 
-void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent) {
+void CTarvikView::SavePdfFile(const RQTarvikDocument& document, wxWindow* parent,
+                              const std::optional<RQChangeListPage>& changes) {
+    const RQChangeListPage* added = nullptr;
+    if (changes) {
+        const std::optional<bool> wanted =
+            RQCorrection::AskChangeListInPdf(parent, settings_, changes->changes.size());
+        if (!wanted) return;
+        if (*wanted) added = &*changes;
+    }
     const RQForm4TitleList& title = document.GetForm4Struct()->TitleList;
     RQSavePdf(
         parent, settings_, printer_,
         wxString::Format("%s_%d_%02d.pdf", U8(title.REG_NUM), title.YEAR_NUM, title.QUART_NUM),
         ReportFolder(), [&](const std::string& path, std::string* error) {
-            return printer_.SaveAsPdf(document, path, error);
+            return printer_.SaveAsPdf(document, path, error, added);
         });
 }
 

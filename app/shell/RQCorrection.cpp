@@ -16,6 +16,7 @@
 #include "RQClock.h"
 #include "RQCommandIds.h"
 #include "RQCorrectionNumberDlg.h"
+#include "RQForm4Title.h"
 #include "RQMessage.h"
 #include "RQPageView.h"
 #include "RQReportLock.h"
@@ -143,7 +144,8 @@ void RQCorrection::OnCreateCorrection() {
     const RQForm4TitleList& title = was.TitleList;
     wxString about = wxString::Format(
         U8("Уточненный расчет к отчету за %s, рег. номер %s, ИНН %s (%s)."),
-        U8(PeriodName(title.QUART_NUM, title.YEAR_NUM)), U8(title.REG_NUM), U8(title.INN),
+        U8(PeriodName(title.QUART_NUM, title.YEAR_NUM)), U8(title.REG_NUM),
+        U8(RQForm4Title::ShownInn(title.INN)),
         title.NumCorr > 0 ? wxString::Format(U8("в нем номер корректировки %03d"), title.NumCorr)
                           : U8("первичный отчет"));
     if (!path.empty()) about += U8("\nФайл: ") + path;
@@ -440,17 +442,49 @@ std::optional<RQFileChooser::Verdict> RQCorrection::ConfirmSaveOver(const wxStri
     }
 }
 
+std::string RQCorrection::ComparedWithName() const {
+    return originalPath_.empty()
+               ? std::string()
+               : "«" + wxFileName(originalPath_).GetFullName().utf8_string() + "»";
+}
+
 std::string RQCorrection::WithChangeList(std::string protocol) const {
     if (!original_ || protocol.empty()) return protocol;
-    const std::string name =
-        originalPath_.empty() ? std::string()
-                              : "«" + wxFileName(originalPath_).GetFullName().utf8_string() + "»";
     // Inside the protocol's body, after its last table.
     const std::string end = "</div></body>";
     const size_t at = protocol.rfind(end);
     protocol.insert(at == std::string::npos ? protocol.size() : at,
-                    ChangeListHtml(pane_->Changes(), name));
+                    ChangeListHtml(pane_->Changes(), ComparedWithName()));
     return protocol;
+}
+
+std::optional<RQChangeListPage> RQCorrection::ChangeListPage(const RQForm4& report) const {
+    if (!original_) return std::nullopt;
+    return RQChangeListPage{CompareReports(*original_->GetForm4Struct(), report),
+                            ComparedWithName()};
+}
+
+std::optional<bool> RQCorrection::AskChangeListInPdf(wxWindow* parent, RQSettings& settings,
+                                                     size_t count) {
+    const bool last = settings.ChangeListInPdf();
+    RQMessage box(parent,
+                  wxString::Format(U8("Добавить в PDF страницу «Перечень изменений» "
+                                      "(изменений: %zu)?"),
+                                   count),
+                  RQCaption::Print,
+                  wxYES_NO | wxCANCEL | wxICON_QUESTION | (last ? wxYES_DEFAULT : wxNO_DEFAULT));
+    box.Labels(U8("Добавить"), U8("Без перечня"), U8("Отмена"))
+        .Detail(U8("Перечень идет после последнего листа формы и в число ее листов не входит."));
+    switch (box.Show()) {
+        case wxID_YES:
+            settings.SetChangeListInPdf(true);
+            return true;
+        case wxID_NO:
+            settings.SetChangeListInPdf(false);
+            return false;
+        default:
+            return std::nullopt;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "RQChangeListPage.h"
 #include "RQFileChooser.h"
 #include "RQPageFactory.h"
 #include "TarvikDocument.h"
@@ -37,8 +38,10 @@
 
 class CTarvikView;
 class RQChangesPane;
+class RQSettings;
 class wxDataViewEvent;
 class wxNotebook;
+class wxWindow;
 
 class RQCorrection {
 public:
@@ -86,6 +89,15 @@ public:
     // The check protocol's page with "Перечень изменений" at its end while
     // the report is compared with another; as it is otherwise.
     std::string WithChangeList(std::string protocol) const;
+    // The page "Перечень изменений" of report (the pages collected and
+    // calculated) for the preview and the PDF of its print form; none while
+    // the open report is compared with nothing.
+    std::optional<RQChangeListPage> ChangeListPage(const RQForm4& report) const;
+    // Before the PDF of a compared report's form: whether to add the page
+    // of its count changes (Да/Нет), the last answer the default and
+    // remembered; none when the user cancelled.
+    static std::optional<bool> AskChangeListInPdf(wxWindow* parent, RQSettings& settings,
+                                                  size_t count);
 
     // --- State
     // Whether the open report is compared with another.
@@ -121,6 +133,9 @@ private:
     void RequestFollow(int row);
     void BringForward();
     wxString SummaryText() const;
+    // The report compared with as the change list names it: "«file.xml»",
+    // empty without a file.
+    std::string ComparedWithName() const;
 
     CTarvikView& view_;
     wxNotebook* lists_ = nullptr;

@@ -69,7 +69,7 @@ std::string PreviewHtml(std::string printHtml, const RQPrintSettings& settings) 
     return printHtml;
 }
 
-std::string PreviewHtml(const RQTarvikDocument& document) {
+std::string PreviewHtml(const RQTarvikDocument& document, const RQChangeListPage* changes) {
     // Making the form stores the page count into the record: a copy.
     RQTarvikDocument copy(document);
     char* text = nullptr;
@@ -77,6 +77,7 @@ std::string PreviewHtml(const RQTarvikDocument& document) {
     if (copy.GetPrintHtml(RQTarvikDocument::PRINT_ALL, text, length) != 0) return {};
     std::string html(text, static_cast<std::size_t>(length));
     Form4Document_Delete(text);
+    if (changes) AddChangeListPage(html, changes->changes, changes->comparedWith);
     return PreviewHtml(std::move(html), RQPrintSettings{});
 }
 

@@ -281,14 +281,18 @@ void RQReportPrinter::PrintPages(const RQPrintSettings& settings, const std::str
         ShowFailure(kNotPrinted, error);
 }
 
-bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml) {
-    // Each part has a view of its own, both loaded before the first job
-    // starts; the views stay for the next command.
-    if (!portraitJob_) portraitJob_ = std::make_unique<RQWebPrintJob>();
-    if (!portraitJob_->Load(portraitHtml, kLoadTimeoutMs)) return false;
-    if (landscapeHtml.empty()) return true;
-    if (!landscapeJob_) landscapeJob_ = std::make_unique<RQWebPrintJob>();
-    return landscapeJob_->Load(landscapeHtml, kLoadTimeoutMs);
+bool RQReportPrinter::LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml,
+                                const std::string& lastHtml) {
+    // Each part has a view of its own, all loaded before the first job
+    // starts (a view loaded anew between two jobs may print blank); the
+    // views stay for the next command.
+    auto load = [](std::unique_ptr<RQWebPrintJob>& job, const std::string& html) {
+        if (!job) job = std::make_unique<RQWebPrintJob>();
+        return job->Load(html, kLoadTimeoutMs);
+    };
+    return load(portraitJob_, portraitHtml) &&
+           (landscapeHtml.empty() || load(landscapeJob_, landscapeHtml)) &&
+           (lastHtml.empty() || load(lastJob_, lastHtml));
 }
 
 // The library's failures are print failures: the program's caption for them.
@@ -317,20 +321,26 @@ bool RQReportPrinter::SavePageAsPdf(const std::string& html, const std::string& 
 }
 
 bool RQReportPrinter::SaveAsPdf(const RQTarvikDocument& document, const std::string& path,
-                                std::string* error) {
+                                std::string* error, const RQChangeListPage* changes) {
     wxBusyCursor busy;
     errorDetail_.clear();
-    std::string portraitHtml, landscapeHtml;
+    std::string portraitHtml, landscapeHtml, lastHtml;
     if (!MakeParts(document, portraitHtml, landscapeHtml)) {
         if (error) *error = kNoTemplate;
         return false;
     }
-    return SavePartsAsPdf(portraitHtml, landscapeHtml, path, error);
+    // The page of changes last: on the portrait sheets when they are the
+    // last ones, otherwise a part of its own after the landscape pages.
+    if (changes && landscapeHtml.empty())
+        AddChangeListPage(portraitHtml, changes->changes, changes->comparedWith);
+    else if (changes)
+        lastHtml = ChangeListPrintHtml(portraitHtml, changes->changes, changes->comparedWith);
+    return SavePartsAsPdf(portraitHtml, landscapeHtml, path, error, lastHtml);
 }
 
 bool RQReportPrinter::SavePartsAsPdf(const std::string& portraitHtml,
                                      const std::string& landscapeHtml, const std::string& path,
-                                     std::string* error) {
+                                     std::string* error, const std::string& lastHtml) {
     auto fail = [this, error](const char* text, const std::string& detail) {
         if (error) *error = text;
         errorDetail_ = detail;
@@ -340,7 +350,8 @@ bool RQReportPrinter::SavePartsAsPdf(const std::string& portraitHtml,
     const std::string printer = tarvik::print::FilePrinterName(kPrinterListTimeoutMs, &reason);
     if (printer.empty()) return fail(kNoFilePrinter, reason);
     TempFolder folder;
-    if (!folder.Exists() || !LoadParts(portraitHtml, landscapeHtml)) return fail(kNoPages, "");
+    if (!folder.Exists() || !LoadParts(portraitHtml, landscapeHtml, lastHtml))
+        return fail(kNoPages, "");
     const RQPrintSettings settings;
     RQWebPrintJob& portrait = *portraitJob_;
     RQWebPrintJob* landscape = landscapeHtml.empty() ? nullptr : landscapeJob_.get();
@@ -351,6 +362,11 @@ bool RQReportPrinter::SavePartsAsPdf(const std::string& portraitHtml,
         parts.push_back(folder / "landscape.pdf");
         ok = landscape->Print(PdfFileSettings(printer, parts[1], true).get(),
                               MakePageSetup(settings, true).get(), kPrintTimeoutMs, &reason);
+    }
+    if (ok && !lastHtml.empty()) {
+        parts.push_back(folder / "last.pdf");
+        ok = lastJob_->Print(PdfFileSettings(printer, parts.back(), false).get(),
+                             MakePageSetup(settings, false).get(), kPrintTimeoutMs, &reason);
     }
     if (!ok) return fail(kNoPages, reason);
     return tarvik::print::JoinPdfFiles(parts, path, error, &errorDetail_);

@@ -19,7 +19,10 @@
 //              (found by its backend: its name is in the program's language)
 //              to temporary PDF files and joined into one file (written
 //              beside it and renamed over it, so a failure leaves an
-//              existing file untouched).
+//              existing file untouched). The page "Перечень изменений",
+//              when asked for, comes last: on the portrait part's last
+//              sheets, or after the landscape pages as a third portrait part
+//              in a view of its own.
 //
 // The printer is also the library's print service: the program creates one
 // with its main window and registers it at start,
@@ -45,6 +48,7 @@
 #include <memory>
 #include <string>
 
+#include "RQChangeListPage.h"
 #include "TarvikDocument.h"
 
 class wxWindow;
@@ -65,9 +69,11 @@ public:
     bool Print(const RQTarvikDocument& document);
 
     // Writes the report's form into the PDF file at path: the portrait pages,
-    // then the landscape SKE pages. False with a Russian reason in error
-    // (when given) when the form cannot be made or the file not written.
-    bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error);
+    // then the landscape SKE pages, then the page of changes when one is
+    // given. False with a Russian reason in error (when given) when the form
+    // cannot be made or the file not written.
+    bool SaveAsPdf(const RQTarvikDocument& document, const std::string& path, std::string* error,
+                   const RQChangeListPage* changes = nullptr);
 
     // A page of the program's own in portrait (the check protocol), HTML
     // in UTF-8: printed through the print dialog as the form is, or written
@@ -93,13 +99,19 @@ private:
     // A failure under "Ошибка печати": the Russian sentence, the detail as
     // the extended text.
     void ShowFailure(const std::string& text, const std::string& detail);
-    bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml);
+    // The parts in their views; lastHtml (may be empty) a portrait part
+    // after the landscape one.
+    bool LoadParts(const std::string& portraitHtml, const std::string& landscapeHtml,
+                   const std::string& lastHtml = {});
     bool SavePartsAsPdf(const std::string& portraitHtml, const std::string& landscapeHtml,
-                        const std::string& path, std::string* error);
+                        const std::string& path, std::string* error,
+                        const std::string& lastHtml = {});
 
     wxWindow* parent_;
     std::unique_ptr<RQWebPrintJob> portraitJob_;
     std::unique_ptr<RQWebPrintJob> landscapeJob_;
+    // The page of changes after the landscape pages; made on first use.
+    std::unique_ptr<RQWebPrintJob> lastJob_;
     bool printed_ = false;
     std::string errorDetail_;
     // The settings the user chose last, the next dialog's start.

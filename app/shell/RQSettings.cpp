@@ -187,6 +187,16 @@ void RQSettings::SetReportsFolderAtExit(const wxString& folder) {
     if (config_) config_->Write("/Files/ReportsFolderAtExit", folder);
 }
 
+bool RQSettings::ChangeListInPdf() const {
+    return !config_ || config_->ReadBool("/Print/ChangeListInPdf", true);
+}
+
+void RQSettings::SetChangeListInPdf(bool with) {
+    if (!config_) return;
+    config_->Write("/Print/ChangeListInPdf", with);
+    config_->Flush();
+}
+
 void RQSettings::SetFolder(const char* key, const wxString& folder) {
     if (!config_) return;
     config_->Write(key, folder);

@@ -115,6 +115,11 @@ public:
     std::vector<int> CsvMatchOf(const std::string& regNum, const char* table) const;
     void KeepCsvMatch(const std::string& regNum, const char* table, const std::vector<int>& match);
 
+    // Whether the last PDF of a compared report's form had its page
+    // "Перечень изменений" (true when never asked).
+    bool ChangeListInPdf() const;
+    void SetChangeListInPdf(bool with);
+
     void Flush();
 
 private:

@@ -5,8 +5,10 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/dataview.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "CMainFrame.h"
 #include "CTarvikApp.h"
 #include "CTarvikView.h"
+#include "PdfProbe.h"
 #include "ProgramFixture.h"
 #include "RQChangesPane.h"
 #include "RQClock.h"
@@ -52,6 +55,18 @@ std::string Digits(const std::string& text) {
     for (char c : text)
         if ((c >= '0' && c <= '9') || c == ',' || c == '-') digits += c;
     return digits;
+}
+
+// The texts of a window's labels, each unwrapped, one a line.
+std::string Texts(wxWindow& window) {
+    std::string texts;
+    for (wxWindow* child : window.GetChildren())
+        if (auto* label = dynamic_cast<wxStaticText*>(child)) {
+            wxString text = label->GetLabel();
+            text.Replace("\n", " ");
+            texts += text.utf8_string() + "\n";
+        }
+    return texts;
 }
 
 void Settle(int ms) {
@@ -115,6 +130,11 @@ TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTh
     {
         RQDialogScript script;
         script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg& dialog) {
+            // The organisation as its title page shows it.
+            EXPECT_EQ(Texts(dialog).find("Уточненный расчет к отчету за I квартал 2017 г., рег. "
+                                         "номер 7701234567, ИНН 7701234560 (первичный отчет)."),
+                      0u)
+                << Texts(dialog);
             // One above the filed report's.
             EXPECT_EQ(dialog.Number(), 1);
             EXPECT_EQ(dialog.NumberField()->GetMin(), 1);
@@ -417,5 +437,135 @@ TEST_F(ProgramCorrectionTest, TheRunningTotalsCheckedAgainstThePreviousQuartersF
             named = named || findings->Get(i)->Message.find("first.xml") != std::string::npos;
         EXPECT_TRUE(named) << check;
         view_->RunCheck(true);
+    }
+}
+
+// The whole road of a correction: made from the filed report, one amount
+// changed, saved beside it (the filed file as it was) with the later
+// quarter corrected too; the preview and the PDF of its form end with the
+// page of the changes, which the PDF takes only when the user says so.
+TEST_F(ProgramCorrectionTest, TheCorrectionsFormEndsWithItsChangeListInThePreviewAndThePdf) {
+    const fs::path filed = Filed();
+    const std::string filedBytes = Bytes(filed);
+    RQTarvikDocument first, second;
+    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
+    first.CalculateReport();
+    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
+    second.CalculateReport();
+    const fs::path secondFiled = dir_.path() / "7701234567_2017_06.xml";
+    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondFiled.c_str()), 0);
+
+    ASSERT_TRUE(StartWith(filed));
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg&) { return wxID_OK; });
+        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+        ASSERT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    ASSERT_TRUE(view_->Page(SlotTable6_7)->EnterCellText("C1", "123 456,78"));
+    ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    const RQReportChange change = view_->Correction().Changes()[size_t(ChangeRow("C1"))];
+    const fs::path saved = dir_.path() / "7701234567_2017_03_уточн001.xml";
+    {
+        RQDialogScript script;
+        script.MessageStarting("В отчете найдены ошибки форматно-логического контроля", wxID_YES)
+            .File(saved.string())
+            .MessageStarting("Суммы с начала года в более поздних отчетах 2017 г.", wxID_OK);
+        ASSERT_TRUE(frame_->RunCommand(Id::SaveReport));
+        ASSERT_TRUE(script.Done());
+        ASSERT_EQ(script.ProposedNames().size(), 1u);
+        EXPECT_EQ(script.ProposedNames()[0], saved.filename().string());
+    }
+    EXPECT_EQ(Bytes(filed), filedBytes);
+    EXPECT_TRUE(fs::exists(saved));
+    RQTarvikDocument following;
+    ASSERT_EQ(following.LoadXML(RQTarvikDocument::XML_EXTENDED,
+                                (dir_.path() / "7701234567_2017_06_уточн001.xml").c_str()),
+              0);
+    EXPECT_EQ(following.GetForm4Struct()->TitleList.NumCorr, 1);
+    const size_t changeCount = view_->Correction().Changes().size();
+
+    // The preview: the change page after the landscape SKE sheets.
+    {
+        RQDialogScript script;
+        ASSERT_TRUE(frame_->RunCommand(Id::PreviewReport));
+        ASSERT_TRUE(script.Done());
+    }
+    RQDocumentWindow* preview = view_->Preview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return preview->IsLoaded(); }, 20000));
+    std::string sheets;
+    ASSERT_TRUE(preview->RunScript(
+        "Array.prototype.map.call(document.querySelectorAll('.rq-sheet'), function (s) {"
+        " return s.className.replace('rq-sheet ', '') + ':' + (s.firstChild.id || ''); })"
+        ".slice(-2).join(' ')",
+        &sheets));
+    EXPECT_EQ(sheets, "landscape: portrait grows:page-changes");
+    std::string shownPage;
+    ASSERT_TRUE(
+        preview->RunScript("document.getElementById('page-changes').innerText", &shownPage));
+    EXPECT_NE(Digits(shownPage).find(Digits(change.OldValue) + "123456,78"), std::string::npos)
+        << shownPage;
+    preview->RunScript(
+        "document.getElementById('page-changes').scrollIntoView(); window.scrollBy(0, -40); 1",
+        nullptr);
+    Settle(300);
+    RQSimulatedUser::Screenshot("correction-preview-changes");
+    preview->Hide();
+
+    // The PDF asked with the page: it is the last one, after the SKE pages.
+    settings_->SetChangeListInPdf(true);
+    const std::string pdf = Path("form.pdf");
+    {
+        RQDialogScript script;
+        script
+            .Dialog<wxMessageDialog>([&](wxMessageDialog& box) {
+                EXPECT_EQ(box.GetMessage().utf8_string(),
+                          "Добавить в PDF страницу «Перечень изменений» (изменений: " +
+                              std::to_string(changeCount) + ")?");
+                // The last answer is the default.
+                EXPECT_FALSE(box.GetMessageDialogStyle() & wxNO_DEFAULT);
+                return wxID_YES;
+            })
+            .File(pdf);
+        ASSERT_TRUE(frame_->RunCommand(Id::SavePdf));
+        ASSERT_TRUE(script.Done());
+    }
+    const int pages = tarvik::testsupport::PdfPageCount(pdf);
+    ASSERT_GT(pages, 2);
+    const std::vector<tarvik::testsupport::PdfPage> sizes =
+        tarvik::testsupport::PdfPages(pdf, pages);
+    EXPECT_TRUE(sizes[size_t(pages) - 2].Landscape());
+    EXPECT_FALSE(sizes[size_t(pages) - 1].Landscape());
+    const std::string last = tarvik::testsupport::PdfPageText(pdf, pages);
+    EXPECT_NE(last.find("ПЕРЕЧЕНЬ ИЗМЕНЕНИЙ"), std::string::npos) << last;
+    EXPECT_NE(last.find("В сравнении с отчетом «7701234567_2017_03.xml». Изменений: " +
+                        std::to_string(changeCount) + "."),
+              std::string::npos)
+        << last;
+    EXPECT_NE(Digits(last).find(Digits(change.OldValue)), std::string::npos) << last;
+    EXPECT_NE(Digits(last).find("123456,78"), std::string::npos) << last;
+    EXPECT_EQ(tarvik::testsupport::PdfPageText(pdf, pages - 1).find("ПЕРЕЧЕНЬ ИЗМЕНЕНИЙ"),
+              std::string::npos);
+
+    // Without the page: the form alone, and that answer is the next default.
+    const std::string plain = Path("plain.pdf");
+    {
+        RQDialogScript script;
+        script.MessageStarting("Добавить в PDF страницу «Перечень изменений»", wxID_NO).File(plain);
+        ASSERT_TRUE(frame_->RunCommand(Id::SavePdf));
+        ASSERT_TRUE(script.Done());
+    }
+    EXPECT_EQ(tarvik::testsupport::PdfPageCount(plain), pages - 1);
+    EXPECT_FALSE(settings_->ChangeListInPdf());
+    {
+        RQDialogScript script;
+        script.Dialog<wxMessageDialog>([](wxMessageDialog& box) {
+            EXPECT_TRUE(box.GetMessageDialogStyle() & wxNO_DEFAULT);
+            return wxID_CANCEL;
+        });
+        ASSERT_TRUE(frame_->RunCommand(Id::SavePdf));
+        ASSERT_TRUE(script.Done());
     }
 }
