@@ -3,7 +3,9 @@
 // the memory it then takes); from opening a typical report to every tab filled;
 // from the check command to its findings in the list; from the command
 // "Создать на основе предыдущего отчета…" to the new report shown; from
-// "Сохранить" to the file written.
+// "Сохранить" to the file written; from "Создать уточненный расчет…" to the
+// correction shown with its changes, and the list of changes of a report of
+// 10 000 SKE rows.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -29,7 +31,10 @@
 #include "AnswerOk.h"
 #include "CMainFrame.h"
 #include "CTarvikView.h"
+#include "FilledReport.h"
 #include "ProcessTree.h"
+#include "RQChangesPane.h"
+#include "RQCorrection.h"
 #include "RQCreateForm4Dlg.h"
 #include "RQFindingsModel.h"
 #include "RQGuiHarness.h"
@@ -382,6 +387,85 @@ void PreviewToSheetsShown(benchmark::State& state) {
     }
 }
 
+// Whether "Изменения" lists the changes: its last row shows the last
+// change's new value.
+bool Listed(const RQCorrection& correction) {
+    const auto& changes = correction.Changes();
+    return !changes.empty() &&
+           correction.Pane()
+                   ->CellText(unsigned(changes.size() - 1), RQChangesPane::ColNew)
+                   .utf8_string() == changes.back().NewValue;
+}
+
+// "Создать уточненный расчет…" on the open example report, the number
+// taken as offered: from the command to the correction on every tab with
+// its changes listed and marked on their pages.
+void CreateCorrectionToChangesShown(benchmark::State& state) {
+    CTarvikView* view = frame->View();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool opened;
+        {
+            AnswerOk notSaved(wxID_NO);  // the last correction is not kept
+            opened = view->OpenReportFile(wxString::FromUTF8(kExample)) && view->PagesReady();
+        }
+        state.ResumeTiming();
+        if (!opened) return state.SkipWithError("the report did not open");
+        AnswerOk answer;
+        view->Correction().OnCreateCorrection();
+        if (!view->Correction().IsCorrection() || !Listed(view->Correction()))
+            return state.SkipWithError("the correction was not shown with its changes");
+    }
+}
+
+// The list of changes of a correction of a report of 10 000 SKE rows, as
+// the pages collected after a cell was left give it: the comparison with
+// the filed report, "Изменения" filled, the marks put on the pages. Each
+// pass another thousand rows changed (every tenth row's first month), so
+// that the list and the marks change each time.
+void ChangeListOf10000SkeRows(benchmark::State& state) {
+    constexpr int kRows = 10000;
+    CTarvikView* view = frame->View();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "tarvik-bench-changes";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path report = folder / "7712345678_2017_03.xml";
+    {
+        RQTarvikDocument filed;
+        tarvik::testsupport::FillPrintReport(*filed.GetForm4Struct(), kRows);
+        filed.CalculateReport();
+        if (filed.SaveXML(RQTarvikDocument::XML_EXCHANGE, report.c_str()) != 0)
+            return state.SkipWithError("the report could not be written");
+    }
+    {
+        AnswerOk answer(wxID_NO);
+        if (!view->OpenReportFile(wxString::FromUTF8(report.string())) || !view->PagesReady())
+            return state.SkipWithError("the report did not open");
+    }
+    {
+        AnswerOk answer;
+        view->Correction().OnCreateCorrection();
+    }
+    if (!view->Correction().IsCorrection()) return state.SkipWithError("no correction");
+    RQForm4 shown[2] = {*view->Document().GetForm4Struct(), *view->Document().GetForm4Struct()};
+    for (int i = 0; i < kRows; i += 10) {
+        shown[0].SKERows[i].C1 += 1000;
+        shown[1].SKERows[i].C1 += 2000;
+    }
+    int pass = 0;
+    for (auto _ : state) {
+        view->Correction().Compare(shown[pass++ % 2]);
+        if (view->Correction().Changes().size() < size_t(kRows / 10) || !Listed(view->Correction()))
+            return state.SkipWithError("the changes were not listed");
+    }
+    state.counters["changes"] = double(view->Correction().Changes().size());
+    {
+        AnswerOk answer(wxID_NO);
+        view->OpenReportFile(wxString::FromUTF8(kExample));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 int RunAll() {
     // The recovery copies and report locks of the benchmark stay apart from
     // the user's.
@@ -435,6 +519,13 @@ int RunAll() {
         ->Arg(0)
         ->Arg(1)
         ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/CreateCorrectionToChangesShown",
+                                 CreateCorrectionToChangesShown)
+        ->Iterations(10)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Program/ChangeListOf10000SkeRows", ChangeListOf10000SkeRows)
+        ->Iterations(6)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
