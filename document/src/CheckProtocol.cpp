@@ -64,9 +64,15 @@ std::string NowText() {
     return text;
 }
 
+// The name of a report never loaded from a file: a correction as the
+// program names it, beside the filed report's name.
 std::string ProposedFileName(const RQForm4TitleList& title) {
     char tail[64];
-    std::snprintf(tail, sizeof tail, "_%04d_%02d.xml", title.YEAR_NUM, title.QUART_NUM);
+    if (title.NumCorr > 0)
+        std::snprintf(tail, sizeof tail, "_%04d_%02d_уточн%03d.xml", title.YEAR_NUM,
+                      title.QUART_NUM, title.NumCorr);
+    else
+        std::snprintf(tail, sizeof tail, "_%04d_%02d.xml", title.YEAR_NUM, title.QUART_NUM);
     return title.REG_NUM + tail;
 }
 

@@ -182,6 +182,15 @@ TEST(Protocol, NameBuiltFromTheTitleWhenNeverLoaded) {
     ASSERT_EQ(p.result, 0);
     EXPECT_TRUE(Has(p, "<title>Morvane - 770123456_2017_03.xml</title>"));
     EXPECT_TRUE(Has(p, "Имя файла не соответствует"));
+
+    // A correction is named as the program names its file: not the filed
+    // report's name, and no warning.
+    doc.GetForm4Struct()->TitleList.REG_NUM = "7701234567";
+    doc.GetForm4Struct()->TitleList.NumCorr = 2;
+    const Protocol correction = Make(doc);
+    ASSERT_EQ(correction.result, 0);
+    EXPECT_TRUE(Has(correction, "<title>Morvane - 7701234567_2017_03_уточн002.xml</title>"));
+    EXPECT_FALSE(Has(correction, "Имя файла не соответствует"));
 }
 
 TEST_F(ProtocolFiles, UnreadableReports) {

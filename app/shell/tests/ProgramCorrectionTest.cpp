@@ -235,6 +235,9 @@ TEST_F(ProgramCorrectionTest, AFiledReportCorrectedEveryChangeShownSavedBesideTh
     ASSERT_TRUE(PumpUntil([&] { return protocol->IsLoaded(); }, 20000));
     std::string shown;
     ASSERT_TRUE(protocol->RunScript("document.body.innerText", &shown));
+    // The name the program proposed passes the file-name rule.
+    EXPECT_EQ(shown.find("Имя файла не соответствует"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("7701234567_2017_03_уточн001.xml"), std::string::npos) << shown;
     const size_t page = shown.find("ПЕРЕЧЕНЬ ИЗМЕНЕНИЙ");
     ASSERT_NE(page, std::string::npos) << shown;
     const std::string changes = shown.substr(page);
