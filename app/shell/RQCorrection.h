@@ -15,6 +15,10 @@
 //   reports of different organisations or periods are compared when the
 //   user says so.
 //
+// The page "Перечень изменений" ends the check protocol (WithChangeList),
+// the preview of the form and, when the user says so, its PDF
+// (ChangeListPage, AskChangeListInPdf).
+//
 // The list and the marks follow the report: after each check and save
 // (AfterCheck) and when the pages were collected after a cell was left
 // (Compare). A report shown anew (opened, created) ends the comparison
