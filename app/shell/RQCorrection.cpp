@@ -471,7 +471,7 @@ std::optional<bool> RQCorrection::AskChangeListInPdf(wxWindow* parent, RQSetting
                   wxString::Format(U8("Добавить в PDF страницу «Перечень изменений» "
                                       "(изменений: %zu)?"),
                                    count),
-                  RQCaption::Print,
+                  RQCaption::Program,
                   wxYES_NO | wxCANCEL | wxICON_QUESTION | (last ? wxYES_DEFAULT : wxNO_DEFAULT));
     box.Labels(U8("Добавить"), U8("Без перечня"), U8("Отмена"))
         .Detail(U8("Перечень идет после последнего листа формы и в число ее листов не входит."));

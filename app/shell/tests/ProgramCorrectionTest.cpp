@@ -527,7 +527,8 @@ TEST_F(ProgramCorrectionTest, TheCorrectionsFormEndsWithItsChangeListInThePrevie
                 EXPECT_EQ(box.GetMessage().utf8_string(),
                           "Добавить в PDF страницу «Перечень изменений» (изменений: " +
                               std::to_string(changeCount) + ")?");
-                // The last answer is the default.
+                // A question of the program, the last answer the default.
+                EXPECT_EQ(box.GetTitle(), "Tarvik");
                 EXPECT_FALSE(box.GetMessageDialogStyle() & wxNO_DEFAULT);
                 return wxID_YES;
             })
