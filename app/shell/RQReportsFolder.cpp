@@ -5,12 +5,12 @@
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
-#include <wx/treelist.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -30,24 +30,7 @@ wxString U(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-enum Column { ColWhat, ColRegNum, ColInn, ColCorrection, ColState, ColDate, ColFile };
-
-// The path of a report line, kept as the item's data.
-class PathData : public wxClientData {
-public:
-    explicit PathData(std::string path) : path(std::move(path)) {}
-    std::string path;
-};
-
-wxString FileDate(const fs::ReportEntry& entry) {
-    const time_t seconds = time_t(entry.stamp.mtimeNs / 1000000000);
-    return seconds > 0 ? wxDateTime(seconds).Format("%d.%m.%Y %H:%M") : wxString();
-}
-
-// Lower case for the filter, Cyrillic included.
-wxString Folded(const wxString& text) {
-    return text.Lower();
-}
+enum MenuId { MenuOpen = wxID_HIGHEST + 1, MenuCheck, MenuPdf, MenuCorrection, MenuNext };
 
 }  // namespace
 
@@ -65,36 +48,40 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
 
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     auto* filterLabel = new wxStaticText(panel, wxID_ANY, U("Отбор:"));
-    filter_ = new wxSearchCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(320, -1));
+    filter_ = new wxSearchCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(360, -1));
     filter_->SetDescriptiveText(U("организация, ИНН, рег. номер, год или состояние"));
     RQLinkLabel(filterLabel, filter_);
     bar->Add(filterLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    bar->Add(filter_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    bar->Add(filter_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(bar, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+
+    auto* actions = new wxBoxSizer(wxHORIZONTAL);
     auto* openButton = new wxButton(panel, wxID_ANY, U("Открыть"));
     auto* checkButton = new wxButton(panel, wxID_ANY, U("Проверить"));
-    bar->Add(openButton, 0, wxRIGHT, 4);
-    bar->Add(checkButton, 0, wxRIGHT, 4);
     auto* pdfButton = new wxButton(panel, wxID_ANY, U("Сохранить в PDF…"));
-    bar->Add(pdfButton, 0, wxRIGHT, 4);
+    correctionButton_ = new wxButton(panel, wxID_ANY, U("Создать уточненный расчет…"));
+    nextButton_ = new wxButton(panel, wxID_ANY, U("Создать отчет за следующий период"));
+    for (wxButton* button : {openButton, checkButton, pdfButton, correctionButton_, nextButton_})
+        actions->Add(button, 0, wxRIGHT, 4);
     pdfButton->Enable(bool(pdf_));
-    pdfButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxDirDialog dialog(this, U("Папка для файлов PDF"), folder_);
-        if (dialog.ShowModal() != wxID_OK) return;
-        RQMessage::Show(this, SavePdfs(dialog.GetPath()), RQCaption::Print,
-                        wxOK | wxICON_INFORMATION);
-    });
-    top->Add(bar, 0, wxALL, 8);
+    correctionButton_->Disable();  // until the main window gives its commands
+    nextButton_->Disable();
+    top->Add(actions, 0, wxALL, 8);
 
-    list_ = new wxTreeListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTL_MULTIPLE | wxTL_DEFAULT_STYLE);
-    list_->AppendColumn(U("Организация, период"), 320, wxALIGN_LEFT,
-                        wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Рег. номер"), 110, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("ИНН"), 120, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Корр."), 50, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Состояние"), 220, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Дата файла"), 120, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Файл"), 260, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+    list_ = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_MULTIPLE);
+    model_ = new RQFolderModel;
+    list_->AssociateModel(model_.get());
+    const auto column = [this](const char* title, unsigned index, int width) {
+        list_->AppendTextColumn(U(title), index, wxDATAVIEW_CELL_INERT, width, wxALIGN_LEFT,
+                                wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_SORTABLE);
+    };
+    column("Организация, период", RQFolderModel::ColWhat, 320);
+    column("Рег. номер", RQFolderModel::ColRegNum, 110);
+    column("ИНН", RQFolderModel::ColInn, 120);
+    column("Корр.", RQFolderModel::ColCorrection, 50);
+    column("Состояние", RQFolderModel::ColState, 220);
+    column("Дата файла", RQFolderModel::ColDate, 120);
+    column("Файл", RQFolderModel::ColFile, 260);
     top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     auto* foot = new wxBoxSizer(wxHORIZONTAL);
@@ -109,9 +96,13 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { typed_.StartOnce(kTypingPauseMs); });
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { ShowEntries(); }, typed_.GetId());
-    list_->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &RQReportsFolder::OnActivated, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &RQReportsFolder::OnActivated, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &RQReportsFolder::OnContextMenu, this);
     openButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenChosen(); });
     checkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCheck(); });
+    pdfButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSavePdfs(); });
+    correctionButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(true); });
+    nextButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(false); });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (scan_) scan_->Cancel();
     });
@@ -173,6 +164,7 @@ void RQReportsFolder::StartScan() {
 void RQReportsFolder::TakeEntries() {
     if (!scan_) return;
     std::vector<fs::ReportEntry> taken = scan_->Take();
+    if (!taken.empty()) regroup_ = true;
     for (fs::ReportEntry& entry : taken) {
         seen_.insert(entry.path);
         entries_[entry.path] = std::move(entry);
@@ -181,7 +173,12 @@ void RQReportsFolder::TakeEntries() {
     if (progress.finished) {
         // Files gone from the folder go from the list.
         for (auto it = entries_.begin(); it != entries_.end();)
-            it = seen_.count(it->first) || !progress.listed ? std::next(it) : entries_.erase(it);
+            if (seen_.count(it->first) || !progress.listed) {
+                ++it;
+            } else {
+                it = entries_.erase(it);
+                regroup_ = true;
+            }
         const std::vector<std::string> problems = scan_->Problems();
         scan_.reset();
         cancel_->Disable();
@@ -206,89 +203,133 @@ void RQReportsFolder::TakeEntries() {
 }
 
 void RQReportsFolder::ShowEntries() {
-    std::vector<fs::ReportEntry> all;
-    all.reserve(entries_.size());
-    for (const auto& [path, entry] : entries_) all.push_back(entry);
-    const fs::FolderTable table = fs::GroupReports(all);
-    const wxString filter = Folded(filter_->GetValue().Strip(wxString::both));
-    const auto matches = [&filter](const wxString& text) {
-        return filter.empty() || Folded(text).Contains(filter);
-    };
+    // The lines chosen and the one with the cursor stay chosen when they
+    // are still shown.
+    wxDataViewItemArray chosen;
+    list_->GetSelections(chosen);
+    std::vector<std::string> chosenPaths;
+    for (const wxDataViewItem& item : chosen)
+        if (const fs::ReportEntry* entry = model_->Entry(item)) chosenPaths.push_back(entry->path);
+    const fs::ReportEntry* current = model_->Entry(list_->GetCurrentItem());
+    const std::string currentPath = current ? current->path : std::string();
 
+    if (regroup_) {
+        std::vector<fs::ReportEntry> all;
+        all.reserve(entries_.size());
+        for (const auto& [path, entry] : entries_) all.push_back(entry);
+        model_->SetReports(std::move(all));
+        regroup_ = false;
+    }
     list_->Freeze();
-    list_->DeleteAllItems();
-    reportLines_ = 0;
-    const wxTreeListItem root = list_->GetRootItem();
-    auto addReport = [this](wxTreeListItem parent, const fs::ReportEntry& entry,
-                            const wxString& what) {
-        const wxTreeListItem item =
-            list_->AppendItem(parent, what, -1, -1, new PathData(entry.path));
-        list_->SetItemText(item, ColRegNum, U(entry.regNum));
-        list_->SetItemText(item, ColInn, U(entry.inn));
-        list_->SetItemText(item, ColCorrection, wxString::Format("%d", entry.correction));
-        list_->SetItemText(item, ColState, U(fs::StateText(entry)));
-        list_->SetItemText(item, ColDate, FileDate(entry));
-        list_->SetItemText(item, ColFile, wxFileName(U(entry.path)).GetFullName());
-        ++reportLines_;
-        return item;
-    };
-    for (const fs::FolderTable::Organisation& org : table.organisations) {
-        const wxString orgText = U(org.name + " " + org.regNum + " " + org.inn);
-        wxTreeListItem orgItem;
-        for (const fs::FolderTable::Period& period : org.periods) {
-            const fs::ReportEntry& newest = all[period.reports.front()];
-            const wxString periodText = U(fs::PeriodText(period.year, period.quarter));
-            if (!matches(orgText) && !matches(periodText) && !matches(U(fs::StateText(newest))))
-                continue;
-            if (!orgItem.IsOk()) {
-                orgItem = list_->AppendItem(root, U(org.name.empty() ? org.regNum : org.name));
-                list_->SetItemText(orgItem, ColRegNum, U(org.regNum));
-                list_->SetItemText(orgItem, ColInn, U(org.inn));
-            }
-            const wxTreeListItem line = addReport(orgItem, newest, periodText);
-            for (std::size_t k = 1; k < period.reports.size(); ++k)
-                addReport(line, all[period.reports[k]], U("корректировка ранее"));
+    model_->Rebuild(filter_->GetValue().Strip(wxString::both));
+    for (const wxDataViewItem& line : model_->TopLines()) list_->Expand(line);
+    chosen.clear();
+    for (const std::string& path : chosenPaths)
+        if (const wxDataViewItem item = model_->ItemOf(path); item.IsOk()) {
+            list_->EnsureVisible(item);
+            chosen.push_back(item);
         }
-        if (orgItem.IsOk()) list_->Expand(orgItem);
-    }
-    wxTreeListItem broken;
-    for (std::size_t index : table.unreadable) {
-        const fs::ReportEntry& entry = all[index];
-        if (!matches(U(entry.path + " " + fs::StateText(entry)))) continue;
-        if (!broken.IsOk()) broken = list_->AppendItem(root, U("Не читаются"));
-        addReport(broken, entry, wxFileName(U(entry.path)).GetFullName());
-    }
-    if (broken.IsOk()) list_->Expand(broken);
+    if (!chosen.empty()) list_->SetSelections(chosen);
+    if (const wxDataViewItem item = model_->ItemOf(currentPath); item.IsOk())
+        list_->SetCurrentItem(item);
     list_->Thaw();
 }
 
-void RQReportsFolder::OpenChosen() {
-    wxTreeListItems chosen;
-    list_->GetSelections(chosen);
-    for (const wxTreeListItem& item : chosen)
-        if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(item))) {
-            open_(U(data->path));
-            return;
-        }
+std::size_t RQReportsFolder::ReportLinesShown() const {
+    return model_->ReportLines();
 }
 
-void RQReportsFolder::OnActivated(wxTreeListEvent& event) {
-    if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(event.GetItem())))
-        open_(U(data->path));
+void RQReportsFolder::SetCreateHooks(OpenHook correction, OpenHook nextPeriod) {
+    correction_ = std::move(correction);
+    nextPeriod_ = std::move(nextPeriod);
+    correctionButton_->Enable(bool(correction_));
+    nextButton_->Enable(bool(nextPeriod_));
+}
+
+const fs::ReportEntry* RQReportsFolder::ChosenEntry() const {
+    if (const fs::ReportEntry* entry = model_->Entry(list_->GetCurrentItem());
+        entry && list_->IsSelected(list_->GetCurrentItem()))
+        return entry;
+    wxDataViewItemArray chosen;
+    list_->GetSelections(chosen);
+    for (const wxDataViewItem& item : chosen)
+        if (const fs::ReportEntry* entry = model_->Entry(item)) return entry;
+    return nullptr;
+}
+
+void RQReportsFolder::OpenChosen() {
+    if (const fs::ReportEntry* entry = ChosenEntry()) open_(U(entry->path));
+}
+
+void RQReportsFolder::OnActivated(wxDataViewEvent& event) {
+    if (const fs::ReportEntry* entry = model_->Entry(event.GetItem())) open_(U(entry->path));
+}
+
+void RQReportsFolder::CreateFromChosen(bool correction) {
+    const OpenHook& create = correction ? correction_ : nextPeriod_;
+    if (!create) return;
+    const fs::ReportEntry* entry = ChosenEntry();
+    if (!entry) {
+        RQMessage::Show(this, U("Выберите в списке строку отчета."), RQCaption::Program,
+                        wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (!entry->readable) {
+        RQMessage::Show(
+            this,
+            wxString::Format(U("Отчет не создан: файл «%s» не читается: %s"),
+                             wxFileName(U(entry->path)).GetFullName(), U(entry->reason)),
+            RQCaption::Load, wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    // The hook may bring the main window forward and the folder read anew:
+    // the path is taken before.
+    const wxString path = U(entry->path);
+    create(path);
+}
+
+void RQReportsFolder::OnContextMenu(wxDataViewEvent& event) {
+    if (event.GetItem().IsOk() && !list_->IsSelected(event.GetItem())) {
+        list_->UnselectAll();
+        list_->Select(event.GetItem());
+    }
+    list_->SetCurrentItem(event.GetItem());
+    const bool report = model_->Entry(event.GetItem()) != nullptr;
+    wxMenu menu;
+    menu.Append(MenuOpen, U("Открыть"))->Enable(report);
+    menu.Append(MenuCheck, U("Проверить"));
+    menu.Append(MenuPdf, U("Сохранить в PDF…"))->Enable(bool(pdf_));
+    menu.AppendSeparator();
+    menu.Append(MenuCorrection, U("Создать уточненный расчет…"))
+        ->Enable(report && bool(correction_));
+    menu.Append(MenuNext, U("Создать отчет за следующий период"))
+        ->Enable(report && bool(nextPeriod_));
+    switch (list_->GetPopupMenuSelectionFromUser(menu)) {
+        case MenuOpen:
+            OpenChosen();
+            break;
+        case MenuCheck:
+            OnCheck();
+            break;
+        case MenuPdf:
+            OnSavePdfs();
+            break;
+        case MenuCorrection:
+            CreateFromChosen(true);
+            break;
+        case MenuNext:
+            CreateFromChosen(false);
+            break;
+        default:
+            break;
+    }
 }
 
 std::vector<std::string> RQReportsFolder::ChosenPaths() const {
-    wxTreeListItems chosen;
+    wxDataViewItemArray chosen;
     list_->GetSelections(chosen);
     std::vector<std::string> paths;
-    const std::function<void(wxTreeListItem)> collect = [&](wxTreeListItem item) {
-        if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(item)))
-            paths.push_back(data->path);
-        for (wxTreeListItem child = list_->GetFirstChild(item); child.IsOk();
-             child = list_->GetNextSibling(child))
-            collect(child);
-    };
-    for (const wxTreeListItem& item : chosen) collect(item);
+    for (const wxDataViewItem& item : chosen) model_->CollectPaths(item, paths);
     if (paths.empty())
         for (const auto& [path, entry] : entries_) paths.push_back(path);
     std::sort(paths.begin(), paths.end());
@@ -300,6 +341,12 @@ std::vector<std::string> RQReportsFolder::Paths() const {
     std::vector<std::string> paths;
     for (const auto& [path, entry] : entries_) paths.push_back(path);
     return paths;
+}
+
+void RQReportsFolder::OnSavePdfs() {
+    wxDirDialog dialog(this, U("Папка для файлов PDF"), folder_);
+    if (dialog.ShowModal() != wxID_OK) return;
+    RQMessage::Show(this, SavePdfs(dialog.GetPath()), RQCaption::Print, wxOK | wxICON_INFORMATION);
 }
 
 void RQReportsFolder::OnCheck() {
@@ -362,6 +409,7 @@ wxString RQReportsFolder::Check(const wxString& protocolFolder) {
         std::optional<fs::ReportEntry> entry = fs::ReadReport(paths[i]);
         if (!entry) {
             entries_.erase(paths[i]);
+            regroup_ = true;
             continue;
         }
         ++checked;
@@ -383,6 +431,7 @@ wxString RQReportsFolder::Check(const wxString& protocolFolder) {
         }
         entries_[paths[i]] = std::move(*entry);
     }
+    regroup_ = true;
     ShowEntries();
     wxString summary = wxString::Format(U("Проверено отчетов: %zu."), checked);
     if (!protocolFolder.empty())

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/dataview.h>
 #include <wx/srchctrl.h>
-#include <wx/treelist.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +75,14 @@ protected:
             30000));
         return window;
     }
+    // The lines under a line of the folder's list (the top lines: under
+    // none), in the list's order.
+    static wxDataViewItemArray Lines(const RQReportsFolder& window,
+                                     const wxDataViewItem& parent = wxDataViewItem()) {
+        wxDataViewItemArray lines;
+        window.Model()->GetChildren(parent, lines);
+        return lines;
+    }
 };
 
 TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
@@ -110,13 +118,11 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Не читаются (2):"))) << summary;
 
     // Three reports as PDF files named as the program names them.
-    wxTreeListCtrl* tree = window->List();
+    wxDataViewCtrl* tree = window->List();
     tree->UnselectAll();
-    wxTreeListItem first = tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem()));
-    wxTreeListItem second = tree->GetNextSibling(first);
-    wxTreeListItem third = tree->GetNextSibling(second);
-    ASSERT_TRUE(third.IsOk());
-    for (const wxTreeListItem& item : {first, second, third}) tree->Select(item);
+    const wxDataViewItemArray firstPeriods = Lines(*window, Lines(*window)[0]);
+    ASSERT_GE(firstPeriods.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) tree->Select(firstPeriods[i]);
     const std::filesystem::path pdfs = dir_.path() / "pdf";
     std::filesystem::create_directory(pdfs);
     const wxString written = window->SavePdfs(wxString::FromUTF8(pdfs.string()));
@@ -134,12 +140,13 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     EXPECT_TRUE(window->IsWatching());
 
     // Enter on a report line opens it in the main window.
-    wxTreeListCtrl* list = window->List();
-    wxTreeListItem org = list->GetFirstChild(list->GetRootItem());
-    ASSERT_TRUE(org.IsOk());
-    wxTreeListItem report = list->GetFirstChild(org);
-    ASSERT_TRUE(report.IsOk());
-    list->Select(report);
+    wxDataViewCtrl* list = window->List();
+    const wxDataViewItemArray organisations = Lines(*window);
+    ASSERT_FALSE(organisations.empty());
+    const wxDataViewItemArray reports = Lines(*window, organisations[0]);
+    ASSERT_FALSE(reports.empty());
+    list->Select(reports[0]);
+    list->SetCurrentItem(reports[0]);
     window->OpenChosen();
     EXPECT_TRUE(frame_->View()->WaitForPages());
     EXPECT_TRUE(frame_->View()->HasReport());

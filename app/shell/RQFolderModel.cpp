@@ -1,0 +1,207 @@
+#include "RQFolderModel.h"
+
+#include <wx/datetime.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace fs = tarvik::folder;
+
+namespace {
+
+wxString U(const std::string& text) {
+    return wxString::FromUTF8(text);
+}
+
+std::wstring Lowered(const std::string& text) {
+    return U(text).Lower().ToStdWstring();
+}
+
+wxString FileDate(const fs::ReportEntry& entry) {
+    const time_t seconds = time_t(entry.stamp.mtimeNs / 1000000000);
+    return seconds > 0 ? wxDateTime(seconds).Format("%d.%m.%Y %H:%M") : wxString();
+}
+
+wxString FileName(const fs::ReportEntry& entry) {
+    return wxFileName(U(entry.path)).GetFullName();
+}
+
+}  // namespace
+
+void RQFolderModel::SetReports(std::vector<fs::ReportEntry> entries) {
+    entries_ = std::move(entries);
+    table_ = fs::GroupReports(entries_);
+    indexOf_.clear();
+    folded_.organisations.clear();
+    folded_.periods.assign(entries_.size(), std::wstring());
+    folded_.states.assign(entries_.size(), std::wstring());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const fs::ReportEntry& entry = entries_[i];
+        indexOf_.emplace(entry.path, i);
+        folded_.states[i] = Lowered(entry.readable ? fs::StateText(entry)
+                                                   : entry.path + " " + fs::StateText(entry));
+        if (entry.readable) folded_.periods[i] = Lowered(fs::PeriodText(entry.year, entry.quarter));
+    }
+    for (const fs::FolderTable::Organisation& org : table_.organisations)
+        folded_.organisations.push_back(Lowered(org.name + " " + org.regNum + " " + org.inn));
+}
+
+RQFolderModel::Node* RQFolderModel::Add(Kind kind, Node* parent, std::size_t index) {
+    Node& node = nodes_.emplace_back();
+    node.kind = kind;
+    node.parent = parent;
+    node.index = index;
+    (parent ? parent->children : top_).push_back(&node);
+    if (kind != Kind::Organisation && kind != Kind::Unreadable) {
+        lineOf_[index] = &node;
+        ++reportLines_;
+    }
+    return &node;
+}
+
+void RQFolderModel::Rebuild(const wxString& filter) {
+    nodes_.clear();
+    top_.clear();
+    lineOf_.assign(entries_.size(), nullptr);
+    reportLines_ = 0;
+    const std::wstring wanted = filter.Lower().ToStdWstring();
+    const auto matches = [&wanted](const std::wstring& text) {
+        return wanted.empty() || text.find(wanted) != std::wstring::npos;
+    };
+    for (std::size_t o = 0; o < table_.organisations.size(); ++o) {
+        const bool orgMatches = matches(folded_.organisations[o]);
+        Node* orgNode = nullptr;
+        for (const fs::FolderTable::Period& period : table_.organisations[o].periods) {
+            const std::size_t newest = period.reports.front();
+            if (!orgMatches && !matches(folded_.periods[newest]) &&
+                !matches(folded_.states[newest]))
+                continue;
+            if (!orgNode) orgNode = Add(Kind::Organisation, nullptr, o);
+            Node* line = Add(Kind::Period, orgNode, newest);
+            for (std::size_t k = 1; k < period.reports.size(); ++k)
+                Add(Kind::Older, line, period.reports[k]);
+        }
+    }
+    Node* group = nullptr;
+    for (std::size_t index : table_.unreadable) {
+        if (!matches(folded_.states[index])) continue;
+        if (!group) group = Add(Kind::Unreadable, nullptr, 0);
+        Add(Kind::Broken, group, index);
+    }
+    Cleared();
+}
+
+const fs::ReportEntry* RQFolderModel::Entry(const wxDataViewItem& item) const {
+    const Node* node = NodeOf(item);
+    if (!node || node->kind == Kind::Organisation || node->kind == Kind::Unreadable) return nullptr;
+    return &entries_[node->index];
+}
+
+void RQFolderModel::CollectPaths(const wxDataViewItem& item,
+                                 std::vector<std::string>& paths) const {
+    if (const fs::ReportEntry* entry = Entry(item)) paths.push_back(entry->path);
+    if (const Node* node = NodeOf(item))
+        for (Node* child : node->children) CollectPaths(wxDataViewItem(child), paths);
+}
+
+wxDataViewItem RQFolderModel::ItemOf(const std::string& path) const {
+    const auto found = indexOf_.find(path);
+    return wxDataViewItem(found == indexOf_.end() ? nullptr : lineOf_[found->second]);
+}
+
+std::vector<wxDataViewItem> RQFolderModel::TopLines() const {
+    std::vector<wxDataViewItem> items;
+    items.reserve(top_.size());
+    for (Node* node : top_) items.emplace_back(node);
+    return items;
+}
+
+wxString RQFolderModel::Text(const Node& node, unsigned column) const {
+    if (node.kind == Kind::Unreadable) return column == ColWhat ? U("Не читаются") : wxString();
+    if (node.kind == Kind::Organisation) {
+        const fs::FolderTable::Organisation& org = table_.organisations[node.index];
+        switch (column) {
+            case ColWhat:
+                return U(org.name.empty() ? org.regNum : org.name);
+            case ColRegNum:
+                return U(org.regNum);
+            case ColInn:
+                return U(org.inn);
+            default:
+                return wxString();
+        }
+    }
+    const fs::ReportEntry& entry = entries_[node.index];
+    switch (column) {
+        case ColWhat:
+            if (node.kind == Kind::Period) return U(fs::PeriodText(entry.year, entry.quarter));
+            return node.kind == Kind::Older ? U("корректировка ранее") : FileName(entry);
+        case ColRegNum:
+            return U(entry.regNum);
+        case ColInn:
+            return U(entry.inn);
+        case ColCorrection:
+            return wxString::Format("%d", entry.correction);
+        case ColState:
+            return U(fs::StateText(entry));
+        case ColDate:
+            return FileDate(entry);
+        case ColFile:
+            return FileName(entry);
+        default:
+            return wxString();
+    }
+}
+
+void RQFolderModel::GetValue(wxVariant& value, const wxDataViewItem& item, unsigned column) const {
+    const Node* node = NodeOf(item);
+    value = node ? Text(*node, column) : wxString();
+}
+
+wxDataViewItem RQFolderModel::GetParent(const wxDataViewItem& item) const {
+    const Node* node = NodeOf(item);
+    return wxDataViewItem(node ? node->parent : nullptr);
+}
+
+bool RQFolderModel::IsContainer(const wxDataViewItem& item) const {
+    const Node* node = NodeOf(item);
+    return !node || !node->children.empty();
+}
+
+unsigned RQFolderModel::GetChildren(const wxDataViewItem& item,
+                                    wxDataViewItemArray& children) const {
+    const Node* node = NodeOf(item);
+    const std::vector<Node*>& lines = node ? node->children : top_;
+    children.reserve(children.size() + lines.size());
+    for (Node* line : lines) children.Add(wxDataViewItem(line));
+    return unsigned(lines.size());
+}
+
+int RQFolderModel::Compare(const wxDataViewItem& first, const wxDataViewItem& second,
+                           unsigned column, bool ascending) const {
+    const Node* a = NodeOf(first);
+    const Node* b = NodeOf(second);
+    if (!a || !b || a == b) return 0;
+    // "Не читаются" stays under the organisations whichever way they go.
+    if ((a->kind == Kind::Unreadable) != (b->kind == Kind::Unreadable))
+        return a->kind == Kind::Unreadable ? 1 : -1;
+    int order = 0;
+    const bool reports = a->kind != Kind::Organisation && b->kind != Kind::Organisation;
+    if (reports && (column == ColWhat || column == ColCorrection || column == ColDate)) {
+        // Periods, correction numbers and dates by value, not as text.
+        const fs::ReportEntry& x = entries_[a->index];
+        const fs::ReportEntry& y = entries_[b->index];
+        const auto key = [column](const fs::ReportEntry& e) {
+            if (column == ColWhat) return std::tuple(std::int64_t(e.year), std::int64_t(e.quarter));
+            if (column == ColCorrection)
+                return std::tuple(std::int64_t(e.correction), std::int64_t(0));
+            return std::tuple(e.stamp.mtimeNs, std::int64_t(0));
+        };
+        order = key(x) < key(y) ? -1 : key(y) < key(x) ? 1 : 0;
+    } else {
+        order = Text(*a, column).CmpNoCase(Text(*b, column));
+    }
+    if (order == 0) order = a < b ? -1 : 1;  // a stable order for equal keys
+    return ascending ? order : -order;
+}
