@@ -29,19 +29,29 @@ wxString FileName(const fs::ReportEntry& entry) {
 
 }  // namespace
 
-void RQFolderModel::SetReports(std::vector<fs::ReportEntry> entries) {
-    entries_ = std::move(entries);
-    table_ = fs::GroupReports(entries_);
+void RQFolderModel::SetReports(std::vector<Report> reports) {
     indexOf_.clear();
-    folded_.organisations.clear();
-    folded_.periods.assign(entries_.size(), std::wstring());
-    folded_.states.assign(entries_.size(), std::wstring());
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const fs::ReportEntry& entry = entries_[i];
+    reports_ = std::move(reports);
+    std::vector<const fs::ReportEntry*> entries;
+    entries.reserve(reports_.size());
+    for (const Report& report : reports_) entries.push_back(report.get());
+    table_ = fs::GroupReports(entries);
+
+    folded_ = Folded();
+    folded_.period.resize(reports_.size());
+    folded_.state.resize(reports_.size());
+    std::unordered_map<std::string, std::uint32_t> known;
+    const auto fold = [&](std::string text) {
+        const auto [it, added] = known.emplace(std::move(text), folded_.texts.size());
+        if (added) folded_.texts.push_back(Lowered(it->first));
+        return it->second;
+    };
+    for (std::size_t i = 0; i < reports_.size(); ++i) {
+        const fs::ReportEntry& entry = At(i);
         indexOf_.emplace(entry.path, i);
-        folded_.states[i] = Lowered(entry.readable ? fs::StateText(entry)
-                                                   : entry.path + " " + fs::StateText(entry));
-        if (entry.readable) folded_.periods[i] = Lowered(fs::PeriodText(entry.year, entry.quarter));
+        folded_.period[i] = fold(entry.readable ? fs::PeriodText(entry.year, entry.quarter) : "");
+        folded_.state[i] =
+            fold(entry.readable ? fs::StateText(entry) : entry.path + " " + fs::StateText(entry));
     }
     for (const fs::FolderTable::Organisation& org : table_.organisations)
         folded_.organisations.push_back(Lowered(org.name + " " + org.regNum + " " + org.inn));
@@ -63,7 +73,7 @@ RQFolderModel::Node* RQFolderModel::Add(Kind kind, Node* parent, std::size_t ind
 void RQFolderModel::Rebuild(const wxString& filter) {
     nodes_.clear();
     top_.clear();
-    lineOf_.assign(entries_.size(), nullptr);
+    lineOf_.assign(reports_.size(), nullptr);
     reportLines_ = 0;
     const std::wstring wanted = filter.Lower().ToStdWstring();
     const auto matches = [&wanted](const std::wstring& text) {
@@ -74,8 +84,8 @@ void RQFolderModel::Rebuild(const wxString& filter) {
         Node* orgNode = nullptr;
         for (const fs::FolderTable::Period& period : table_.organisations[o].periods) {
             const std::size_t newest = period.reports.front();
-            if (!orgMatches && !matches(folded_.periods[newest]) &&
-                !matches(folded_.states[newest]))
+            if (!orgMatches && !matches(folded_.texts[folded_.period[newest]]) &&
+                !matches(folded_.texts[folded_.state[newest]]))
                 continue;
             if (!orgNode) orgNode = Add(Kind::Organisation, nullptr, o);
             Node* line = Add(Kind::Period, orgNode, newest);
@@ -85,7 +95,7 @@ void RQFolderModel::Rebuild(const wxString& filter) {
     }
     Node* group = nullptr;
     for (std::size_t index : table_.unreadable) {
-        if (!matches(folded_.states[index])) continue;
+        if (!matches(folded_.texts[folded_.state[index]])) continue;
         if (!group) group = Add(Kind::Unreadable, nullptr, 0);
         Add(Kind::Broken, group, index);
     }
@@ -95,7 +105,7 @@ void RQFolderModel::Rebuild(const wxString& filter) {
 const fs::ReportEntry* RQFolderModel::Entry(const wxDataViewItem& item) const {
     const Node* node = NodeOf(item);
     if (!node || node->kind == Kind::Organisation || node->kind == Kind::Unreadable) return nullptr;
-    return &entries_[node->index];
+    return &At(node->index);
 }
 
 void RQFolderModel::CollectPaths(const wxDataViewItem& item,
@@ -132,7 +142,7 @@ wxString RQFolderModel::Text(const Node& node, unsigned column) const {
                 return wxString();
         }
     }
-    const fs::ReportEntry& entry = entries_[node.index];
+    const fs::ReportEntry& entry = At(node.index);
     switch (column) {
         case ColWhat:
             if (node.kind == Kind::Period) return U(fs::PeriodText(entry.year, entry.quarter));
@@ -190,8 +200,8 @@ int RQFolderModel::Compare(const wxDataViewItem& first, const wxDataViewItem& se
     const bool reports = a->kind != Kind::Organisation && b->kind != Kind::Organisation;
     if (reports && (column == ColWhat || column == ColCorrection || column == ColDate)) {
         // Periods, correction numbers and dates by value, not as text.
-        const fs::ReportEntry& x = entries_[a->index];
-        const fs::ReportEntry& y = entries_[b->index];
+        const fs::ReportEntry& x = At(a->index);
+        const fs::ReportEntry& y = At(b->index);
         const auto key = [column](const fs::ReportEntry& e) {
             if (column == ColWhat) return std::tuple(std::int64_t(e.year), std::int64_t(e.quarter));
             if (column == ColCorrection)
@@ -202,6 +212,6 @@ int RQFolderModel::Compare(const wxDataViewItem& first, const wxDataViewItem& se
     } else {
         order = Text(*a, column).CmpNoCase(Text(*b, column));
     }
-    if (order == 0) order = a < b ? -1 : 1;  // a stable order for equal keys
+    if (order == 0) order = a->index < b->index ? -1 : 1;  // a stable order for equal keys
     return ascending ? order : -order;
 }

@@ -12,8 +12,11 @@
 
 #include <wx/dataview.h>
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +35,10 @@ public:
         ColumnCount
     };
 
-    // The reports known; grouped here, shown by Rebuild.
-    void SetReports(std::vector<tarvik::folder::ReportEntry> entries);
+    using Report = std::shared_ptr<const tarvik::folder::ReportEntry>;
+    // The reports known (shared with their owner, who replaces rather than
+    // changes one); grouped here, shown by Rebuild.
+    void SetReports(std::vector<Report> reports);
     // The lines made anew for the filter (lower case matched against the
     // organisation, its numbers, the period and the state) and the control
     // told. The items given before are gone.
@@ -70,24 +75,28 @@ private:
         std::size_t index = 0;  // of the organisation, or of the report's entry
         std::vector<Node*> children;
     };
-    // What the filter looks at, in lower case, made once per grouping.
+    // What the filter looks at, in lower case, made once per grouping;
+    // the many lines share the few texts of periods and states.
     struct Folded {
         std::vector<std::wstring> organisations;  // name, рег. номер, ИНН
-        std::vector<std::wstring> periods;        // per entry: its period
-        std::vector<std::wstring> states;         // per entry: its state (path too when broken)
+        std::vector<std::wstring> texts;
+        std::vector<std::uint32_t> period;  // per entry: its period's text
+        std::vector<std::uint32_t> state;   // per entry: its state's (the path too when broken)
     };
 
     Node* NodeOf(const wxDataViewItem& item) const { return static_cast<Node*>(item.GetID()); }
     Node* Add(Kind kind, Node* parent, std::size_t index);
     wxString Text(const Node& node, unsigned column) const;
 
-    std::vector<tarvik::folder::ReportEntry> entries_;
+    const tarvik::folder::ReportEntry& At(std::size_t index) const { return *reports_[index]; }
+
+    std::vector<Report> reports_;
     tarvik::folder::FolderTable table_;
     Folded folded_;
     std::deque<Node> nodes_;  // stable addresses: the items are pointers to them
     std::vector<Node*> top_;
     // The line of each entry (null: not shown) and the entry of each path.
     std::vector<Node*> lineOf_;
-    std::unordered_map<std::string, std::size_t> indexOf_;
+    std::unordered_map<std::string_view, std::size_t> indexOf_;
     std::size_t reportLines_ = 0;
 };

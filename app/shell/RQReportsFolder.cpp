@@ -5,6 +5,7 @@
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "RQAccessible.h"
@@ -104,7 +106,9 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     correctionButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(true); });
     nextButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(false); });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (scan_) scan_->Cancel();
+        if (!scan_) return;
+        scan_->Cancel();
+        scanCancelled_ = true;
     });
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Reread(); }, changed_.GetId());
@@ -129,14 +133,38 @@ void RQReportsFolder::WatchFolder() {
     }
     watcher_ = std::make_unique<wxFileSystemWatcher>();
     watcher_->SetOwner(this);
-    wxFileName dir = wxFileName::DirName(folder_);
-    if (!watcher_->AddTree(dir, wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
-                                    wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB))
+    if (!WatchTree(folder_))
         watcher_.reset();  // the list still follows the program's own saves and "Проверить"
+}
+
+bool RQReportsFolder::WatchTree(const wxString& top) {
+    // Each folder on its own: a walk of the tree by the monitor itself
+    // would look at every file of it on the UI thread. No link to a folder
+    // is followed, so no loop of links is walked around.
+    constexpr int kEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
+                            wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB;
+    wxLogNull quiet;  // a folder that cannot be followed is only not followed
+    if (!watcher_->Add(wxFileName::DirName(top), kEvents)) return false;
+    namespace sfs = std::filesystem;
+    std::error_code error;
+    for (sfs::recursive_directory_iterator it(
+             sfs::path(top.utf8_string()), sfs::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error))
+            watcher_->Add(wxFileName::DirName(U(it->path().string())), kEvents);
+    return true;
 }
 
 void RQReportsFolder::OnFolderChanged(wxFileSystemWatcherEvent& event) {
     if (event.IsError()) return;
+    // A folder made in the folder (or moved into it) is followed too.
+    const int change = event.GetChangeType();
+    const wxString path =
+        (change == wxFSW_EVENT_RENAME ? event.GetNewPath() : event.GetPath()).GetFullPath();
+    if (watcher_ && (change == wxFSW_EVENT_CREATE || change == wxFSW_EVENT_RENAME) &&
+        wxDirExists(path))
+        WatchTree(path);
     changed_.StartOnce(200);
 }
 
@@ -156,6 +184,7 @@ void RQReportsFolder::StartScan() {
     options.notify = [this] { CallAfter(&RQReportsFolder::TakeEntries); };
     scan_ = std::make_unique<fs::FolderScan>(std::move(options));
     seen_.clear();
+    scanCancelled_ = false;
     status_->SetLabel(U("Чтение папки…"));
     cancel_->Enable();
     scan_->Start();
@@ -163,17 +192,21 @@ void RQReportsFolder::StartScan() {
 
 void RQReportsFolder::TakeEntries() {
     if (!scan_) return;
+    // The counts first: a scan seen finished has every entry in the queue,
+    // while one that finishes after the queue was taken may have put more.
+    const fs::FolderScan::Progress progress = scan_->GetProgress();
     std::vector<fs::ReportEntry> taken = scan_->Take();
     if (!taken.empty()) regroup_ = true;
     for (fs::ReportEntry& entry : taken) {
         seen_.insert(entry.path);
-        entries_[entry.path] = std::move(entry);
+        std::string path = entry.path;
+        entries_[std::move(path)] = std::make_shared<const fs::ReportEntry>(std::move(entry));
     }
-    const fs::FolderScan::Progress progress = scan_->GetProgress();
     if (progress.finished) {
-        // Files gone from the folder go from the list.
+        // Files gone from the folder go from the list (not those a
+        // cancelled scan did not come to).
         for (auto it = entries_.begin(); it != entries_.end();)
-            if (seen_.count(it->first) || !progress.listed) {
+            if (seen_.count(it->first) || !progress.listed || scanCancelled_) {
                 ++it;
             } else {
                 it = entries_.erase(it);
@@ -196,7 +229,8 @@ void RQReportsFolder::TakeEntries() {
     // While the folder is read the list follows now and then, not at every
     // batch: making it is the window's longest step.
     const auto now = std::chrono::steady_clock::now();
-    if (!scan_ || (!taken.empty() && now - lastShown_ > std::chrono::milliseconds(kShowEveryMs))) {
+    if (progress.finished ||
+        (!taken.empty() && now - lastShown_ > std::chrono::milliseconds(kShowEveryMs))) {
         ShowEntries();
         lastShown_ = std::chrono::steady_clock::now();
     }
@@ -214,7 +248,7 @@ void RQReportsFolder::ShowEntries() {
     const std::string currentPath = current ? current->path : std::string();
 
     if (regroup_) {
-        std::vector<fs::ReportEntry> all;
+        std::vector<RQFolderModel::Report> all;
         all.reserve(entries_.size());
         for (const auto& [path, entry] : entries_) all.push_back(entry);
         model_->SetReports(std::move(all));
@@ -429,7 +463,7 @@ wxString RQReportsFolder::Check(const wxString& protocolFolder) {
                 Form4Document_Delete(text);
             }
         }
-        entries_[paths[i]] = std::move(*entry);
+        entries_[paths[i]] = std::make_shared<const fs::ReportEntry>(std::move(*entry));
     }
     regroup_ = true;
     ShowEntries();

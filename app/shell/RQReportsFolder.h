@@ -103,6 +103,9 @@ private:
     void OnSavePdfs();
     void OnFolderChanged(wxFileSystemWatcherEvent& event);
     void WatchFolder();
+    // Follows the folder and the folders under it; false when the folder
+    // itself cannot be followed.
+    bool WatchTree(const wxString& top);
     // The paths of the reports on the lines chosen (an organisation's line
     // stands for all its reports); all when none is chosen.
     std::vector<std::string> ChosenPaths() const;
@@ -113,12 +116,15 @@ private:
     OpenHook correction_;
     OpenHook nextPeriod_;
     std::string cacheFolder_;
-    std::map<std::string, tarvik::folder::ReportEntry> entries_;
+    // The reports known, each shared with the list until it is replaced.
+    std::map<std::string, RQFolderModel::Report> entries_;
     // The paths the scan under way has given.
     std::set<std::string> seen_;
     std::unique_ptr<tarvik::folder::FolderScan> scan_;
     // A change seen while a scan runs: the folder is read again after it.
     bool rereadAfterScan_ = false;
+    // The scan under way was cancelled: what it did not give is kept.
+    bool scanCancelled_ = false;
 
     wxSearchCtrl* filter_ = nullptr;
     wxDataViewCtrl* list_ = nullptr;

@@ -102,6 +102,8 @@ struct FolderTable {
     std::vector<std::size_t> unreadable;      // by path
 };
 FolderTable GroupReports(const std::vector<ReportEntry>& entries);
+// The same of entries kept elsewhere (none null).
+FolderTable GroupReports(const std::vector<const ReportEntry*>& entries);
 
 // Where the cache lives: $XDG_CACHE_HOME/tarvik, or ~/.cache/tarvik.
 std::string DefaultCacheFolder();

@@ -4,6 +4,7 @@
 // without asking.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/config.h>
 #include <wx/dataview.h>
 #include <wx/srchctrl.h>
@@ -19,6 +20,9 @@
 #include "FilledReport.h"
 #include "ProgramFixture.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
+#include "RQCorrectionNumberDlg.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQDialogScript.h"
 #include "RQGuiHarness.h"
 #include "RQReportsFolder.h"
@@ -150,6 +154,97 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     window->OpenChosen();
     EXPECT_TRUE(frame_->View()->WaitForPages());
     EXPECT_TRUE(frame_->View()->HasReport());
+}
+
+// Presses a button of the folder window, found by its label.
+void Press(RQReportsFolder& window, const char* label) {
+    auto* button =
+        dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel(wxString::FromUTF8(label), &window));
+    ASSERT_NE(button, nullptr) << label;
+    ASSERT_TRUE(button->IsEnabled()) << label;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST_F(ProgramFolderTest, ALinesReportMadeIntoACorrectionAndTheNextPeriodsReport) {
+    MakeFolder();
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::ReportsFolder; });
+        script.Folder(dir_.path().string());
+        EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    const auto choose = [&](const std::string& name) {
+        const wxDataViewItem line = window->Model()->ItemOf(Path(name));
+        ASSERT_TRUE(line.IsOk()) << name;
+        window->List()->UnselectAll();
+        window->List()->Select(line);
+        window->List()->SetCurrentItem(line);
+    };
+    const auto filesInFolder = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir_.path()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto files = filesInFolder();
+
+    // A file that cannot be read: its reason, nothing made.
+    choose("сломан.xml");
+    {
+        RQDialogScript script;
+        script.MessageStarting("Отчет не создан: файл «сломан.xml» не читается: ");
+        Press(*window, "Создать уточненный расчет…");
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_FALSE(view_->HasReport());
+
+    // The correction 001 of a period: the next one, 002, offered and made.
+    const std::string corrected = Path("7701234562_2017_12_1.xml");
+    choose("7701234562_2017_12_1.xml");
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg& dialog) {
+            EXPECT_EQ(dialog.Number(), 2);
+            return wxID_OK;
+        });
+        Press(*window, "Создать уточненный расчет…");
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    const RQForm4TitleList& correction = view_->Document().GetForm4Struct()->TitleList;
+    EXPECT_EQ(correction.NumCorr, 2);
+    EXPECT_EQ(correction.REG_NUM, "7701234562");
+    EXPECT_TRUE(view_->Correction().IsCorrection());
+    EXPECT_EQ(view_->Correction().OriginalPath().utf8_string(), corrected);
+    // Nothing written until the user saves.
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_EQ(filesInFolder(), files);
+
+    // The next period of the half-year 2018 of another organisation: nine
+    // months 2018, once the correction on screen is left unsaved.
+    choose("7701234560_2018_6_0.xml");
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_NO)
+            .Dialog<RQCreateForm4Dlg>([](RQCreateForm4Dlg& dialog) {
+                dialog.TransferDataToWindow();
+                return dialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+            });
+        Press(*window, "Создать отчет за следующий период");
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    const RQForm4TitleList& next = view_->Document().GetForm4Struct()->TitleList;
+    EXPECT_EQ(next.REG_NUM, "7701234560");
+    EXPECT_EQ(next.YEAR_NUM, 2018);
+    EXPECT_EQ(next.QUART_NUM, 9);
+    EXPECT_EQ(next.NumCorr, 0);
+    EXPECT_FALSE(view_->Correction().Active());
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_EQ(filesInFolder(), files);
 }
 
 TEST_F(ProgramFolderTest, TheFolderLeftOpenComesBackAtTheNextStart) {
