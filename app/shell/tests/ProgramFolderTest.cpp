@@ -247,6 +247,38 @@ TEST_F(ProgramFolderTest, ALinesReportMadeIntoACorrectionAndTheNextPeriodsReport
     EXPECT_EQ(filesInFolder(), files);
 }
 
+TEST_F(ProgramFolderTest, ReportsInSubfoldersOldAndNewShowWithoutAsking) {
+    namespace sfs = std::filesystem;
+    MakeFolder();
+    sfs::create_directories(dir_.path() / "архив" / "2017");
+    sfs::copy_file(Path("7701234560_2017_3_0.xml"), dir_.path() / "архив" / "2017" / "a.xml");
+    frame_->ShowReportsFolder(wxString::FromUTF8(dir_.path().string()));
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->ReportLinesShown(), 44u);
+    ASSERT_TRUE(window->IsWatching());
+    const auto shows = [&](std::size_t lines) {
+        return RQGuiHarness::PumpUntil(
+            [&] { return window->ReportLinesShown() == lines && !window->IsReading(); }, 15000);
+    };
+
+    // Into a folder two levels down that was there.
+    sfs::copy_file(Path("7701234561_2017_3_0.xml"), dir_.path() / "архив" / "2017" / "b.xml");
+    EXPECT_TRUE(shows(45u)) << window->ReportLinesShown();
+    // Into a folder made while the window is open, then into one under it.
+    sfs::create_directory(dir_.path() / "новая");
+    sfs::copy_file(Path("7701234562_2017_3_0.xml"), dir_.path() / "новая" / "c.xml");
+    EXPECT_TRUE(shows(46u)) << window->ReportLinesShown();
+    sfs::create_directory(dir_.path() / "новая" / "вложенная");
+    EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return !window->IsReading(); }, 15000));
+    RQGuiHarness::PumpUntil([] { return false; }, 500);
+    sfs::copy_file(Path("7701234563_2017_3_0.xml"), dir_.path() / "новая" / "вложенная" / "d.xml");
+    EXPECT_TRUE(shows(47u)) << window->ReportLinesShown();
+    // A report removed from a subfolder goes.
+    sfs::remove(dir_.path() / "архив" / "2017" / "a.xml");
+    EXPECT_TRUE(shows(46u)) << window->ReportLinesShown();
+}
+
 TEST_F(ProgramFolderTest, TheFolderLeftOpenComesBackAtTheNextStart) {
     MakeFolder();
     frame_->ShowReportsFolder(wxString::FromUTF8(dir_.path().string()));
