@@ -1,5 +1,6 @@
 #include "RQFolderModel.h"
 
+#include <glib.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 
@@ -14,8 +15,13 @@ wxString U(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-std::wstring Lowered(const std::string& text) {
-    return U(text).Lower().ToStdWstring();
+// The text as the filter and the sorting compare it: case folded by GLib,
+// not by the process's locale (which may know no Cyrillic letters).
+std::string Folded(const std::string& text) {
+    gchar* folded = g_utf8_casefold(text.data(), gssize(text.size()));
+    std::string result = folded ? folded : "";
+    g_free(folded);
+    return result;
 }
 
 wxString FileDate(const fs::ReportEntry& entry) {
@@ -37,13 +43,13 @@ void RQFolderModel::SetReports(std::vector<Report> reports) {
     for (const Report& report : reports_) entries.push_back(report.get());
     table_ = fs::GroupReports(entries);
 
-    folded_ = Folded();
+    folded_ = FilterTexts();
     folded_.period.resize(reports_.size());
     folded_.state.resize(reports_.size());
     std::unordered_map<std::string, std::uint32_t> known;
     const auto fold = [&](std::string text) {
         const auto [it, added] = known.emplace(std::move(text), folded_.texts.size());
-        if (added) folded_.texts.push_back(Lowered(it->first));
+        if (added) folded_.texts.push_back(Folded(it->first));
         return it->second;
     };
     for (std::size_t i = 0; i < reports_.size(); ++i) {
@@ -54,7 +60,7 @@ void RQFolderModel::SetReports(std::vector<Report> reports) {
             fold(entry.readable ? fs::StateText(entry) : entry.path + " " + fs::StateText(entry));
     }
     for (const fs::FolderTable::Organisation& org : table_.organisations)
-        folded_.organisations.push_back(Lowered(org.name + " " + org.regNum + " " + org.inn));
+        folded_.organisations.push_back(Folded(org.name + " " + org.regNum + " " + org.inn));
 }
 
 RQFolderModel::Node* RQFolderModel::Add(Kind kind, Node* parent, std::size_t index) {
@@ -75,9 +81,9 @@ void RQFolderModel::Rebuild(const wxString& filter) {
     top_.clear();
     lineOf_.assign(reports_.size(), nullptr);
     reportLines_ = 0;
-    const std::wstring wanted = filter.Lower().ToStdWstring();
-    const auto matches = [&wanted](const std::wstring& text) {
-        return wanted.empty() || text.find(wanted) != std::wstring::npos;
+    const std::string wanted = Folded(filter.utf8_string());
+    const auto matches = [&wanted](const std::string& text) {
+        return wanted.empty() || text.find(wanted) != std::string::npos;
     };
     for (std::size_t o = 0; o < table_.organisations.size(); ++o) {
         const bool orgMatches = matches(folded_.organisations[o]);
@@ -210,7 +216,9 @@ int RQFolderModel::Compare(const wxDataViewItem& first, const wxDataViewItem& se
         };
         order = key(x) < key(y) ? -1 : key(y) < key(x) ? 1 : 0;
     } else {
-        order = Text(*a, column).CmpNoCase(Text(*b, column));
+        order =
+            Folded(Text(*a, column).utf8_string()).compare(Folded(Text(*b, column).utf8_string()));
+        order = order < 0 ? -1 : order > 0 ? 1 : 0;
     }
     if (order == 0) order = a->index < b->index ? -1 : 1;  // a stable order for equal keys
     return ascending ? order : -order;

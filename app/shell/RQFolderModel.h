@@ -39,9 +39,10 @@ public:
     // The reports known (shared with their owner, who replaces rather than
     // changes one); grouped here, shown by Rebuild.
     void SetReports(std::vector<Report> reports);
-    // The lines made anew for the filter (lower case matched against the
-    // organisation, its numbers, the period and the state) and the control
-    // told. The items given before are gone.
+    // The lines made anew for the filter (matched in any letter case, the
+    // same whatever the process's locale, against the organisation, its
+    // numbers, the period and the state) and the control told. The items
+    // given before are gone.
     void Rebuild(const wxString& filter);
 
     // The report on a line; null for an organisation's line and the group
@@ -75,11 +76,11 @@ private:
         std::size_t index = 0;  // of the organisation, or of the report's entry
         std::vector<Node*> children;
     };
-    // What the filter looks at, in lower case, made once per grouping;
-    // the many lines share the few texts of periods and states.
-    struct Folded {
-        std::vector<std::wstring> organisations;  // name, рег. номер, ИНН
-        std::vector<std::wstring> texts;
+    // What the filter looks at, case folded (UTF-8), made once per
+    // grouping; the many lines share the few texts of periods and states.
+    struct FilterTexts {
+        std::vector<std::string> organisations;  // name, рег. номер, ИНН
+        std::vector<std::string> texts;
         std::vector<std::uint32_t> period;  // per entry: its period's text
         std::vector<std::uint32_t> state;   // per entry: its state's (the path too when broken)
     };
@@ -92,7 +93,7 @@ private:
 
     std::vector<Report> reports_;
     tarvik::folder::FolderTable table_;
-    Folded folded_;
+    FilterTexts folded_;
     std::deque<Node> nodes_;  // stable addresses: the items are pointers to them
     std::vector<Node*> top_;
     // The line of each entry (null: not shown) and the entry of each path.

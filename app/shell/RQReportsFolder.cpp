@@ -39,7 +39,7 @@ enum MenuId { MenuOpen = wxID_HIGHEST + 1, MenuCheck, MenuPdf, MenuCorrection, M
 RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open,
                                  PdfHook pdf, std::string cacheFolder)
     : wxFrame(parent, wxID_ANY, U("Отчеты в папке — ") + folder, wxDefaultPosition,
-              wxSize(1000, 640)),
+              wxSize(1240, 700)),
       folder_(folder),
       open_(std::move(open)),
       pdf_(std::move(pdf)),

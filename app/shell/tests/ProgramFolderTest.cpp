@@ -9,6 +9,7 @@
 #include <wx/dataview.h>
 #include <wx/srchctrl.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -113,6 +114,16 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     window->Filter()->SetValue("7701234520");
     EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->ReportLinesShown() == 9u; }, 5000))
         << window->ReportLinesShown();
+    // Letter case does not matter, whatever the process's locale: a name
+    // typed in capitals finds it as it is written.
+    {
+        const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+        std::setlocale(LC_CTYPE, "C");
+        window->Filter()->SetValue(wxString::FromUTF8("ОРГАНИЗАЦИЯ 3"));
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->ReportLinesShown() == 9u; }, 5000))
+            << window->ReportLinesShown();
+        std::setlocale(LC_CTYPE, locale.c_str());
+    }
     window->Filter()->SetValue("");
     window->ShowEntries();
 
