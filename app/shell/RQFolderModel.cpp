@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 namespace fs = tarvik::folder;
@@ -43,21 +44,34 @@ void RQFolderModel::SetReports(std::vector<Report> reports) {
     for (const Report& report : reports_) entries.push_back(report.get());
     table_ = fs::GroupReports(entries);
 
+    // The texts of a period or a state made once each: the thousands of
+    // readable reports have a few dozen of them.
     folded_ = FilterTexts();
     folded_.period.resize(reports_.size());
     folded_.state.resize(reports_.size());
-    std::unordered_map<std::string, std::uint32_t> known;
-    const auto fold = [&](std::string text) {
-        const auto [it, added] = known.emplace(std::move(text), folded_.texts.size());
-        if (added) folded_.texts.push_back(Folded(it->first));
-        return it->second;
+    const auto add = [this](const std::string& text) {
+        folded_.texts.push_back(Folded(text));
+        return std::uint32_t(folded_.texts.size() - 1);
     };
+    std::map<std::pair<int, int>, std::uint32_t> periods;
+    std::map<std::tuple<int, int, bool>, std::uint32_t> states;
+    indexOf_.reserve(reports_.size());
+    const std::uint32_t none = add(std::string());
     for (std::size_t i = 0; i < reports_.size(); ++i) {
         const fs::ReportEntry& entry = At(i);
         indexOf_.emplace(entry.path, i);
-        folded_.period[i] = fold(entry.readable ? fs::PeriodText(entry.year, entry.quarter) : "");
-        folded_.state[i] =
-            fold(entry.readable ? fs::StateText(entry) : entry.path + " " + fs::StateText(entry));
+        if (!entry.readable) {
+            folded_.period[i] = none;
+            folded_.state[i] = add(entry.path + " " + fs::StateText(entry));
+            continue;
+        }
+        auto period = periods.try_emplace({entry.year, entry.quarter}, 0).first;
+        if (period->second == 0) period->second = add(fs::PeriodText(entry.year, entry.quarter));
+        folded_.period[i] = period->second;
+        auto state =
+            states.try_emplace({entry.errors, entry.warnings, entry.tablesChecked}, 0).first;
+        if (state->second == 0) state->second = add(fs::StateText(entry));
+        folded_.state[i] = state->second;
     }
     for (const fs::FolderTable::Organisation& org : table_.organisations)
         folded_.organisations.push_back(Folded(org.name + " " + org.regNum + " " + org.inn));

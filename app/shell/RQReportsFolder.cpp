@@ -113,9 +113,13 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Reread(); }, changed_.GetId());
     Bind(wxEVT_FSWATCHER, &RQReportsFolder::OnFolderChanged, this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { WatchMore(); }, watchMore_.GetId());
 
-    WatchFolder();
     StartScan();
+    // The monitor after the window has shown: it hooks into the running
+    // event loop, which a window made at start-up comes before.
+    CallAfter(&RQReportsFolder::WatchFolder);
     filter_->SetFocus();
 }
 
@@ -125,8 +129,6 @@ RQReportsFolder::~RQReportsFolder() {
 }
 
 void RQReportsFolder::WatchFolder() {
-    // The monitor hooks into the running event loop: a window made at
-    // start-up, before the loop runs, starts it once the loop does.
     if (!wxEventLoopBase::GetActive()) {
         CallAfter(&RQReportsFolder::WatchFolder);
         return;
@@ -137,23 +139,45 @@ void RQReportsFolder::WatchFolder() {
         watcher_.reset();  // the list still follows the program's own saves and "Проверить"
 }
 
+namespace {
+constexpr int kWatchEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
+                             wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB;
+}
+
 bool RQReportsFolder::WatchTree(const wxString& top) {
-    // Each folder on its own: a walk of the tree by the monitor itself
-    // would look at every file of it on the UI thread. No link to a folder
-    // is followed, so no loop of links is walked around.
-    constexpr int kEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
-                            wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB;
+    // Each folder on its own, the tree walked a slice at a time (WatchMore):
+    // a walk by the monitor itself would look at every file of a large
+    // tree at once on the UI thread. No link to a folder is followed, so no
+    // loop of links is walked around.
     wxLogNull quiet;  // a folder that cannot be followed is only not followed
-    if (!watcher_->Add(wxFileName::DirName(top), kEvents)) return false;
-    namespace sfs = std::filesystem;
+    if (!watcher_->Add(wxFileName::DirName(top), kWatchEvents)) return false;
     std::error_code error;
-    for (sfs::recursive_directory_iterator it(
-             sfs::path(top.utf8_string()), sfs::directory_options::skip_permission_denied, error),
-         end;
-         !error && it != end; it.increment(error))
-        if (it->is_directory(error) && !it->is_symlink(error))
-            watcher_->Add(wxFileName::DirName(U(it->path().string())), kEvents);
+    std::filesystem::recursive_directory_iterator walk(
+        std::filesystem::path(top.utf8_string()),
+        std::filesystem::directory_options::skip_permission_denied, error);
+    if (!error) walks_.push_back(std::move(walk));
+    if (!walks_.empty() && !watchMore_.IsRunning()) watchMore_.StartOnce(1);
     return true;
+}
+
+void RQReportsFolder::WatchMore() {
+    if (!watcher_) {
+        walks_.clear();
+        return;
+    }
+    wxLogNull quiet;
+    const std::filesystem::recursive_directory_iterator end;
+    for (int looked = 0; !walks_.empty() && looked < kWatchSlice; ++looked) {
+        auto& walk = walks_.front();
+        std::error_code error;
+        if (walk != end) {
+            if (walk->is_directory(error) && !walk->is_symlink(error))
+                watcher_->Add(wxFileName::DirName(U(walk->path().string())), kWatchEvents);
+            walk.increment(error);
+        }
+        if (error || walk == end) walks_.pop_front();
+    }
+    if (!walks_.empty()) watchMore_.StartOnce(1);
 }
 
 void RQReportsFolder::OnFolderChanged(wxFileSystemWatcherEvent& event) {

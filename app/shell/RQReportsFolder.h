@@ -23,11 +23,13 @@
 #include <wx/timer.h>
 
 #include <chrono>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "RQFolderModel.h"
@@ -103,9 +105,10 @@ private:
     void OnSavePdfs();
     void OnFolderChanged(wxFileSystemWatcherEvent& event);
     void WatchFolder();
-    // Follows the folder and the folders under it; false when the folder
-    // itself cannot be followed.
+    // Follows the folder and, a slice at a time, the folders under it;
+    // false when the folder itself cannot be followed.
     bool WatchTree(const wxString& top);
+    void WatchMore();
     // The paths of the reports on the lines chosen (an organisation's line
     // stands for all its reports); all when none is chosen.
     std::vector<std::string> ChosenPaths() const;
@@ -119,7 +122,7 @@ private:
     // The reports known, each shared with the list until it is replaced.
     std::map<std::string, RQFolderModel::Report> entries_;
     // The paths the scan under way has given.
-    std::set<std::string> seen_;
+    std::unordered_set<std::string> seen_;
     std::unique_ptr<tarvik::folder::FolderScan> scan_;
     // A change seen while a scan runs: the folder is read again after it.
     bool rereadAfterScan_ = false;
@@ -136,6 +139,10 @@ private:
     wxStaticText* status_ = nullptr;
     wxButton* cancel_ = nullptr;
     std::unique_ptr<wxFileSystemWatcher> watcher_;
+    // The trees whose folders are still to be followed.
+    std::deque<std::filesystem::recursive_directory_iterator> walks_;
+    wxTimer watchMore_{this};
+    static constexpr int kWatchSlice = 250;  // entries looked at per turn of the event loop
     // Changes come in bursts (a copy is created, then written): the folder
     // is read again a moment after the last.
     wxTimer changed_;
