@@ -283,13 +283,12 @@ void RQReportsFolder::ShowEntries() {
     for (const wxDataViewItem& line : model_->TopLines()) list_->Expand(line);
     chosen.clear();
     for (const std::string& path : chosenPaths)
-        if (const wxDataViewItem item = model_->ItemOf(path); item.IsOk()) {
-            list_->EnsureVisible(item);
-            chosen.push_back(item);
-        }
+        if (const wxDataViewItem item = model_->ItemOf(path); item.IsOk()) chosen.push_back(item);
     if (!chosen.empty()) list_->SetSelections(chosen);
-    if (const wxDataViewItem item = model_->ItemOf(currentPath); item.IsOk())
+    if (const wxDataViewItem item = model_->ItemOf(currentPath); item.IsOk()) {
         list_->SetCurrentItem(item);
+        list_->EnsureVisible(item);
+    }
     list_->Thaw();
 }
 

@@ -36,8 +36,6 @@
 #include "ReportFolder.h"
 
 class wxButton;
-class wxDataViewCtrl;
-class wxDataViewEvent;
 class wxSearchCtrl;
 class wxStaticText;
 class RQTarvikDocument;
