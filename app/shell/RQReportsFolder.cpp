@@ -116,9 +116,10 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { WatchMore(); }, watchMore_.GetId());
 
-    StartScan();
-    // The monitor after the window has shown: it hooks into the running
-    // event loop, which a window made at start-up comes before.
+    // The monitor first, then the folder read: nothing changed meanwhile
+    // goes unseen. Both after the window has shown: the monitor hooks into
+    // the running event loop, which a window made at start-up comes before.
+    status_->SetLabel(U("Чтение папки…"));
     CallAfter(&RQReportsFolder::WatchFolder);
     filter_->SetFocus();
 }
@@ -137,6 +138,14 @@ void RQReportsFolder::WatchFolder() {
     watcher_->SetOwner(this);
     if (!WatchTree(folder_))
         watcher_.reset();  // the list still follows the program's own saves and "Проверить"
+    if (walks_.empty()) Watched();
+}
+
+void RQReportsFolder::Watched() {
+    if (scanStarted_)
+        Reread();
+    else
+        StartScan();
 }
 
 namespace {
@@ -163,6 +172,7 @@ bool RQReportsFolder::WatchTree(const wxString& top) {
 void RQReportsFolder::WatchMore() {
     if (!watcher_) {
         walks_.clear();
+        Watched();
         return;
     }
     wxLogNull quiet;
@@ -177,7 +187,10 @@ void RQReportsFolder::WatchMore() {
         }
         if (error || walk == end) walks_.pop_front();
     }
-    if (!walks_.empty()) watchMore_.StartOnce(1);
+    if (!walks_.empty())
+        watchMore_.StartOnce(1);
+    else
+        Watched();
 }
 
 void RQReportsFolder::OnFolderChanged(wxFileSystemWatcherEvent& event) {
@@ -209,6 +222,7 @@ void RQReportsFolder::StartScan() {
     scan_ = std::make_unique<fs::FolderScan>(std::move(options));
     seen_.clear();
     scanCancelled_ = false;
+    scanStarted_ = true;
     status_->SetLabel(U("Чтение папки…"));
     cancel_->Enable();
     scan_->Start();

@@ -86,9 +86,9 @@ public:
     wxDataViewCtrl* List() const { return list_; }
     RQFolderModel* Model() const { return model_.get(); }
     wxSearchCtrl* Filter() const { return filter_; }
-    bool IsReading() const { return scan_ != nullptr; }
-    // Whether the file monitor follows the folder.
-    bool IsWatching() const { return watcher_ != nullptr; }
+    bool IsReading() const { return scan_ != nullptr || !scanStarted_; }
+    // Whether the file monitor follows the folder and every folder under it.
+    bool IsWatching() const { return watcher_ != nullptr && walks_.empty(); }
     std::size_t ReportLinesShown() const;
     std::vector<std::string> Paths() const;
 
@@ -107,6 +107,9 @@ private:
     // false when the folder itself cannot be followed.
     bool WatchTree(const wxString& top);
     void WatchMore();
+    // The folders are followed (or cannot be): the folder is read, the
+    // first time or again.
+    void Watched();
     // The paths of the reports on the lines chosen (an organisation's line
     // stands for all its reports); all when none is chosen.
     std::vector<std::string> ChosenPaths() const;
@@ -126,6 +129,8 @@ private:
     bool rereadAfterScan_ = false;
     // The scan under way was cancelled: what it did not give is kept.
     bool scanCancelled_ = false;
+    // Whether the folder was ever read (the monitor comes first).
+    bool scanStarted_ = false;
 
     wxSearchCtrl* filter_ = nullptr;
     wxDataViewCtrl* list_ = nullptr;
