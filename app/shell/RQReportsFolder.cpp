@@ -177,7 +177,8 @@ void RQReportsFolder::WatchMore() {
     }
     wxLogNull quiet;
     const std::filesystem::recursive_directory_iterator end;
-    for (int looked = 0; !walks_.empty() && looked < kWatchSlice; ++looked) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWatchSliceMs);
+    while (!walks_.empty() && std::chrono::steady_clock::now() < until) {
         auto& walk = walks_.front();
         std::error_code error;
         if (walk != end) {
@@ -217,6 +218,7 @@ void RQReportsFolder::StartScan() {
     fs::FolderScan::Options options;
     options.folder = folder_.utf8_string();
     options.cacheFolder = cacheFolder_;
+    options.giveWay = true;
     // From a worker: the window takes what is ready on the UI thread.
     options.notify = [this] { CallAfter(&RQReportsFolder::TakeEntries); };
     scan_ = std::make_unique<fs::FolderScan>(std::move(options));

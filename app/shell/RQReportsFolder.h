@@ -145,7 +145,7 @@ private:
     // The trees whose folders are still to be followed.
     std::deque<std::filesystem::recursive_directory_iterator> walks_;
     wxTimer watchMore_{this};
-    static constexpr int kWatchSlice = 250;  // entries looked at per turn of the event loop
+    static constexpr int kWatchSliceMs = 10;  // of the walk per turn of the event loop
     // Changes come in bursts (a copy is created, then written): the folder
     // is read again a moment after the last.
     wxTimer changed_;
