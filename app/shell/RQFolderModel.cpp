@@ -45,7 +45,8 @@ void RQFolderModel::SetReports(std::vector<Report> reports) {
     table_ = fs::GroupReports(entries);
 
     // The texts of a period or a state made once each: the thousands of
-    // readable reports have a few dozen of them.
+    // readable reports have a few dozen of them. Text 0 is the empty one,
+    // so 0 in the maps marks a text not made yet.
     folded_ = FilterTexts();
     folded_.period.resize(reports_.size());
     folded_.state.resize(reports_.size());
