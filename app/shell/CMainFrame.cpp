@@ -423,6 +423,23 @@ void CMainFrame::ShowReportsFolder(const wxString& given) {
         [this](const RQTarvikDocument& report, const std::string& path, std::string* error) {
             return printer_->SaveAsPdf(report, path, error);
         });
+    // A report made from a line's file: in this window, as the menu's
+    // commands make it; nothing is written until the user saves.
+    const auto make = [this](auto command) {
+        return [this, command](const wxString& path) {
+            if (view_->IsBusy()) {
+                wxBell();
+                return;
+            }
+            Raise();
+            command(*view_, path);
+        };
+    };
+    folderWindow_->SetCreateHooks(
+        make([](CTarvikView& view, const wxString& path) {
+            view.Correction().OnCreateCorrection(path);
+        }),
+        make([](CTarvikView& view, const wxString& path) { view.OnCreateNextReport(path); }));
     folderWindow_->Show();
 }
 

@@ -143,8 +143,9 @@ public:
     // The next period's report from the previous one: the open report
     // (when the user takes it) or a report file chosen, then "Содержание
     // формы" for the new period; a notice above the pages tells what was
-    // carried over from where.
-    void OnCreateNextReport();
+    // carried over from where. From the file given, when one is, without
+    // asking which.
+    void OnCreateNextReport(const wxString& fromFile = wxString());
     // The notice above the pages (null until the first one); it does not
     // block, the user closes it or the next report replaces it.
     wxInfoBarGeneric* Notice() const { return notice_; }
@@ -316,8 +317,8 @@ private:
     // The previous report for OnCreateNextReport, calculated: the open one
     // or a file; false when the user cancelled or it could not be had
     // (the user was told). source gets the file's name, empty for the open
-    // report.
-    bool ChoosePreviousReport(RQTarvikDocument& previous, wxString& source);
+    // report. given: the file, not asked for.
+    bool ChoosePreviousReport(RQTarvikDocument& previous, wxString& source, const wxString& given);
     void ClearFindings();
     // The file dialogs of the view, and their request for a report file:
     // the reports' folder remembered, the report's own folder first.

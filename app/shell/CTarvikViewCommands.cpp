@@ -174,8 +174,9 @@ void CTarvikView::OnCreateReport() {
     MarkUnchanged();
 }
 
-bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& source) {
-    if (HasReport()) {
+bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& source,
+                                       const wxString& given) {
+    if (given.empty() && HasReport()) {
         RQMessage box(this, U8("Создать отчет за следующий период на основе открытого отчета?"),
                       RQCaption::Program, wxYES_NO | wxCANCEL | wxICON_QUESTION);
         box.Labels(U8("На основе открытого"), U8("Выбрать файл…"), U8("Отмена"))
@@ -197,8 +198,11 @@ bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& sou
             return true;
         }
     }
-    RQFileRequest request = ReportFileRequest(U8("Предыдущий отчет"), U8(kOpenFilter));
-    const wxString path = Chooser().Open(request);
+    wxString path = given;
+    if (path.empty()) {
+        RQFileRequest request = ReportFileRequest(U8("Предыдущий отчет"), U8(kOpenFilter));
+        path = Chooser().Open(request);
+    }
     if (path.empty()) return false;
     wxBusyCursor wait;
     if (previous.LoadXML(RQTarvikDocument::XML_EXTENDED, path.utf8_str()) != 0) {
@@ -213,12 +217,12 @@ bool CTarvikView::ChoosePreviousReport(RQTarvikDocument& previous, wxString& sou
     return true;
 }
 
-void CTarvikView::OnCreateNextReport() {
+void CTarvikView::OnCreateNextReport(const wxString& fromFile) {
     if (!QuerySaveChanges()) return;
     BusyScope busy(*this);
     RQTarvikDocument previous;
     wxString source;
-    if (!ChoosePreviousReport(previous, source)) {
+    if (!ChoosePreviousReport(previous, source, fromFile)) {
         AfterCancelledDialog();
         return;
     }

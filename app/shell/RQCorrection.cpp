@@ -102,7 +102,11 @@ bool RQCorrection::LoadReport(const wxString& path, RQTarvikDocument& report) {
     return true;
 }
 
-bool RQCorrection::ChooseFiled(RQTarvikDocument& filed, wxString& path) {
+bool RQCorrection::ChooseFiled(RQTarvikDocument& filed, wxString& path, const wxString& given) {
+    if (!given.empty()) {
+        path = given;
+        return LoadReport(path, filed);
+    }
     if (view_.HasReport()) {
         // The open report as the pages show it, totals as shown.
         view_.WaitForPages();
@@ -120,12 +124,12 @@ bool RQCorrection::ChooseFiled(RQTarvikDocument& filed, wxString& path) {
     return !path.empty() && LoadReport(path, filed);
 }
 
-void RQCorrection::OnCreateCorrection() {
+void RQCorrection::OnCreateCorrection(const wxString& fromFile) {
     if (!view_.QuerySaveChanges()) return;
     CTarvikView::BusyScope busy(view_);
     RQTarvikDocument filed;
     wxString path;
-    if (!ChooseFiled(filed, path)) {
+    if (!ChooseFiled(filed, path, fromFile)) {
         view_.AfterCancelledDialog();
         return;
     }

@@ -58,7 +58,9 @@ public:
     RQChangesPane* Pane() const { return pane_; }
 
     // --- Commands
-    void OnCreateCorrection();
+    // From the open report, or a file chosen; from the file given, when
+    // one is, without asking which.
+    void OnCreateCorrection(const wxString& fromFile = wxString());
     void OnCompareWithReport();
     // "Сверить с предыдущим отчетом…": the previous quarter's report file
     // chosen; from then on each check of this report adds the warnings of
@@ -118,7 +120,7 @@ public:
 private:
     // The report for a correction: the open one as the pages show it, or a
     // file chosen. False when cancelled or it could not be had (told).
-    bool ChooseFiled(RQTarvikDocument& filed, wxString& path);
+    bool ChooseFiled(RQTarvikDocument& filed, wxString& path, const wxString& given);
     // A report file read and calculated; false (the user told) when it
     // does not load.
     bool LoadReport(const wxString& path, RQTarvikDocument& report);

@@ -5,16 +5,18 @@
 #include <wx/dirdlg.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/srchctrl.h>
 #include <wx/stattext.h>
-#include <wx/treelist.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "RQAccessible.h"
@@ -30,31 +32,14 @@ wxString U(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
-enum Column { ColWhat, ColRegNum, ColInn, ColCorrection, ColState, ColDate, ColFile };
-
-// The path of a report line, kept as the item's data.
-class PathData : public wxClientData {
-public:
-    explicit PathData(std::string path) : path(std::move(path)) {}
-    std::string path;
-};
-
-wxString FileDate(const fs::ReportEntry& entry) {
-    const time_t seconds = time_t(entry.stamp.mtimeNs / 1000000000);
-    return seconds > 0 ? wxDateTime(seconds).Format("%d.%m.%Y %H:%M") : wxString();
-}
-
-// Lower case for the filter, Cyrillic included.
-wxString Folded(const wxString& text) {
-    return text.Lower();
-}
+enum MenuId { MenuOpen = wxID_HIGHEST + 1, MenuCheck, MenuPdf, MenuCorrection, MenuNext };
 
 }  // namespace
 
 RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open,
                                  PdfHook pdf, std::string cacheFolder)
     : wxFrame(parent, wxID_ANY, U("Отчеты в папке — ") + folder, wxDefaultPosition,
-              wxSize(1000, 640)),
+              wxSize(1240, 700)),
       folder_(folder),
       open_(std::move(open)),
       pdf_(std::move(pdf)),
@@ -65,36 +50,40 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
 
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
     auto* filterLabel = new wxStaticText(panel, wxID_ANY, U("Отбор:"));
-    filter_ = new wxSearchCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(320, -1));
+    filter_ = new wxSearchCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(360, -1));
     filter_->SetDescriptiveText(U("организация, ИНН, рег. номер, год или состояние"));
     RQLinkLabel(filterLabel, filter_);
     bar->Add(filterLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    bar->Add(filter_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    bar->Add(filter_, 0, wxALIGN_CENTER_VERTICAL);
+    top->Add(bar, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+
+    auto* actions = new wxBoxSizer(wxHORIZONTAL);
     auto* openButton = new wxButton(panel, wxID_ANY, U("Открыть"));
     auto* checkButton = new wxButton(panel, wxID_ANY, U("Проверить"));
-    bar->Add(openButton, 0, wxRIGHT, 4);
-    bar->Add(checkButton, 0, wxRIGHT, 4);
     auto* pdfButton = new wxButton(panel, wxID_ANY, U("Сохранить в PDF…"));
-    bar->Add(pdfButton, 0, wxRIGHT, 4);
+    correctionButton_ = new wxButton(panel, wxID_ANY, U("Создать уточненный расчет…"));
+    nextButton_ = new wxButton(panel, wxID_ANY, U("Создать отчет за следующий период"));
+    for (wxButton* button : {openButton, checkButton, pdfButton, correctionButton_, nextButton_})
+        actions->Add(button, 0, wxRIGHT, 4);
     pdfButton->Enable(bool(pdf_));
-    pdfButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        wxDirDialog dialog(this, U("Папка для файлов PDF"), folder_);
-        if (dialog.ShowModal() != wxID_OK) return;
-        RQMessage::Show(this, SavePdfs(dialog.GetPath()), RQCaption::Print,
-                        wxOK | wxICON_INFORMATION);
-    });
-    top->Add(bar, 0, wxALL, 8);
+    correctionButton_->Disable();  // until the main window gives its commands
+    nextButton_->Disable();
+    top->Add(actions, 0, wxALL, 8);
 
-    list_ = new wxTreeListCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTL_MULTIPLE | wxTL_DEFAULT_STYLE);
-    list_->AppendColumn(U("Организация, период"), 320, wxALIGN_LEFT,
-                        wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Рег. номер"), 110, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("ИНН"), 120, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Корр."), 50, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Состояние"), 220, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Дата файла"), 120, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
-    list_->AppendColumn(U("Файл"), 260, wxALIGN_LEFT, wxCOL_RESIZABLE | wxCOL_SORTABLE);
+    list_ = new wxDataViewCtrl(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxDV_MULTIPLE);
+    model_ = new RQFolderModel;
+    list_->AssociateModel(model_.get());
+    const auto column = [this](const char* title, unsigned index, int width) {
+        list_->AppendTextColumn(U(title), index, wxDATAVIEW_CELL_INERT, width, wxALIGN_LEFT,
+                                wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_SORTABLE);
+    };
+    column("Организация, период", RQFolderModel::ColWhat, 320);
+    column("Рег. номер", RQFolderModel::ColRegNum, 110);
+    column("ИНН", RQFolderModel::ColInn, 120);
+    column("Корр.", RQFolderModel::ColCorrection, 50);
+    column("Состояние", RQFolderModel::ColState, 220);
+    column("Дата файла", RQFolderModel::ColDate, 120);
+    column("Файл", RQFolderModel::ColFile, 260);
     top->Add(list_, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
 
     auto* foot = new wxBoxSizer(wxHORIZONTAL);
@@ -109,18 +98,29 @@ RQReportsFolder::RQReportsFolder(wxWindow* parent, const wxString& folder, OpenH
     filter_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { typed_.StartOnce(kTypingPauseMs); });
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { ShowEntries(); }, typed_.GetId());
-    list_->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, &RQReportsFolder::OnActivated, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED, &RQReportsFolder::OnActivated, this);
+    list_->Bind(wxEVT_DATAVIEW_ITEM_CONTEXT_MENU, &RQReportsFolder::OnContextMenu, this);
     openButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenChosen(); });
     checkButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCheck(); });
+    pdfButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSavePdfs(); });
+    correctionButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(true); });
+    nextButton_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateFromChosen(false); });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (scan_) scan_->Cancel();
+        if (!scan_) return;
+        scan_->Cancel();
+        scanCancelled_ = true;
     });
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Reread(); }, changed_.GetId());
     Bind(wxEVT_FSWATCHER, &RQReportsFolder::OnFolderChanged, this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { WatchMore(); }, watchMore_.GetId());
 
-    WatchFolder();
-    StartScan();
+    // The monitor first, then the folder read: nothing changed meanwhile
+    // goes unseen. Both after the window has shown: the monitor hooks into
+    // the running event loop, which a window made at start-up comes before.
+    status_->SetLabel(U("Чтение папки…"));
+    CallAfter(&RQReportsFolder::WatchFolder);
     filter_->SetFocus();
 }
 
@@ -130,22 +130,79 @@ RQReportsFolder::~RQReportsFolder() {
 }
 
 void RQReportsFolder::WatchFolder() {
-    // The monitor hooks into the running event loop: a window made at
-    // start-up, before the loop runs, starts it once the loop does.
     if (!wxEventLoopBase::GetActive()) {
         CallAfter(&RQReportsFolder::WatchFolder);
         return;
     }
     watcher_ = std::make_unique<wxFileSystemWatcher>();
     watcher_->SetOwner(this);
-    wxFileName dir = wxFileName::DirName(folder_);
-    if (!watcher_->AddTree(dir, wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
-                                    wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB))
+    if (!WatchTree(folder_))
         watcher_.reset();  // the list still follows the program's own saves and "Проверить"
+    if (walks_.empty()) Watched();
+}
+
+void RQReportsFolder::Watched() {
+    if (scanStarted_)
+        Reread();
+    else
+        StartScan();
+}
+
+namespace {
+constexpr int kWatchEvents = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
+                             wxFSW_EVENT_MODIFY | wxFSW_EVENT_ATTRIB;
+}
+
+bool RQReportsFolder::WatchTree(const wxString& top) {
+    // Each folder on its own, the tree walked a slice at a time (WatchMore):
+    // a walk by the monitor itself would look at every file of a large
+    // tree at once on the UI thread. No link to a folder is followed, so no
+    // loop of links is walked around.
+    wxLogNull quiet;  // a folder that cannot be followed is only not followed
+    if (!watcher_->Add(wxFileName::DirName(top), kWatchEvents)) return false;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(
+        std::filesystem::path(top.utf8_string()),
+        std::filesystem::directory_options::skip_permission_denied, error);
+    if (!error) walks_.push_back(std::move(walk));
+    if (!walks_.empty() && !watchMore_.IsRunning()) watchMore_.StartOnce(1);
+    return true;
+}
+
+void RQReportsFolder::WatchMore() {
+    if (!watcher_) {
+        walks_.clear();
+        Watched();
+        return;
+    }
+    wxLogNull quiet;
+    const std::filesystem::recursive_directory_iterator end;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWatchSliceMs);
+    while (!walks_.empty() && std::chrono::steady_clock::now() < until) {
+        auto& walk = walks_.front();
+        std::error_code error;
+        if (walk != end) {
+            if (walk->is_directory(error) && !walk->is_symlink(error))
+                watcher_->Add(wxFileName::DirName(U(walk->path().string())), kWatchEvents);
+            walk.increment(error);
+        }
+        if (error || walk == end) walks_.pop_front();
+    }
+    if (!walks_.empty())
+        watchMore_.StartOnce(1);
+    else
+        Watched();
 }
 
 void RQReportsFolder::OnFolderChanged(wxFileSystemWatcherEvent& event) {
     if (event.IsError()) return;
+    // A folder made in the folder (or moved into it) is followed too.
+    const int change = event.GetChangeType();
+    const wxString path =
+        (change == wxFSW_EVENT_RENAME ? event.GetNewPath() : event.GetPath()).GetFullPath();
+    if (watcher_ && (change == wxFSW_EVENT_CREATE || change == wxFSW_EVENT_RENAME) &&
+        wxDirExists(path))
+        WatchTree(path);
     changed_.StartOnce(200);
 }
 
@@ -161,10 +218,13 @@ void RQReportsFolder::StartScan() {
     fs::FolderScan::Options options;
     options.folder = folder_.utf8_string();
     options.cacheFolder = cacheFolder_;
+    options.giveWay = true;
     // From a worker: the window takes what is ready on the UI thread.
     options.notify = [this] { CallAfter(&RQReportsFolder::TakeEntries); };
     scan_ = std::make_unique<fs::FolderScan>(std::move(options));
     seen_.clear();
+    scanCancelled_ = false;
+    scanStarted_ = true;
     status_->SetLabel(U("Чтение папки…"));
     cancel_->Enable();
     scan_->Start();
@@ -172,16 +232,26 @@ void RQReportsFolder::StartScan() {
 
 void RQReportsFolder::TakeEntries() {
     if (!scan_) return;
+    // The counts first: a scan seen finished has every entry in the queue,
+    // while one that finishes after the queue was taken may have put more.
+    const fs::FolderScan::Progress progress = scan_->GetProgress();
     std::vector<fs::ReportEntry> taken = scan_->Take();
+    if (!taken.empty()) regroup_ = true;
     for (fs::ReportEntry& entry : taken) {
         seen_.insert(entry.path);
-        entries_[entry.path] = std::move(entry);
+        std::string path = entry.path;
+        entries_[std::move(path)] = std::make_shared<const fs::ReportEntry>(std::move(entry));
     }
-    const fs::FolderScan::Progress progress = scan_->GetProgress();
     if (progress.finished) {
-        // Files gone from the folder go from the list.
+        // Files gone from the folder go from the list (not those a
+        // cancelled scan did not come to).
         for (auto it = entries_.begin(); it != entries_.end();)
-            it = seen_.count(it->first) || !progress.listed ? std::next(it) : entries_.erase(it);
+            if (seen_.count(it->first) || !progress.listed || scanCancelled_) {
+                ++it;
+            } else {
+                it = entries_.erase(it);
+                regroup_ = true;
+            }
         const std::vector<std::string> problems = scan_->Problems();
         scan_.reset();
         cancel_->Disable();
@@ -199,96 +269,140 @@ void RQReportsFolder::TakeEntries() {
     // While the folder is read the list follows now and then, not at every
     // batch: making it is the window's longest step.
     const auto now = std::chrono::steady_clock::now();
-    if (!scan_ || (!taken.empty() && now - lastShown_ > std::chrono::milliseconds(kShowEveryMs))) {
+    if (progress.finished ||
+        (!taken.empty() && now - lastShown_ > std::chrono::milliseconds(kShowEveryMs))) {
         ShowEntries();
         lastShown_ = std::chrono::steady_clock::now();
     }
 }
 
 void RQReportsFolder::ShowEntries() {
-    std::vector<fs::ReportEntry> all;
-    all.reserve(entries_.size());
-    for (const auto& [path, entry] : entries_) all.push_back(entry);
-    const fs::FolderTable table = fs::GroupReports(all);
-    const wxString filter = Folded(filter_->GetValue().Strip(wxString::both));
-    const auto matches = [&filter](const wxString& text) {
-        return filter.empty() || Folded(text).Contains(filter);
-    };
+    // The lines chosen and the one with the cursor stay chosen when they
+    // are still shown.
+    wxDataViewItemArray chosen;
+    list_->GetSelections(chosen);
+    std::vector<std::string> chosenPaths;
+    for (const wxDataViewItem& item : chosen)
+        if (const fs::ReportEntry* entry = model_->Entry(item)) chosenPaths.push_back(entry->path);
+    const fs::ReportEntry* current = model_->Entry(list_->GetCurrentItem());
+    const std::string currentPath = current ? current->path : std::string();
 
+    if (regroup_) {
+        std::vector<RQFolderModel::Report> all;
+        all.reserve(entries_.size());
+        for (const auto& [path, entry] : entries_) all.push_back(entry);
+        model_->SetReports(std::move(all));
+        regroup_ = false;
+    }
     list_->Freeze();
-    list_->DeleteAllItems();
-    reportLines_ = 0;
-    const wxTreeListItem root = list_->GetRootItem();
-    auto addReport = [this](wxTreeListItem parent, const fs::ReportEntry& entry,
-                            const wxString& what) {
-        const wxTreeListItem item =
-            list_->AppendItem(parent, what, -1, -1, new PathData(entry.path));
-        list_->SetItemText(item, ColRegNum, U(entry.regNum));
-        list_->SetItemText(item, ColInn, U(entry.inn));
-        list_->SetItemText(item, ColCorrection, wxString::Format("%d", entry.correction));
-        list_->SetItemText(item, ColState, U(fs::StateText(entry)));
-        list_->SetItemText(item, ColDate, FileDate(entry));
-        list_->SetItemText(item, ColFile, wxFileName(U(entry.path)).GetFullName());
-        ++reportLines_;
-        return item;
-    };
-    for (const fs::FolderTable::Organisation& org : table.organisations) {
-        const wxString orgText = U(org.name + " " + org.regNum + " " + org.inn);
-        wxTreeListItem orgItem;
-        for (const fs::FolderTable::Period& period : org.periods) {
-            const fs::ReportEntry& newest = all[period.reports.front()];
-            const wxString periodText = U(fs::PeriodText(period.year, period.quarter));
-            if (!matches(orgText) && !matches(periodText) && !matches(U(fs::StateText(newest))))
-                continue;
-            if (!orgItem.IsOk()) {
-                orgItem = list_->AppendItem(root, U(org.name.empty() ? org.regNum : org.name));
-                list_->SetItemText(orgItem, ColRegNum, U(org.regNum));
-                list_->SetItemText(orgItem, ColInn, U(org.inn));
-            }
-            const wxTreeListItem line = addReport(orgItem, newest, periodText);
-            for (std::size_t k = 1; k < period.reports.size(); ++k)
-                addReport(line, all[period.reports[k]], U("корректировка ранее"));
-        }
-        if (orgItem.IsOk()) list_->Expand(orgItem);
+    model_->Rebuild(filter_->GetValue().Strip(wxString::both));
+    for (const wxDataViewItem& line : model_->TopLines()) list_->Expand(line);
+    chosen.clear();
+    for (const std::string& path : chosenPaths)
+        if (const wxDataViewItem item = model_->ItemOf(path); item.IsOk()) chosen.push_back(item);
+    if (!chosen.empty()) list_->SetSelections(chosen);
+    if (const wxDataViewItem item = model_->ItemOf(currentPath); item.IsOk()) {
+        list_->SetCurrentItem(item);
+        list_->EnsureVisible(item);
     }
-    wxTreeListItem broken;
-    for (std::size_t index : table.unreadable) {
-        const fs::ReportEntry& entry = all[index];
-        if (!matches(U(entry.path + " " + fs::StateText(entry)))) continue;
-        if (!broken.IsOk()) broken = list_->AppendItem(root, U("Не читаются"));
-        addReport(broken, entry, wxFileName(U(entry.path)).GetFullName());
-    }
-    if (broken.IsOk()) list_->Expand(broken);
     list_->Thaw();
 }
 
-void RQReportsFolder::OpenChosen() {
-    wxTreeListItems chosen;
-    list_->GetSelections(chosen);
-    for (const wxTreeListItem& item : chosen)
-        if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(item))) {
-            open_(U(data->path));
-            return;
-        }
+std::size_t RQReportsFolder::ReportLinesShown() const {
+    return model_->ReportLines();
 }
 
-void RQReportsFolder::OnActivated(wxTreeListEvent& event) {
-    if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(event.GetItem())))
-        open_(U(data->path));
+void RQReportsFolder::SetCreateHooks(OpenHook correction, OpenHook nextPeriod) {
+    correction_ = std::move(correction);
+    nextPeriod_ = std::move(nextPeriod);
+    correctionButton_->Enable(bool(correction_));
+    nextButton_->Enable(bool(nextPeriod_));
+}
+
+const fs::ReportEntry* RQReportsFolder::ChosenEntry() const {
+    if (const fs::ReportEntry* entry = model_->Entry(list_->GetCurrentItem());
+        entry && list_->IsSelected(list_->GetCurrentItem()))
+        return entry;
+    wxDataViewItemArray chosen;
+    list_->GetSelections(chosen);
+    for (const wxDataViewItem& item : chosen)
+        if (const fs::ReportEntry* entry = model_->Entry(item)) return entry;
+    return nullptr;
+}
+
+void RQReportsFolder::OpenChosen() {
+    if (const fs::ReportEntry* entry = ChosenEntry()) open_(U(entry->path));
+}
+
+void RQReportsFolder::OnActivated(wxDataViewEvent& event) {
+    if (const fs::ReportEntry* entry = model_->Entry(event.GetItem())) open_(U(entry->path));
+}
+
+void RQReportsFolder::CreateFromChosen(bool correction) {
+    const OpenHook& create = correction ? correction_ : nextPeriod_;
+    if (!create) return;
+    const fs::ReportEntry* entry = ChosenEntry();
+    if (!entry) {
+        RQMessage::Show(this, U("Выберите в списке строку отчета."), RQCaption::Program,
+                        wxOK | wxICON_INFORMATION);
+        return;
+    }
+    if (!entry->readable) {
+        RQMessage::Show(
+            this,
+            wxString::Format(U("Отчет не создан: файл «%s» не читается: %s"),
+                             wxFileName(U(entry->path)).GetFullName(), U(entry->reason)),
+            RQCaption::Load, wxOK | wxICON_EXCLAMATION);
+        return;
+    }
+    // The hook may bring the main window forward and the folder read anew:
+    // the path is taken before.
+    const wxString path = U(entry->path);
+    create(path);
+}
+
+void RQReportsFolder::OnContextMenu(wxDataViewEvent& event) {
+    if (event.GetItem().IsOk() && !list_->IsSelected(event.GetItem())) {
+        list_->UnselectAll();
+        list_->Select(event.GetItem());
+    }
+    list_->SetCurrentItem(event.GetItem());
+    const bool report = model_->Entry(event.GetItem()) != nullptr;
+    wxMenu menu;
+    menu.Append(MenuOpen, U("Открыть"))->Enable(report);
+    menu.Append(MenuCheck, U("Проверить"));
+    menu.Append(MenuPdf, U("Сохранить в PDF…"))->Enable(bool(pdf_));
+    menu.AppendSeparator();
+    menu.Append(MenuCorrection, U("Создать уточненный расчет…"))
+        ->Enable(report && bool(correction_));
+    menu.Append(MenuNext, U("Создать отчет за следующий период"))
+        ->Enable(report && bool(nextPeriod_));
+    switch (list_->GetPopupMenuSelectionFromUser(menu)) {
+        case MenuOpen:
+            OpenChosen();
+            break;
+        case MenuCheck:
+            OnCheck();
+            break;
+        case MenuPdf:
+            OnSavePdfs();
+            break;
+        case MenuCorrection:
+            CreateFromChosen(true);
+            break;
+        case MenuNext:
+            CreateFromChosen(false);
+            break;
+        default:
+            break;
+    }
 }
 
 std::vector<std::string> RQReportsFolder::ChosenPaths() const {
-    wxTreeListItems chosen;
+    wxDataViewItemArray chosen;
     list_->GetSelections(chosen);
     std::vector<std::string> paths;
-    const std::function<void(wxTreeListItem)> collect = [&](wxTreeListItem item) {
-        if (auto* data = dynamic_cast<PathData*>(list_->GetItemData(item)))
-            paths.push_back(data->path);
-        for (wxTreeListItem child = list_->GetFirstChild(item); child.IsOk();
-             child = list_->GetNextSibling(child))
-            collect(child);
-    };
-    for (const wxTreeListItem& item : chosen) collect(item);
+    for (const wxDataViewItem& item : chosen) model_->CollectPaths(item, paths);
     if (paths.empty())
         for (const auto& [path, entry] : entries_) paths.push_back(path);
     std::sort(paths.begin(), paths.end());
@@ -300,6 +414,12 @@ std::vector<std::string> RQReportsFolder::Paths() const {
     std::vector<std::string> paths;
     for (const auto& [path, entry] : entries_) paths.push_back(path);
     return paths;
+}
+
+void RQReportsFolder::OnSavePdfs() {
+    wxDirDialog dialog(this, U("Папка для файлов PDF"), folder_);
+    if (dialog.ShowModal() != wxID_OK) return;
+    RQMessage::Show(this, SavePdfs(dialog.GetPath()), RQCaption::Print, wxOK | wxICON_INFORMATION);
 }
 
 void RQReportsFolder::OnCheck() {
@@ -362,6 +482,7 @@ wxString RQReportsFolder::Check(const wxString& protocolFolder) {
         std::optional<fs::ReportEntry> entry = fs::ReadReport(paths[i]);
         if (!entry) {
             entries_.erase(paths[i]);
+            regroup_ = true;
             continue;
         }
         ++checked;
@@ -381,8 +502,9 @@ wxString RQReportsFolder::Check(const wxString& protocolFolder) {
                 Form4Document_Delete(text);
             }
         }
-        entries_[paths[i]] = std::move(*entry);
+        entries_[paths[i]] = std::make_shared<const fs::ReportEntry>(std::move(*entry));
     }
+    regroup_ = true;
     ShowEntries();
     wxString summary = wxString::Format(U("Проверено отчетов: %zu."), checked);
     if (!protocolFolder.empty())

@@ -10,28 +10,34 @@
 // removed while the window is open shows at once (a file monitor). Enter
 // or a double-click opens a report in the main window; "Проверить" checks
 // the chosen reports (or all) again and, on request, saves their protocols
-// into a folder.
+// into a folder; "Создать уточненный расчет…" and "Создать отчет за
+// следующий период" make a report from the line's file in the main window.
+//
+// The list is virtual (RQFolderModel): typing into the filter regroups
+// nothing and makes no items, the control asks for the lines it shows.
 #pragma once
 
+#include <wx/dataview.h>
 #include <wx/frame.h>
 #include <wx/fswatcher.h>
 #include <wx/timer.h>
 
 #include <chrono>
+#include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "RQFolderModel.h"
 #include "ReportFolder.h"
 
 class wxButton;
 class wxSearchCtrl;
 class wxStaticText;
-class wxTreeListCtrl;
-class wxTreeListEvent;
 class RQTarvikDocument;
 
 class RQReportsFolder : public wxFrame {
@@ -46,6 +52,10 @@ public:
     RQReportsFolder(wxWindow* parent, const wxString& folder, OpenHook open, PdfHook pdf = {},
                     std::string cacheFolder = tarvik::folder::DefaultCacheFolder());
     ~RQReportsFolder() override;
+
+    // "Создать уточненный расчет…" and "Создать отчет за следующий период":
+    // each makes its report in the main window from the file given.
+    void SetCreateHooks(OpenHook correction, OpenHook nextPeriod);
 
     const wxString& Folder() const { return folder_; }
     // "Открыть" (Enter, a double-click): the report of the line chosen in
@@ -62,28 +72,44 @@ public:
     // names its reports ("7701234567_2017_03.pdf", a correction with
     // "_уточн001"). Returns the summary the user is shown.
     wxString SavePdfs(const wxString& pdfFolder);
+    // "Создать уточненный расчет…" (correction) or "Создать отчет за
+    // следующий период" from the report of the line chosen; a file that
+    // cannot be read is refused with its reason.
+    void CreateFromChosen(bool correction);
 
     // The list made anew from the reports known and the filter (typing
     // into the filter makes it a moment after the last key).
     void ShowEntries();
-    // For the tests: the list, the filter, whether the folder is being
-    // read, the lines of reports shown (periods and older corrections) and
-    // the paths of the reports known.
-    wxTreeListCtrl* List() const { return list_; }
+    // For the tests: the list and its lines, the filter, whether the folder
+    // is being read, the lines of reports shown (periods, older corrections,
+    // broken files) and the paths of the reports known.
+    wxDataViewCtrl* List() const { return list_; }
+    RQFolderModel* Model() const { return model_.get(); }
     wxSearchCtrl* Filter() const { return filter_; }
-    bool IsReading() const { return scan_ != nullptr; }
-    // Whether the file monitor follows the folder.
-    bool IsWatching() const { return watcher_ != nullptr; }
-    std::size_t ReportLinesShown() const { return reportLines_; }
+    bool IsReading() const { return scan_ != nullptr || !scanStarted_; }
+    // Whether the file monitor follows the folder and every folder under it.
+    bool IsWatching() const { return watcher_ != nullptr && walks_.empty(); }
+    std::size_t ReportLinesShown() const;
     std::vector<std::string> Paths() const;
 
 private:
     void StartScan();
     void TakeEntries();
-    void OnActivated(wxTreeListEvent& event);
+    void OnActivated(wxDataViewEvent& event);
+    void OnContextMenu(wxDataViewEvent& event);
+    // The report of the line with the cursor (else the first chosen).
+    const tarvik::folder::ReportEntry* ChosenEntry() const;
     void OnCheck();
+    void OnSavePdfs();
     void OnFolderChanged(wxFileSystemWatcherEvent& event);
     void WatchFolder();
+    // Follows the folder and, a slice at a time, the folders under it;
+    // false when the folder itself cannot be followed.
+    bool WatchTree(const wxString& top);
+    void WatchMore();
+    // The folders are followed (or cannot be): the folder is read, the
+    // first time or again.
+    void Watched();
     // The paths of the reports on the lines chosen (an organisation's line
     // stands for all its reports); all when none is chosen.
     std::vector<std::string> ChosenPaths() const;
@@ -91,20 +117,35 @@ private:
     wxString folder_;
     OpenHook open_;
     PdfHook pdf_;
+    OpenHook correction_;
+    OpenHook nextPeriod_;
     std::string cacheFolder_;
-    std::map<std::string, tarvik::folder::ReportEntry> entries_;
+    // The reports known, each shared with the list until it is replaced.
+    std::map<std::string, RQFolderModel::Report> entries_;
     // The paths the scan under way has given.
-    std::set<std::string> seen_;
+    std::unordered_set<std::string> seen_;
     std::unique_ptr<tarvik::folder::FolderScan> scan_;
     // A change seen while a scan runs: the folder is read again after it.
     bool rereadAfterScan_ = false;
-    std::size_t reportLines_ = 0;
+    // The scan under way was cancelled: what it did not give is kept.
+    bool scanCancelled_ = false;
+    // Whether the folder was ever read (the monitor comes first).
+    bool scanStarted_ = false;
 
     wxSearchCtrl* filter_ = nullptr;
-    wxTreeListCtrl* list_ = nullptr;
+    wxDataViewCtrl* list_ = nullptr;
+    wxObjectDataPtr<RQFolderModel> model_;
+    // Whether the reports changed since the model last grouped them.
+    bool regroup_ = true;
+    wxButton* correctionButton_ = nullptr;
+    wxButton* nextButton_ = nullptr;
     wxStaticText* status_ = nullptr;
     wxButton* cancel_ = nullptr;
     std::unique_ptr<wxFileSystemWatcher> watcher_;
+    // The trees whose folders are still to be followed.
+    std::deque<std::filesystem::recursive_directory_iterator> walks_;
+    wxTimer watchMore_{this};
+    static constexpr int kWatchSliceMs = 10;  // of the walk per turn of the event loop
     // Changes come in bursts (a copy is created, then written): the folder
     // is read again a moment after the last.
     wxTimer changed_;

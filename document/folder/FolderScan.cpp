@@ -1,9 +1,11 @@
 // The scan of a folder: the listing and the cache on a thread of its own,
 // the reports read by a pool of workers.
 #include <libxml/parser.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -20,6 +22,9 @@
 namespace tarvik::folder {
 
 namespace {
+
+// How much lower the threads of a scan that gives way run.
+constexpr int kGiveWay = 5;
 
 // The folder's absolute path without links, which names its cache; empty
 // when there is none.
@@ -130,6 +135,12 @@ void FolderScan::Impl::Deliver(ReportEntry entry, Source source) {
 }
 
 void FolderScan::Impl::Run() {
+    // The workers are made by this thread and take its priority.
+    if (options.giveWay) {
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, 0);  // of this thread alone on Linux
+        if (errno == 0) setpriority(PRIO_PROCESS, 0, std::min(nice + kGiveWay, 19));
+    }
     try {
         Scan();
     } catch (const std::bad_alloc&) {

@@ -39,13 +39,17 @@ std::string PeriodText(int year, int quarter) {
     }
 }
 
-FolderTable GroupReports(const std::vector<ReportEntry>& entries) {
+namespace {
+
+// entry(i): the entry of index i, of count entries.
+template <class Entry>
+FolderTable Group(std::size_t count, const Entry& entry) {
     FolderTable table;
     // The organisation's key: its registration number, or its ИНН when the
     // report gives none ("#" keeps the two apart).
     std::map<std::string, std::vector<std::size_t>> byOrganisation;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const ReportEntry& e = entries[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const ReportEntry& e = entry(i);
         if (!e.readable) {
             table.unreadable.push_back(i);
             continue;
@@ -53,25 +57,25 @@ FolderTable GroupReports(const std::vector<ReportEntry>& entries) {
         byOrganisation[e.regNum.empty() ? "#" + e.inn : e.regNum].push_back(i);
     }
     std::sort(table.unreadable.begin(), table.unreadable.end(),
-              [&](std::size_t a, std::size_t b) { return entries[a].path < entries[b].path; });
+              [&](std::size_t a, std::size_t b) { return entry(a).path < entry(b).path; });
 
     // Newest first: the later period, then the higher correction number,
     // then the later file.
     const auto newer = [&](std::size_t a, std::size_t b) {
-        const ReportEntry& x = entries[a];
-        const ReportEntry& y = entries[b];
+        const ReportEntry& x = entry(a);
+        const ReportEntry& y = entry(b);
         return std::tie(y.year, y.quarter, y.correction, y.stamp.mtimeNs, y.path) <
                std::tie(x.year, x.quarter, x.correction, x.stamp.mtimeNs, x.path);
     };
     for (auto& [key, indices] : byOrganisation) {
         std::sort(indices.begin(), indices.end(), newer);
         FolderTable::Organisation organisation;
-        const ReportEntry& newest = entries[indices.front()];
+        const ReportEntry& newest = entry(indices.front());
         organisation.regNum = newest.regNum;
         organisation.inn = newest.inn;
         organisation.name = newest.name;
         for (const std::size_t i : indices) {
-            const ReportEntry& e = entries[i];
+            const ReportEntry& e = entry(i);
             if (organisation.periods.empty() || organisation.periods.back().year != e.year ||
                 organisation.periods.back().quarter != e.quarter)
                 organisation.periods.push_back({e.year, e.quarter, {}});
@@ -80,6 +84,18 @@ FolderTable GroupReports(const std::vector<ReportEntry>& entries) {
         table.organisations.push_back(std::move(organisation));
     }
     return table;
+}
+
+}  // namespace
+
+FolderTable GroupReports(const std::vector<ReportEntry>& entries) {
+    return Group(entries.size(),
+                 [&entries](std::size_t i) -> const ReportEntry& { return entries[i]; });
+}
+
+FolderTable GroupReports(const std::vector<const ReportEntry*>& entries) {
+    return Group(entries.size(),
+                 [&entries](std::size_t i) -> const ReportEntry& { return *entries[i]; });
 }
 
 }  // namespace tarvik::folder

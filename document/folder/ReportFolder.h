@@ -102,6 +102,8 @@ struct FolderTable {
     std::vector<std::size_t> unreadable;      // by path
 };
 FolderTable GroupReports(const std::vector<ReportEntry>& entries);
+// The same of entries kept elsewhere (none null).
+FolderTable GroupReports(const std::vector<const ReportEntry*>& entries);
 
 // Where the cache lives: $XDG_CACHE_HOME/tarvik, or ~/.cache/tarvik.
 std::string DefaultCacheFolder();
@@ -123,6 +125,10 @@ public:
         // Called from a worker just before a file is read (again when a file
         // that changed while it was read is read anew).
         std::function<void(const std::string& path)> beforeRead;
+        // The scan's threads give way to the others of the process (a lower
+        // scheduling priority): a window that reads a folder stays
+        // answering on a busy machine.
+        bool giveWay = false;
     };
 
     // Counts of a scan.

@@ -1,8 +1,10 @@
 // The reports of a folder: what a scan lists and reads, how it groups the
 // reports, and the cache that spares a second scan the reading.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -480,6 +482,25 @@ TEST_F(ReportFolder, ACancelledScanStopsAndKeepsWhatItRead) {
     EXPECT_EQ(Scan(&next).size(), 10u);
     EXPECT_EQ(next.fromCache, 3u);
     EXPECT_EQ(next.read, 7u);
+}
+
+TEST_F(ReportFolder, AScanThatGivesWayReadsAtALowerPriorityThanTheCaller) {
+    Put("7701234567_2017_03.xml", example_);
+    const int caller = getpriority(PRIO_PROCESS, 0);
+    if (caller >= 19) GTEST_SKIP() << "the tests run at the lowest priority already";
+    for (const bool giveWay : {false, true}) {
+        std::atomic<int> reader{-100};
+        FolderScan::Options options = Options();
+        options.giveWay = giveWay;
+        options.cacheFolder.clear();  // read each time
+        options.beforeRead = [&](const std::string&) { reader = getpriority(PRIO_PROCESS, 0); };
+        EXPECT_EQ(Scan(options).size(), 1u);
+        if (giveWay)
+            EXPECT_GT(reader, caller);
+        else
+            EXPECT_EQ(reader, caller);
+        EXPECT_EQ(getpriority(PRIO_PROCESS, 0), caller);  // the caller's own is kept
+    }
 }
 
 TEST_F(ReportFolder, NotifiesWhenEntriesWaitAndWhenItEnds) {

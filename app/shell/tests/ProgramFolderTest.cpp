@@ -4,10 +4,12 @@
 // without asking.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/config.h>
+#include <wx/dataview.h>
 #include <wx/srchctrl.h>
-#include <wx/treelist.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +21,9 @@
 #include "FilledReport.h"
 #include "ProgramFixture.h"
 #include "RQCommandIds.h"
+#include "RQCorrection.h"
+#include "RQCorrectionNumberDlg.h"
+#include "RQCreateForm4Dlg.h"
 #include "RQDialogScript.h"
 #include "RQGuiHarness.h"
 #include "RQReportsFolder.h"
@@ -75,6 +80,14 @@ protected:
             30000));
         return window;
     }
+    // The lines under a line of the folder's list (the top lines: under
+    // none), in the list's order.
+    static wxDataViewItemArray Lines(const RQReportsFolder& window,
+                                     const wxDataViewItem& parent = wxDataViewItem()) {
+        wxDataViewItemArray lines;
+        window.Model()->GetChildren(parent, lines);
+        return lines;
+    }
 };
 
 TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
@@ -101,6 +114,16 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     window->Filter()->SetValue("7701234520");
     EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->ReportLinesShown() == 9u; }, 5000))
         << window->ReportLinesShown();
+    // Letter case does not matter, whatever the process's locale: a name
+    // typed in capitals finds it as it is written.
+    {
+        const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+        std::setlocale(LC_CTYPE, "C");
+        window->Filter()->SetValue(wxString::FromUTF8("ОРГАНИЗАЦИЯ 3"));
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return window->ReportLinesShown() == 9u; }, 5000))
+            << window->ReportLinesShown();
+        std::setlocale(LC_CTYPE, locale.c_str());
+    }
     window->Filter()->SetValue("");
     window->ShowEntries();
 
@@ -110,13 +133,11 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     EXPECT_TRUE(summary.Contains(wxString::FromUTF8("Не читаются (2):"))) << summary;
 
     // Three reports as PDF files named as the program names them.
-    wxTreeListCtrl* tree = window->List();
+    wxDataViewCtrl* tree = window->List();
     tree->UnselectAll();
-    wxTreeListItem first = tree->GetFirstChild(tree->GetFirstChild(tree->GetRootItem()));
-    wxTreeListItem second = tree->GetNextSibling(first);
-    wxTreeListItem third = tree->GetNextSibling(second);
-    ASSERT_TRUE(third.IsOk());
-    for (const wxTreeListItem& item : {first, second, third}) tree->Select(item);
+    const wxDataViewItemArray firstPeriods = Lines(*window, Lines(*window)[0]);
+    ASSERT_GE(firstPeriods.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) tree->Select(firstPeriods[i]);
     const std::filesystem::path pdfs = dir_.path() / "pdf";
     std::filesystem::create_directory(pdfs);
     const wxString written = window->SavePdfs(wxString::FromUTF8(pdfs.string()));
@@ -134,15 +155,139 @@ TEST_F(ProgramFolderTest, ListsFiltersChecksAndFollowsTheFolder) {
     EXPECT_TRUE(window->IsWatching());
 
     // Enter on a report line opens it in the main window.
-    wxTreeListCtrl* list = window->List();
-    wxTreeListItem org = list->GetFirstChild(list->GetRootItem());
-    ASSERT_TRUE(org.IsOk());
-    wxTreeListItem report = list->GetFirstChild(org);
-    ASSERT_TRUE(report.IsOk());
-    list->Select(report);
+    wxDataViewCtrl* list = window->List();
+    const wxDataViewItemArray organisations = Lines(*window);
+    ASSERT_FALSE(organisations.empty());
+    const wxDataViewItemArray reports = Lines(*window, organisations[0]);
+    ASSERT_FALSE(reports.empty());
+    list->Select(reports[0]);
+    list->SetCurrentItem(reports[0]);
     window->OpenChosen();
     EXPECT_TRUE(frame_->View()->WaitForPages());
     EXPECT_TRUE(frame_->View()->HasReport());
+}
+
+// Presses a button of the folder window, found by its label.
+void Press(RQReportsFolder& window, const char* label) {
+    auto* button =
+        dynamic_cast<wxButton*>(wxWindow::FindWindowByLabel(wxString::FromUTF8(label), &window));
+    ASSERT_NE(button, nullptr) << label;
+    ASSERT_TRUE(button->IsEnabled()) << label;
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST_F(ProgramFolderTest, ALinesReportMadeIntoACorrectionAndTheNextPeriodsReport) {
+    MakeFolder();
+    {
+        RQDialogScript script;
+        script.Dialog<RQStartDialog>([](RQStartDialog&) { return RQStartResult::ReportsFolder; });
+        script.Folder(dir_.path().string());
+        EXPECT_TRUE(CTarvikApp::StartUp(frame_, wxString()));
+        EXPECT_TRUE(script.Done());
+    }
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    const auto choose = [&](const std::string& name) {
+        const wxDataViewItem line = window->Model()->ItemOf(Path(name));
+        ASSERT_TRUE(line.IsOk()) << name;
+        window->List()->UnselectAll();
+        window->List()->Select(line);
+        window->List()->SetCurrentItem(line);
+    };
+    const auto filesInFolder = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir_.path()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto files = filesInFolder();
+
+    // A file that cannot be read: its reason, nothing made.
+    choose("сломан.xml");
+    {
+        RQDialogScript script;
+        script.MessageStarting("Отчет не создан: файл «сломан.xml» не читается: ");
+        Press(*window, "Создать уточненный расчет…");
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_FALSE(view_->HasReport());
+
+    // The correction 001 of a period: the next one, 002, offered and made.
+    const std::string corrected = Path("7701234562_2017_12_1.xml");
+    choose("7701234562_2017_12_1.xml");
+    {
+        RQDialogScript script;
+        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg& dialog) {
+            EXPECT_EQ(dialog.Number(), 2);
+            return wxID_OK;
+        });
+        Press(*window, "Создать уточненный расчет…");
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    const RQForm4TitleList& correction = view_->Document().GetForm4Struct()->TitleList;
+    EXPECT_EQ(correction.NumCorr, 2);
+    EXPECT_EQ(correction.REG_NUM, "7701234562");
+    EXPECT_TRUE(view_->Correction().IsCorrection());
+    EXPECT_EQ(view_->Correction().OriginalPath().utf8_string(), corrected);
+    // Nothing written until the user saves.
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_EQ(filesInFolder(), files);
+
+    // The next period of the half-year 2018 of another organisation: nine
+    // months 2018, once the correction on screen is left unsaved.
+    choose("7701234560_2018_6_0.xml");
+    {
+        RQDialogScript script;
+        script.Message("Сохранить изменения в отчете?", wxID_NO)
+            .Dialog<RQCreateForm4Dlg>([](RQCreateForm4Dlg& dialog) {
+                dialog.TransferDataToWindow();
+                return dialog.TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+            });
+        Press(*window, "Создать отчет за следующий период");
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(view_->WaitForPages());
+    const RQForm4TitleList& next = view_->Document().GetForm4Struct()->TitleList;
+    EXPECT_EQ(next.REG_NUM, "7701234560");
+    EXPECT_EQ(next.YEAR_NUM, 2018);
+    EXPECT_EQ(next.QUART_NUM, 9);
+    EXPECT_EQ(next.NumCorr, 0);
+    EXPECT_FALSE(view_->Correction().Active());
+    EXPECT_TRUE(view_->FilePath().empty());
+    EXPECT_EQ(filesInFolder(), files);
+}
+
+TEST_F(ProgramFolderTest, ReportsInSubfoldersOldAndNewShowWithoutAsking) {
+    namespace sfs = std::filesystem;
+    MakeFolder();
+    sfs::create_directories(dir_.path() / "архив" / "2017");
+    sfs::copy_file(Path("7701234560_2017_3_0.xml"), dir_.path() / "архив" / "2017" / "a.xml");
+    frame_->ShowReportsFolder(wxString::FromUTF8(dir_.path().string()));
+    RQReportsFolder* window = WaitForFolder();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->ReportLinesShown(), 44u);
+    ASSERT_TRUE(window->IsWatching());
+    const auto shows = [&](std::size_t lines) {
+        return RQGuiHarness::PumpUntil(
+            [&] { return window->ReportLinesShown() == lines && !window->IsReading(); }, 15000);
+    };
+
+    // Into a folder two levels down that was there.
+    sfs::copy_file(Path("7701234561_2017_3_0.xml"), dir_.path() / "архив" / "2017" / "b.xml");
+    EXPECT_TRUE(shows(45u)) << window->ReportLinesShown();
+    // Into a folder made while the window is open, then into one under it.
+    sfs::create_directory(dir_.path() / "новая");
+    sfs::copy_file(Path("7701234562_2017_3_0.xml"), dir_.path() / "новая" / "c.xml");
+    EXPECT_TRUE(shows(46u)) << window->ReportLinesShown();
+    sfs::create_directory(dir_.path() / "новая" / "вложенная");
+    EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return !window->IsReading(); }, 15000));
+    RQGuiHarness::PumpUntil([] { return false; }, 500);
+    sfs::copy_file(Path("7701234563_2017_3_0.xml"), dir_.path() / "новая" / "вложенная" / "d.xml");
+    EXPECT_TRUE(shows(47u)) << window->ReportLinesShown();
+    // A report removed from a subfolder goes.
+    sfs::remove(dir_.path() / "архив" / "2017" / "a.xml");
+    EXPECT_TRUE(shows(46u)) << window->ReportLinesShown();
 }
 
 TEST_F(ProgramFolderTest, TheFolderLeftOpenComesBackAtTheNextStart) {
