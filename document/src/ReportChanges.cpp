@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "CheckSupport.h"
+#include "Identifiers.h"
 #include "NumberText.h"
 #include "TarvikCorrection.h"
 #include "TarvikReportChanges.h"
@@ -15,12 +16,13 @@ namespace {
 
 using Finding = RQErrorCellDescription;
 using tarvik::check::AmountText;
+using tarvik::check::InnAsWritten;
 using tarvik::check::PayOrderPageCells;
 using tarvik::check::RateText;
 using tarvik::check::RowCellId;
 
 // How a value is shown.
-enum class Shown { Amount, Rate, Int, Text, Date, Period };
+enum class Shown { Amount, Rate, Int, Text, Inn, Date, Period };
 
 template <class T>
 using Member = std::variant<double T::*, int T::*, std::string T::*, time_t T::*>;
@@ -115,6 +117,13 @@ private:
             return true;
         }
         if (const auto* text = std::get_if<std::string T::*>(&cell.member)) {
+            if (cell.shown == Shown::Inn) {
+                // An organisation's ИНН is the same with or without the "00"
+                // the file puts before its ten digits.
+                was = InnAsWritten(a.**text);
+                is = InnAsWritten(b.**text);
+                return was != is;
+            }
             if (a.**text == b.**text) return false;
             was = a.**text;
             is = b.**text;
@@ -142,7 +151,7 @@ const Cell<T> kTitle[] = {
     {&T::YEAR_NUM, "YEAR_NUM", "", 0, "Календарный год", Shown::Int},
     {&T::LIKV, "LIKV", "", 0, "Прекращение деятельности", Shown::Int},
     {&T::NAME, "NAME", "", 0, "Наименование страхователя", Shown::Text},
-    {&T::INN, "INN", "", 0, "ИНН", Shown::Text},
+    {&T::INN, "INN", "", 0, "ИНН", Shown::Inn},
     {&T::OGRN, "OGRN", "", 0, "ОГРН (ОГРНИП)", Shown::Text},
     {&T::OKVED, "OKVED_1", "", 0, "Код по ОКВЭД", Shown::Text},
     {&T::PHONE, "PHONE", "", 0, "Номер контактного телефона", Shown::Text},
@@ -210,7 +219,7 @@ const Cell<T1> kTable1[] = {
 using T11 = RQForm4Table6_1;
 const Cell<T11> kTable11[] = {
     {&T11::REG_NUM_P, "REG_NUM_P", "", 2, "регистрационный номер", Shown::Text},
-    {&T11::INN_P, "INN_P", "", 3, "ИНН", Shown::Text},
+    {&T11::INN_P, "INN_P", "", 3, "ИНН", Shown::Inn},
     {&T11::OKVED_P, "OKVED_P", "", 4, "код по ОКВЭД", Shown::Text},
     {&T11::WRK_P, "WRK_P", "", 5, "численность работников", Shown::Int},
     {&T11::FOT_P, "FOT_P", "", 6, "выплаты всего с начала расчетного периода", Shown::Amount},

@@ -36,6 +36,10 @@ TEST_F(ReportChanges, EqualReportsHaveNoChanges) {
     EXPECT_EQ(ReportsMismatchText(original_, corrected_), "");
     // Amounts that print the same are the same.
     corrected_.Chapter2.Table6.C1 += 0.001;
+    // An organisation's ИНН as the file writes it, with "00" before its ten
+    // digits, is the ИНН the title page shows.
+    corrected_.TitleList.INN = "00" + original_.TitleList.INN;
+    corrected_.Chapter2.Table6_1Rows[0].INN_P = "00" + original_.Chapter2.Table6_1Rows[0].INN_P;
     EXPECT_TRUE(CompareReports(original_, corrected_).empty());
 }
 
@@ -116,9 +120,11 @@ TEST_F(ReportChanges, ValuesAsTheFormShowsThem) {
     c.Table6.RATE_MIS = 0.4;
     c.Table7.T7R42C1 = -1234567.891;
     c.PayOrders[1].NUM = "32";
+    corrected_.TitleList.INN = "007701234578";
     const std::vector<std::string> expected = {
         "Титульный лист (Отчетный период (код)): было 03, стало 06",
         "Титульный лист (Наименование страхователя): было ООО \"Ромашка\", стало (пусто)",
+        "Титульный лист (ИНН): было 7701234560, стало 7701234578",
         "Титульный лист (КПП): было 770101001, стало 770101002",
         "Титульный лист (Дата): было 10.04.2017, стало 05.01.2018",
         "Таблица 1, строка 5 (страховой тариф (%)), графа 3: было 0,2, стало 0,4",
