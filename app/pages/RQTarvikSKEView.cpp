@@ -11,6 +11,7 @@
 
 #include "RQCellChecks.h"
 #include "RQCellText.h"
+#include "TarvikReference.h"
 
 namespace {
 
@@ -61,35 +62,6 @@ const Column kColumns[15] = {
     {kSpan11, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::NC},
     {kSpan10, "22", "float", FieldKind::Amount, nullptr, nullptr, &R::RECKON},
 };
-
-// The text as the value of an attribute in single quotes: it shows as it
-// was typed and closes no attribute or element.
-std::string AttributeText(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '\'':
-                escaped += "&#39;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
 
 // The text a cell of the row shows.
 std::string CellText(const Column& column, const RQForm4TableSKE& row) {
@@ -165,7 +137,7 @@ std::string RQTarvikSKEView::RowHtml(const std::string& number, const RQForm4Tab
         html += "' cppType='";
         html += column.CppType;
         html += "'";
-        if (row) html += " value='" + AttributeText(CellText(column, *row)) + "'";
+        if (row) html += " value='" + HtmlText(CellText(column, *row)) + "'";
         html += "/></td>\n";
     }
     html += kRowEnd;

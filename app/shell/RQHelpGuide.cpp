@@ -75,27 +75,6 @@ std::string PlainText(std::string_view markup) {
     return text;
 }
 
-// The text of the markup escaped for HTML.
-std::string Escape(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 // The inner markup of the element that starts at from (its start tag
 // begins there), up to the first closing tag of that name.
 std::string_view Inner(std::string_view page, std::size_t from, std::string_view tag) {
@@ -224,17 +203,17 @@ std::string RulesList(RQPageSlot slot, const std::function<bool(const std::strin
             continue;
         const bool warning = rule.Type == RQErrorCellDescription::RECORD_WARNING;
         items += std::string("<li class=\"rule") + (warning ? " warning" : "") + "\">" +
-                 Escape(rule.Text) + (warning ? " <i>(предупреждение)</i>" : "") + "</li>\n";
+                 HtmlText(rule.Text) + (warning ? " <i>(предупреждение)</i>" : "") + "</li>\n";
     }
     if (items.empty()) return {};
-    return "<h4>" + Escape(heading) + "</h4>\n<ul class=\"rules\">\n" + items + "</ul>\n";
+    return "<h4>" + HtmlText(heading) + "</h4>\n<ul class=\"rules\">\n" + items + "</ul>\n";
 }
 
 // The section of one page: its tables with their rows (or columns), each
 // with the rules of the control on it.
 void AppendPageSection(std::string& html, RQPageSlot slot) {
     html += "<h2 id=\"" + std::string(kAnchors[slot]) + "\">Вкладка «" +
-            Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "»</h2>\n";
+            HtmlText(RQPageFactory::TabLabel(slot).utf8_string()) + "»</h2>\n";
     const std::string page = PageText(kPages[slot]);
     if (slot == SlotTitle) {
         html +=
@@ -248,20 +227,20 @@ void AppendPageSection(std::string& html, RQPageSlot slot) {
     // rows) at the end.
     std::vector<std::string> shown;
     for (const PageTable& table : Tables(page)) {
-        html += "<h3>" + Escape(table.number) + (table.number.empty() ? "" : ". ") +
-                Escape(table.title) + "</h3>\n";
+        html += "<h3>" + HtmlText(table.number) + (table.number.empty() ? "" : ". ") +
+                HtmlText(table.title) + "</h3>\n";
         const auto rows = Rows(table.markup);
         if (!rows.empty()) {
             html +=
                 "<table class=\"rows\"><tr><th>Строка</th><th>Что в ней указывается</th></tr>\n";
             for (const auto& [code, caption] : rows)
-                html += "<tr><td class=\"code\">" + Escape(code) + "</td><td>" + Escape(caption) +
-                        "</td></tr>\n";
+                html += "<tr><td class=\"code\">" + HtmlText(code) + "</td><td>" +
+                        HtmlText(caption) + "</td></tr>\n";
             html += "</table>\n";
         } else if (const auto headings = Headings(table.markup); !headings.empty()) {
             html += "<p>Каждая строка таблицы заполняется по графам:</p><ul class=\"columns\">\n";
             for (const std::string& heading : headings)
-                html += "<li>" + Escape(heading) + "</li>\n";
+                html += "<li>" + HtmlText(heading) + "</li>\n";
             html += "</ul>\n";
         }
         if (!table.number.empty()) {
@@ -292,8 +271,8 @@ std::string ShortcutsSection(const wxMenuBar& bar) {
             if (tab == wxNOT_FOUND) continue;
             const std::string key = label.Mid(tab + 1).utf8_string();
             const std::string name = wxMenuItem::GetLabelText(label.Left(tab)).utf8_string();
-            rows += "<tr class=\"shortcut\"><td><kbd>" + Escape(key) + "</kbd></td><td>" +
-                    Escape(menu) + " → " + Escape(name) + "</td></tr>\n";
+            rows += "<tr class=\"shortcut\"><td><kbd>" + HtmlText(key) + "</kbd></td><td>" +
+                    HtmlText(menu) + " → " + HtmlText(name) + "</td></tr>\n";
         }
     }
     return "<h2 id=\"keys\">Клавиши</h2>\n<table class=\"keys\">\n" + rows +
@@ -451,13 +430,13 @@ std::string Html(const wxMenuBar& menu) {
     for (int s = 0; s < SlotCount; ++s) {
         const auto slot = static_cast<RQPageSlot>(s);
         contents += "<a href=\"#" + Anchor(slot) + "\">" +
-                    Escape(RQPageFactory::TabLabel(slot).utf8_string()) + "</a>, ";
+                    HtmlText(RQPageFactory::TabLabel(slot).utf8_string()) + "</a>, ";
         AppendPageSection(sections, slot);
     }
     std::string start = kStart;
     const std::string edition = FormEdition();
-    ReplaceAll(start, "%EDITION%", Escape(edition.empty() ? "форма 4 – ФСС" : edition));
-    ReplaceAll(start, "%FORMAT%", Escape(ExchangeFormatVersion()));
+    ReplaceAll(start, "%EDITION%", HtmlText(edition.empty() ? "форма 4 – ФСС" : edition));
+    ReplaceAll(start, "%FORMAT%", HtmlText(ExchangeFormatVersion()));
     ReplaceAll(start, "%CONTENTS%", contents);
     return "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\">"
            "<title>Справка</title>\n" +

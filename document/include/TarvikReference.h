@@ -4,6 +4,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "TarvikDocument.h"
 
@@ -31,3 +33,8 @@ TARVIK_DOCUMENT_API bool CheckRuleNamesCell(const RQCheckRule& rule, const char*
 // The version of the exchange format the library writes ("0.93"), as the
 // files carry it in their processing instruction F4FORM.
 TARVIK_DOCUMENT_API const char* ExchangeFormatVersion();
+
+// A UTF-8 text made safe for the HTML of the program's pages, the print
+// form and the protocol: as the text of an element and as an attribute
+// value in either quotes ('&', '<', '>', '"' and '\'' escaped).
+TARVIK_DOCUMENT_API std::string HtmlText(std::string_view text);

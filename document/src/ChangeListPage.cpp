@@ -5,31 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "TarvikReference.h"
 #include "TarvikReportChanges.h"
 
 namespace {
-
-// A UTF-8 text as HTML text.
-void AppendEscaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
 
 // The heading, the sentence that names the report compared with and the
 // table of the changes.
@@ -41,9 +20,7 @@ std::string ChangeListBody(const std::vector<RQReportChange>& changes,
     if (comparedWith.empty()) {
         out += "В сравнении с поданным отчетом.";
     } else {
-        out += "В сравнении с отчетом ";
-        AppendEscaped(out, comparedWith);
-        out += ".";
+        out += "В сравнении с отчетом " + HtmlText(comparedWith) + ".";
     }
     out += " Изменений: " + std::to_string(changes.size()) + ".</p>\r\n";
     if (changes.empty()) return out + "<p>Изменений нет.</p>\r\n";
@@ -63,9 +40,7 @@ std::string ChangeListBody(const std::vector<RQReportChange>& changes,
         const std::string column = change.Column > 0 ? std::to_string(change.Column) : "";
         for (const std::string* cell : {&change.TableName, &change.Row, &column, &caption,
                                         &change.OldValue, &change.NewValue}) {
-            out += "<td>";
-            AppendEscaped(out, *cell);
-            out += "</td>";
+            out += "<td>" + HtmlText(*cell) + "</td>";
         }
         out += "</tr>\r\n";
     }

@@ -2,7 +2,9 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "CheckFixture.h"
 #include "TarvikDocument.h"
@@ -107,4 +109,18 @@ TEST(ExchangeFormatVersion, IsTheVersionTheSavedFileCarries) {
     EXPECT_NE(xml.find(std::string("<?F4FORM version=\"") + ExchangeFormatVersion() + "\"?>"),
               std::string::npos);
     EXPECT_STRNE(ExchangeFormatVersion(), "");
+}
+
+// A text from a report or a file name closes no element or attribute of
+// the page it is put into, whichever quotes the attribute has; Cyrillic
+// passes as it is.
+TEST(HtmlText, EscapesWhatWouldBeMarkup) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"", ""},
+        {"ООО «Ромашка»", "ООО «Ромашка»"},
+        {"a<b>&c", "a&lt;b&gt;&amp;c"},
+        {"ООО \"Рога\" и 'Копыта'", "ООО &quot;Рога&quot; и &#39;Копыта&#39;"},
+        {"&amp;", "&amp;amp;"},
+    };
+    for (const auto& [text, html] : cases) EXPECT_EQ(HtmlText(text), html) << text;
 }
