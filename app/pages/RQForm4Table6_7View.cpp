@@ -880,8 +880,9 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                               checked.AppendErrorCell(&finding);
                           });
     RQHandTotalCheck totals(Table6_7SumCells);
+    RQCellChecks::SavedCells flags({"IS_INV", "IS_BUDJET"});
     return RQCellChecks::Validate(*this, document, cells, {DatePart},
-                                  {&incDate, &lineDates, &totals});
+                                  {&incDate, &lineDates, &totals, &flags});
 }
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "NumberText.h"
@@ -229,17 +230,23 @@ bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
             return false;
         }
     }
+    TakePagesRead(document, read);
+    return true;
+}
+
+void CTarvikView::TakePagesRead(RQTarvikDocument& document, RQTarvikDocument& read) const {
     if (!pages_[SlotSKE]) {
         RQForm4* form = read.GetForm4Struct();
         form->SKECount = 0;
         form->AllocTableSKE();
     }
     *document.GetForm4Struct() = std::move(*read.GetForm4Struct());
-    return true;
 }
 
-bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
+bool CTarvikView::CheckAllPages(RQTarvikDocument& checked, RQTarvikDocument* document) {
     silentPage_ = nullptr;
+    std::optional<RQTarvikDocument> read;
+    if (document) read.emplace(*document);
     bool passed = true;
     for (int slot = 0; slot < SlotCount; ++slot) {
         RQPageView* page = pages_[slot];
@@ -247,10 +254,17 @@ bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
             if (slot != SlotSKE) passed = false;
             continue;
         }
-        bool valid = false;
-        if (!RunOnPage(page, [&] { valid = page->ValidateCells(document); })) return false;
-        if (!valid) passed = false;
+        // Once a page failed, the others are only checked.
+        RQTarvikDocument* into = passed && read ? &*read : nullptr;
+        auto outcome = RQPageView::CheckOutcome::CellErrors;
+        if (!RunOnPage(page, [&] { outcome = page->CheckAndSave(checked, into); })) return false;
+        if (outcome == RQPageView::CheckOutcome::NotRead) {
+            silentPage_ = page;
+            return false;
+        }
+        if (outcome == RQPageView::CheckOutcome::CellErrors) passed = false;
     }
+    if (passed && document) TakePagesRead(*document, *read);
     return passed;
 }
 
@@ -348,11 +362,11 @@ int CTarvikView::RunCheck(bool quiet) {
         if (!quiet) TellPageNotAnswering(RQCaption::Check);
         return RQCheckResult::PageNotAnswering;
     };
-    const bool valid = ValidateAllPages(document);
+    // The cells checked are the values read into the report.
+    const bool valid = CheckAllPages(document, &document);
     if (progress.Cancelled()) return stopped();
     if (valid) {
         progress.Begin(RQCheckProgress::Reading);
-        if (!SaveAllPages(document)) return stopped();
         document.CalculateReport();
         RecalculatePages(document);
         if (!document.CheckRequiredField())
