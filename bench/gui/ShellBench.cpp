@@ -36,6 +36,7 @@
 #include "RQListCtrl.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
+#include "StepTiming.h"
 
 extern char** environ;
 
@@ -244,8 +245,7 @@ void OpenReportInNewWindow(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         bool opened = window->View()->OpenReportFile(wxString::FromUTF8(kExample)) &&
                       window->View()->PagesReady();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(steptiming::Seconds(start));
         window->Destroy();
         wxTheApp->ProcessIdle();
         if (!opened) {
@@ -370,8 +370,7 @@ void PreviewToSheetsShown(benchmark::State& state) {
             preview &&
             RQGuiHarness::PumpUntil(
                 [&] { return preview->IsLoaded() && preview->IsShownOnScreen(); }, 20000);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(steptiming::Seconds(start));
         if (preview && again) preview->Close();
         if (preview && !again) preview->Destroy();
         wxTheApp->ProcessIdle();
