@@ -1,5 +1,6 @@
 #include "RQCellBatch.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -72,11 +73,11 @@ RQCellBatch::Touch RQCellBatch::TouchOf(const json& primitive) {
         {"valueColor", Access::ValueColour},
         {"setColor", Access::Restyles},
         {"setState", Access::Restyles},
-        {"setText", Access::Changes},
-        {"setChecked", Access::Changes},
-        {"setCalculated", Access::Changes},
-        {"exchange", Access::Changes},
-        {"texts", Access::Changes},
+        {"setText", Access::Writes},
+        {"setChecked", Access::Ticks},
+        {"setCalculated", Access::Calculates},
+        {"exchange", Access::Writes},
+        {"texts", Access::Writes},
     };
     Touch touch;
     auto found = accesses.find(primitive[0].get_ref<const std::string&>());
@@ -106,23 +107,45 @@ RQPageReading::Cell RQCellBatch::CellOf(const json& answer) {
     return cell;
 }
 
-// What the page would have answered the read of the cell; nothing when
-// the cell's colour is asked for and no longer known.
+void RQCellBatch::Forget(RQPageReading::Cell& cell, Access access) {
+    switch (access) {
+        case Access::Restyles:
+            cell.colourKnown = false;
+            break;
+        case Access::Writes:
+            cell.valueKnown = false;
+            break;
+        case Access::Ticks:
+            cell.checkedKnown = false;
+            break;
+        case Access::Calculates:
+            cell.readOnlyKnown = false;
+            cell.colourKnown = false;
+            break;
+        default:
+            break;
+    }
+}
+
+// What the page would have answered the read of the cell; nothing when a
+// part asked for is no longer known.
 std::optional<json> RQCellBatch::ReadFrom(const RQPageReading::Cell& cell, Access access) {
     if (!cell.present) return json();
-    auto either = [](const auto& part) { return part ? json(*part) : json(); };
+    auto either = [](bool known, const auto& part) -> std::optional<json> {
+        if (!known) return std::nullopt;
+        return part ? json(*part) : json();
+    };
     switch (access) {
         case Access::Value:
-            return either(cell.value);
+            return either(cell.valueKnown, cell.value);
         case Access::Checked:
-            return either(cell.checked);
+            return either(cell.checkedKnown, cell.checked);
         case Access::ReadOnly:
-            return either(cell.readOnly);
+            return either(cell.readOnlyKnown, cell.readOnly);
         case Access::Colour:
-            if (!cell.colourKnown) return std::nullopt;
-            return either(cell.colour);
+            return either(cell.colourKnown, cell.colour);
         case Access::ValueColour:
-            if (!cell.colourKnown) return std::nullopt;
+            if (!cell.valueKnown || !cell.colourKnown) return std::nullopt;
             if (!cell.value || !cell.colour) return json();
             return json::array({*cell.value, *cell.colour});
         default:
@@ -385,17 +408,20 @@ bool RQCellBatch::Apply(bool ok, const std::string& answer, RQPageReading* readi
                 RQPageReading::Cell& cell = reading->cells_[touch.ids.front()];
                 cell = CellOf(parsed[i]);
                 parsed[i] = ReadFrom(cell, touch.access).value_or(json());
-            } else if (touch.access == Access::Changes) {
-                for (const std::string& id : touch.ids) reading->cells_.erase(id);
-            } else if (touch.access == Access::Restyles) {
+            } else {
                 for (const std::string& id : touch.ids)
                     if (auto kept = reading->cells_.find(id); kept != reading->cells_.end())
-                        kept->second.colourKnown = false;
+                        Forget(kept->second, touch.access);
             }
         }
     }
     FillOutputs(parsed, fits);
     return fits;
+}
+
+bool RQCellBatch::ReadsCells() const {
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [](const Touch& touch) { return IsRead(touch.access); });
 }
 
 bool RQCellBatch::AnswerFrom(const RQPageReading& reading) {

@@ -27,7 +27,8 @@
 // is not read again (RQHtmlView::KeptReading): a batch run with it reads
 // each cell whole (value, colour, read-only, checked) in one go, and a
 // later batch of reads of cells it holds is answered from it without the
-// page. A write forgets what it changes.
+// page. A write forgets what it changes (a text written: the value; a
+// state: the colour).
 class RQPageReading {
 public:
     void Clear() { cells_.clear(); }
@@ -35,15 +36,15 @@ public:
 
 private:
     friend class RQCellBatch;
-    // A part that could not be read is empty; the colour is unknown once a
-    // state was written to the cell.
+    // A part that could not be read is empty; a part is no longer known
+    // once a batch wrote it.
     struct Cell {
         bool present = false;  // the page has the element
         std::optional<std::string> value;
         std::optional<std::string> colour;
-        bool colourKnown = true;
         std::optional<bool> readOnly;
         std::optional<int> checked;
+        bool valueKnown = true, colourKnown = true, readOnlyKnown = true, checkedKnown = true;
     };
     std::unordered_map<std::string, Cell> cells_;
 };
@@ -117,6 +118,8 @@ public:
                              RQErrorCellDescription::FORM4_TABLE_ID table);
 
     bool Empty() const { return operations_.empty(); }
+    // True when the batch reads a cell (an exchange aside).
+    bool ReadsCells() const;
     std::size_t Size() const { return operations_.size(); }
 
     // The script that runs the batch in the page; with a reading, the
@@ -147,7 +150,8 @@ private:
     };
 
     // What a primitive does to the cells named: reads one (by what it
-    // reads), restyles or changes them, or something else of the page.
+    // reads), changes their colour, value, check mark, or read-only state
+    // with its colour, or something else of the page.
     enum class Access : unsigned char {
         Other,
         Value,
@@ -156,7 +160,9 @@ private:
         Colour,
         ValueColour,
         Restyles,
-        Changes
+        Writes,
+        Ticks,
+        Calculates
     };
     struct Touch {
         Access access = Access::Other;
@@ -166,6 +172,7 @@ private:
     static bool IsRead(Access access);
     static Touch TouchOf(const nlohmann::json& primitive);
     static RQPageReading::Cell CellOf(const nlohmann::json& answer);
+    static void Forget(RQPageReading::Cell& cell, Access access);
     static std::optional<nlohmann::json> ReadFrom(const RQPageReading::Cell& cell, Access access);
 
     Handle Add(std::vector<nlohmann::json> primitives, Finish finish);

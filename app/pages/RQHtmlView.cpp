@@ -312,6 +312,7 @@ bool RQHtmlView::RunBatch(RQCellBatch& batch) {
     const bool gone = processGone_;
     std::shared_ptr<bool> alive = alive_;
     ++batchesSent_;
+    if (batch.ReadsCells()) ++readsSent_;
     bool ok = Evaluate(batch.Script(reading_.get()), &answer, ScriptTimeoutMs);
     if (!*alive) return batch.Apply(false, answer);  // the view went away meanwhile
     if (batch.Apply(ok, answer, reading_.get())) return true;

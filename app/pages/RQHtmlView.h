@@ -110,8 +110,10 @@ public:
     // the batch in UnansweredBatches). While a KeptReading lives, a batch of
     // reads of cells read before is answered without the page.
     bool RunBatch(RQCellBatch& batch);
-    // How many batches went to the page since the view was made.
+    // How many batches went to the page since the view was made, and how
+    // many of them read cells.
     unsigned BatchesSent() const { return batchesSent_; }
+    unsigned ReadsSent() const { return readsSent_; }
 
     // While it lives, each cell of the page is read once: the first read of
     // a cell takes all of it (value, colour, read-only, checked), and later
@@ -304,6 +306,7 @@ private:
     PageFault lastFault_ = PageFault::None;
     unsigned unanswered_ = 0;
     unsigned batchesSent_ = 0;
+    unsigned readsSent_ = 0;
     std::unique_ptr<RQPageReading> reading_;
 
     // False once the view is destroyed: a wait that runs the event loop may

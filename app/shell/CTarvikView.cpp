@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "NumberText.h"
 #include "RQCellText.h"
@@ -350,9 +351,15 @@ int CTarvikView::RunCheck(bool quiet) {
     const auto* ske = dynamic_cast<const RQTarvikSKEView*>(pages_[SlotSKE]);
     RQCheckProgress progress(wxGetTopLevelParent(this), {pages_.begin(), pages_.end()},
                              ske ? std::size_t(ske->RowCount()) * std::size(ske->SKECells) : 0);
+    // Each page is read once for the check: the cells checked are the
+    // values read into the report, and the marking asks the same read.
+    std::vector<std::unique_ptr<RQHtmlView::KeptReading>> readings;
+    for (RQPageView* page : pages_)
+        if (page) readings.push_back(std::make_unique<RQHtmlView::KeptReading>(*page));
     // A page that does not answer stops the check: nothing is read or
     // marked, the user is told which page it was.
     auto stopped = [&] {
+        readings.clear();
         document.GetErrorCells()->Clear();
         ShowFindings(document);
         if (progress.Cancelled()) {
@@ -362,7 +369,6 @@ int CTarvikView::RunCheck(bool quiet) {
         if (!quiet) TellPageNotAnswering(RQCaption::Check);
         return RQCheckResult::PageNotAnswering;
     };
-    // The cells checked are the values read into the report.
     const bool valid = CheckAllPages(document, &document);
     if (progress.Cancelled()) return stopped();
     if (valid) {
@@ -380,6 +386,8 @@ int CTarvikView::RunCheck(bool quiet) {
     progress.Begin(RQCheckProgress::Marking);
     for (RQPageView* page : pages_)
         if (page) page->MarkFindings(document);
+    // What the user does from now on is read anew.
+    readings.clear();
     if (progress.Cancelled()) return stopped();
 
     if (!quiet) {

@@ -4,6 +4,11 @@
 // from the check command to its findings in the list; from the command
 // "Создать на основе предыдущего отчета…" to the new report shown; from
 // "Сохранить" to the file written.
+// clang-format off
+// Before the X headers, whose macros (Status, None) its names must not meet.
+#include "RQPageView.h"
+// clang-format on
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -18,7 +23,9 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -319,6 +326,14 @@ void KeepRecoveryCopy(benchmark::State& state) {
     view->Recovery().Discard();
 }
 
+// The batches the pages of the view have sent to their web process.
+unsigned PageBatches(CTarvikView& view) {
+    unsigned batches = 0;
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (RQPageView* page = view.Page(RQPageSlot(slot))) batches += page->BatchesSent();
+    return batches;
+}
+
 // "Сохранить" on the example report opened from a file of its own, its
 // pages filled: from the command to the file written and the report
 // remembered as unchanged (the check, the pages read, the file replaced).
@@ -335,18 +350,21 @@ void SaveToFileWritten(benchmark::State& state) {
         return;
     }
     AnswerOk answer(wxID_YES);  // "Да" to the question about control findings
+    const unsigned before = PageBatches(*view);
     if (state.range(0) == 1) {
         for (auto _ : state) view->RunCheck(true);
-        std::filesystem::remove_all(folder);
-        return;
-    }
-    for (auto _ : state) {
-        if (!view->OnSaveReport()) {
-            state.SkipWithError("the report was not saved");
-            break;
+    } else {
+        for (auto _ : state) {
+            if (!view->OnSaveReport()) {
+                state.SkipWithError("the report was not saved");
+                break;
+            }
         }
+        if (view->ShownModified()) state.SkipWithError("the report saved still counts as changed");
     }
-    if (view->ShownModified()) state.SkipWithError("the report saved still counts as changed");
+    // The round trips to the pages a save (or its check) takes.
+    state.counters["page_batches"] =
+        double(PageBatches(*view) - before) / double(std::max<std::int64_t>(state.iterations(), 1));
     std::filesystem::remove_all(folder);
 }
 

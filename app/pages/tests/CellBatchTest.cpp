@@ -157,8 +157,8 @@ TEST(CellBatch, AReadingKeptAnswersTheCellsItReadWithoutThePage) {
     EXPECT_FALSE(RQCellBatch().AnswerFrom(reading));
 }
 
-// What a batch writes is read again from the page: a value written is
-// forgotten, a state written forgets the cell's colour only; an answer
+// What a batch writes is read again from the page, the rest of the cell
+// not: a text written forgets the value, a state the colour; an answer
 // that does not fit forgets everything.
 TEST(CellBatch, AReadingForgetsWhatIsWritten) {
     RQPageReading reading;
@@ -185,12 +185,23 @@ TEST(CellBatch, AReadingForgetsWhatIsWritten) {
         return batch.AnswerFrom(reading);
     };
     EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetValue("A", text); }));
+    // A text written leaves the cell's other parts as they were read.
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.IsCellReadOnly("A"); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetCellColor("A", colour); }));
     EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValue("B", text); }));
     EXPECT_EQ(text, "2");
     EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetCellColor("B", colour); }));
     EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetValueAndColor("B", text, colour); }));
     EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValueAndColor("C", text, colour); }));
     EXPECT_EQ(colour, "ffed93");
+
+    // A total made calculated is no longer known read-only or coloured.
+    RQCellBatch calculate;
+    calculate.SetCellCalculated("C", true);
+    ASSERT_TRUE(calculate.Apply(true, "[true]", &reading));
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.IsCellReadOnly("C"); }));
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetCellColor("C", colour); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValue("C", text); }));
 
     // A read after a write in one batch keeps what the page had then.
     RQCellBatch mixed;
