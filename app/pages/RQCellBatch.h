@@ -18,9 +18,36 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "TarvikDocument.h"
+
+// What reads of a page found of its cells, kept so that a cell read once
+// is not read again (RQHtmlView::KeptReading): a batch run with it reads
+// each cell whole (value, colour, read-only, checked) in one go, and a
+// later batch of reads of cells it holds is answered from it without the
+// page. A write forgets what it changes (a text written: the value; a
+// state: the colour).
+class RQPageReading {
+public:
+    void Clear() { cells_.clear(); }
+    bool Empty() const { return cells_.empty(); }
+
+private:
+    friend class RQCellBatch;
+    // A part that could not be read is empty; a part is no longer known
+    // once a batch wrote it.
+    struct Cell {
+        bool present = false;  // the page has the element
+        std::optional<std::string> value;
+        std::optional<std::string> colour;
+        std::optional<bool> readOnly;
+        std::optional<int> checked;
+        bool valueKnown = true, colourKnown = true, readOnlyKnown = true, checkedKnown = true;
+    };
+    std::unordered_map<std::string, Cell> cells_;
+};
 
 class RQCellBatch {
 public:
@@ -91,14 +118,22 @@ public:
                              RQErrorCellDescription::FORM4_TABLE_ID table);
 
     bool Empty() const { return operations_.empty(); }
+    // True when the batch reads a cell (an exchange aside).
+    bool ReadsCells() const;
     std::size_t Size() const { return operations_.size(); }
 
-    // The script that runs the batch in the page.
-    std::string Script() const;
+    // The script that runs the batch in the page; with a reading, the
+    // cells read are read whole, for the reading to keep.
+    std::string Script(const RQPageReading* reading = nullptr) const;
     // Takes the page's answer (the JSON text of the results) and fills the
     // outputs; with ok false or an answer that does not fit, every operation
     // fails as if its element were missing. Returns whether the answer fit.
-    bool Apply(bool ok, const std::string& answer);
+    // The reading given to Script takes what the page answered (and forgets
+    // what the batch wrote); an answer that does not fit empties it.
+    bool Apply(bool ok, const std::string& answer, RQPageReading* reading = nullptr);
+    // Fills the outputs from the reading, without the page, when the batch
+    // only reads cells the reading holds; false (nothing filled) otherwise.
+    bool AnswerFrom(const RQPageReading& reading);
 
     bool Succeeded(Handle handle) const;
     int Status(Handle handle) const;
@@ -114,9 +149,37 @@ private:
         Finish finish;      // fills the outputs, returns the status
     };
 
-    Handle Add(std::vector<std::string> primitives, Finish finish);
+    // What a primitive does to the cells named: reads one (by what it
+    // reads), changes their colour, value, check mark, or read-only state
+    // with its colour, or something else of the page.
+    enum class Access : unsigned char {
+        Other,
+        Value,
+        Checked,
+        ReadOnly,
+        Colour,
+        ValueColour,
+        Restyles,
+        Writes,
+        Ticks,
+        Calculates
+    };
+    struct Touch {
+        Access access = Access::Other;
+        std::vector<std::string> ids;
+    };
+
+    static bool IsRead(Access access);
+    static Touch TouchOf(const nlohmann::json& primitive);
+    static RQPageReading::Cell CellOf(const nlohmann::json& answer);
+    static void Forget(RQPageReading::Cell& cell, Access access);
+    static std::optional<nlohmann::json> ReadFrom(const RQPageReading::Cell& cell, Access access);
+
+    Handle Add(std::vector<nlohmann::json> primitives, Finish finish);
+    void FillOutputs(const nlohmann::json& results, bool fits);
 
     std::vector<std::string> primitives_;  // JSON text of each primitive
+    std::vector<Touch> touches_;           // of each primitive
     std::vector<Operation> operations_;
     std::vector<int> statuses_;
 };

@@ -19,6 +19,10 @@ void AddCellFinding(RQTarvikDocument& document, const CellDescription& descripti
     document.AppendErrorCell(&finding);
 }
 
+void SavedCells::AddReads(RQCellBatch& reads) {
+    for (const std::string& id : ids_) reads.GetValue(id, read_);
+}
+
 bool RunInChunks(RQHtmlView& view, std::size_t count, const ChunkStep& make,
                  const ChunkStep& done) {
     for (std::size_t first = 0; first < count; first += CellsPerBatch) {

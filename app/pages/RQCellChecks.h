@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RQCellCheckStep.h"
@@ -22,6 +23,21 @@ namespace RQCellChecks {
 // short enough that the window answers between two of them (a pass can be
 // stopped there).
 inline constexpr std::size_t CellsPerBatch = 4000;
+
+// A step for the cells a page saves without checking them (texts, check
+// boxes, a page count): read with the cells checked, so that the check and
+// the save of a page under one kept reading (RQPageView::CheckAndSave) read
+// the page once. It finds nothing.
+class SavedCells : public RQCellCheckStep {
+public:
+    explicit SavedCells(std::vector<std::string> ids) : ids_(std::move(ids)) {}
+    void AddReads(RQCellBatch& reads) override;
+    bool Apply(const RQCellBatch&, RQTarvikDocument&, Marks&) override { return true; }
+
+private:
+    std::vector<std::string> ids_;
+    std::string read_;
+};
 
 // Runs, CellsPerBatch cells at a time, the batches that make records for
 // the cells [first, end) of count cells; done (if given) takes each batch

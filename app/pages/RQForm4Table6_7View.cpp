@@ -880,8 +880,19 @@ bool RQForm4Table6_7View::ValidateCells(RQTarvikDocument& document) {
                               checked.AppendErrorCell(&finding);
                           });
     RQHandTotalCheck totals(Table6_7SumCells);
+    // The flags the save reads, and the totals the recalculation after the
+    // check reads that are no cells of the check.
+    std::vector<std::string> unchecked{"IS_INV", "IS_BUDJET"};
+    for (const TotalCell& total : TotalCells)
+        if (std::none_of(cells.begin(), cells.end(),
+                         [&](const RQCellChecks::Cell& cell) { return cell.Id == total.id; }) &&
+            std::none_of(
+                Table6_7SumCells.begin(), Table6_7SumCells.end(),
+                [&](const CellDescription& sum) { return total.id == std::string(sum.Id); }))
+            unchecked.push_back(total.id);
+    RQCellChecks::SavedCells flags(std::move(unchecked));
     return RQCellChecks::Validate(*this, document, cells, {DatePart},
-                                  {&incDate, &lineDates, &totals});
+                                  {&incDate, &lineDates, &totals, &flags});
 }
 
 void RQForm4Table6_7View::MarkFindings(const RQTarvikDocument& document) {

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "RQCellChecks.h"
@@ -412,7 +414,17 @@ bool RQForm4Title::ValidateCells(RQTarvikDocument& document) {
                      RQDateCheck::Naming::DayCell);
     ActivityCodeCheck activityCode;
     RQHandTotalCheck requisites(TitleRequisiteCells);
-    return RQCellChecks::Validate(*this, document, cells, {}, {&date, &activityCode, &requisites});
+    // The fields saved as they are, and the page count.
+    std::vector<std::string> saved{"SUM_PageCount"};
+    for (const TitleField& field : TitleFields)
+        if (field.Kind != FieldKind::Date &&
+            std::none_of(TitleCells.begin(), TitleCells.end(), [&](const CellDescription& cell) {
+                return field.Id == std::string_view(cell.Id);
+            }))
+            saved.push_back(field.Id);
+    RQCellChecks::SavedCells unchecked(std::move(saved));
+    return RQCellChecks::Validate(*this, document, cells, {},
+                                  {&date, &activityCode, &requisites, &unchecked});
 }
 
 void RQForm4Title::MarkFindings(const RQTarvikDocument& document) {

@@ -124,6 +124,7 @@ RQHtmlView::~RQHtmlView() {
 
 bool RQHtmlView::Navigate(const std::string& url) {
     if (url.empty()) return false;
+    ForgetReading();
     // Loading starts a new web process when the last one has ended.
     processGone_ = false;
     loadingUrl_ = url;
@@ -306,12 +307,15 @@ void RQHtmlView::HighlightErrorCells(const RQTarvikDocument& document,
 }
 
 bool RQHtmlView::RunBatch(RQCellBatch& batch) {
+    if (reading_ && batch.AnswerFrom(*reading_)) return true;
     std::string answer;
     const bool gone = processGone_;
     std::shared_ptr<bool> alive = alive_;
-    bool ok = RunScript(batch.Script(), &answer);
+    ++batchesSent_;
+    if (batch.ReadsCells()) ++readsSent_;
+    bool ok = Evaluate(batch.Script(reading_.get()), &answer, ScriptTimeoutMs);
     if (!*alive) return batch.Apply(false, answer);  // the view went away meanwhile
-    if (batch.Apply(ok, answer)) return true;
+    if (batch.Apply(ok, answer, reading_.get())) return true;
     ++unanswered_;
     if (gone || processGone_)
         lastFault_ = PageFault::ProcessGone;
@@ -328,6 +332,12 @@ bool RQHtmlView::RunBatch(RQCellBatch& batch) {
 // wait runs the main loop; notices that arrive meanwhile are kept until the
 // outermost script has finished, so no hook runs inside an operation.
 bool RQHtmlView::RunScript(const std::string& script, std::string* output, int timeoutMs) {
+    // A script of its own may change any cell.
+    ForgetReading();
+    return Evaluate(script, output, timeoutMs);
+}
+
+bool RQHtmlView::Evaluate(const std::string& script, std::string* output, int timeoutMs) {
     lastScriptTimedOut_ = false;
     if (!webView_ || processGone_ ||
         !g_utf8_validate(script.data(), gssize(script.size()), nullptr))
@@ -376,7 +386,21 @@ void RQHtmlView::OnProcessTerminated(void*, int reason, void* self) {
     static_cast<RQHtmlView*>(self)->ProcessTerminated();
 }
 
+void RQHtmlView::ForgetReading() {
+    if (reading_) reading_->Clear();
+}
+
+RQHtmlView::KeptReading::KeptReading(RQHtmlView& view)
+    : view_(view), alive_(view.alive_), outermost_(!view.reading_) {
+    if (outermost_) view_.reading_ = std::make_unique<RQPageReading>();
+}
+
+RQHtmlView::KeptReading::~KeptReading() {
+    if (outermost_ && *alive_) view_.reading_.reset();
+}
+
 void RQHtmlView::ProcessTerminated() {
+    ForgetReading();
     endingHungProcess_ = false;
     processGone_ = true;
     hasDocument_ = false;
@@ -414,6 +438,7 @@ void RQHtmlView::OnLoaded(wxWebViewEvent& event) {
     }
     loadTimer_.Stop();
     loadingUrl_.clear();
+    ForgetReading();
     Post({Notice::Loaded, url});
 }
 

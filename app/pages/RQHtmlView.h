@@ -107,8 +107,33 @@ public:
 
     // Runs every operation of the batch in one script call. False when the
     // page did not answer (then every operation failed, and the view counts
-    // the batch in UnansweredBatches).
+    // the batch in UnansweredBatches). While a KeptReading lives, a batch of
+    // reads of cells read before is answered without the page.
     bool RunBatch(RQCellBatch& batch);
+    // How many batches went to the page since the view was made, and how
+    // many of them read cells.
+    unsigned BatchesSent() const { return batchesSent_; }
+    unsigned ReadsSent() const { return readsSent_; }
+
+    // While it lives, each cell of the page is read once: the first read of
+    // a cell takes all of it (value, colour, read-only, checked), and later
+    // reads of it are answered from that, until a batch writes the cell or
+    // the page may have changed otherwise (a script of its own, a page
+    // loaded, the web process ended, a batch unanswered). A page-wide pass
+    // that reads the page twice (the check of the cells, then their values
+    // into the report) so reads it once. Nested ones keep the outer's.
+    class KeptReading {
+    public:
+        explicit KeptReading(RQHtmlView& view);
+        ~KeptReading();
+        KeptReading(const KeptReading&) = delete;
+        KeptReading& operator=(const KeptReading&) = delete;
+
+    private:
+        RQHtmlView& view_;
+        std::shared_ptr<bool> alive_;
+        bool outermost_;
+    };
 
     // Hears, between the batches of a page-wide pass made of several
     // (a large table), how many of its cells are done of how many; false
@@ -250,6 +275,10 @@ private:
     void Count(const Notice& notice);
     void SwitchTotalCell(const std::string& id);
 
+    // RunScript without forgetting the reading kept.
+    bool Evaluate(const std::string& script, std::string* output, int timeoutMs);
+    void ForgetReading();
+
     void OnLoaded(wxWebViewEvent& event);
     void OnError(wxWebViewEvent& event);
     void OnScriptMessage(wxWebViewEvent& event);
@@ -276,6 +305,9 @@ private:
     unsigned blankLoads_ = 0;  // empty pages loaded
     PageFault lastFault_ = PageFault::None;
     unsigned unanswered_ = 0;
+    unsigned batchesSent_ = 0;
+    unsigned readsSent_ = 0;
+    std::unique_ptr<RQPageReading> reading_;
 
     // False once the view is destroyed: a wait that runs the event loop may
     // outlive the view.

@@ -51,6 +51,14 @@ bool RQPageView::RunOnPage(const std::function<void()>& operation) {
     return false;
 }
 
+RQPageView::CheckOutcome RQPageView::CheckAndSave(RQTarvikDocument& checked,
+                                                  RQTarvikDocument* read) {
+    KeptReading once(*this);
+    if (!ValidateCells(checked)) return CheckOutcome::CellErrors;
+    if (read && !SaveToDocument(*read)) return CheckOutcome::NotRead;
+    return CheckOutcome::Passed;
+}
+
 bool RQPageView::EnterCellText(const std::string& id, const std::string& text) {
     if (!CanReadPage()) return false;
     TakeFocusedEdit();

@@ -59,6 +59,16 @@ public:
     // findings on this page.
     virtual void MarkFindings(const RQTarvikDocument& document) = 0;
 
+    // ValidateCells (findings into checked) and, when the cells passed and
+    // read is given, SaveToDocument into read, from one read of the page:
+    // the values checked are the values saved.
+    enum class CheckOutcome {
+        CellErrors,  // a cell failed, or the page did not answer the check
+        Passed,      // every cell passed, and the page went into read if given
+        NotRead      // every cell passed, but the page could not be saved
+    };
+    CheckOutcome CheckAndSave(RQTarvikDocument& checked, RQTarvikDocument* read);
+
     // The pages with totals (tables 1 and 2, tables 3 and 4).
     virtual bool HasTotals() const { return false; }
     // Makes every total cell calculated again and puts the focus into the
@@ -134,7 +144,7 @@ public:
     // process running.
     bool CanReadPage() const { return IsPageReady() && HasPageDocument() && !IsProcessGone(); }
     // Runs a page-wide operation (SaveToDocument, ValidateCells,
-    // MarkFindings) under the reading contract. False when the page could
+    // CheckAndSave, MarkFindings) under the reading contract. False when the page could
     // not be read or left a batch of the operation unanswered; the page is
     // then loaded again unless it is loading already.
     bool RunOnPage(const std::function<void()>& operation);

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "NumberText.h"
 #include "RQCellText.h"
@@ -229,17 +231,23 @@ bool CTarvikView::SaveAllPages(RQTarvikDocument& document) {
             return false;
         }
     }
+    TakePagesRead(document, read);
+    return true;
+}
+
+void CTarvikView::TakePagesRead(RQTarvikDocument& document, RQTarvikDocument& read) const {
     if (!pages_[SlotSKE]) {
         RQForm4* form = read.GetForm4Struct();
         form->SKECount = 0;
         form->AllocTableSKE();
     }
     *document.GetForm4Struct() = std::move(*read.GetForm4Struct());
-    return true;
 }
 
-bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
+bool CTarvikView::CheckAllPages(RQTarvikDocument& checked, RQTarvikDocument* document) {
     silentPage_ = nullptr;
+    std::optional<RQTarvikDocument> read;
+    if (document) read.emplace(*document);
     bool passed = true;
     for (int slot = 0; slot < SlotCount; ++slot) {
         RQPageView* page = pages_[slot];
@@ -247,10 +255,17 @@ bool CTarvikView::ValidateAllPages(RQTarvikDocument& document) {
             if (slot != SlotSKE) passed = false;
             continue;
         }
-        bool valid = false;
-        if (!RunOnPage(page, [&] { valid = page->ValidateCells(document); })) return false;
-        if (!valid) passed = false;
+        // Once a page failed, the others are only checked.
+        RQTarvikDocument* into = passed && read ? &*read : nullptr;
+        auto outcome = RQPageView::CheckOutcome::CellErrors;
+        if (!RunOnPage(page, [&] { outcome = page->CheckAndSave(checked, into); })) return false;
+        if (outcome == RQPageView::CheckOutcome::NotRead) {
+            silentPage_ = page;
+            return false;
+        }
+        if (outcome == RQPageView::CheckOutcome::CellErrors) passed = false;
     }
+    if (passed && document) TakePagesRead(*document, *read);
     return passed;
 }
 
@@ -336,9 +351,15 @@ int CTarvikView::RunCheck(bool quiet) {
     const auto* ske = dynamic_cast<const RQTarvikSKEView*>(pages_[SlotSKE]);
     RQCheckProgress progress(wxGetTopLevelParent(this), {pages_.begin(), pages_.end()},
                              ske ? std::size_t(ske->RowCount()) * std::size(ske->SKECells) : 0);
+    // Each page is read once for the check: the cells checked are the
+    // values read into the report, and the marking asks the same read.
+    std::vector<std::unique_ptr<RQHtmlView::KeptReading>> readings;
+    for (RQPageView* page : pages_)
+        if (page) readings.push_back(std::make_unique<RQHtmlView::KeptReading>(*page));
     // A page that does not answer stops the check: nothing is read or
     // marked, the user is told which page it was.
     auto stopped = [&] {
+        readings.clear();
         document.GetErrorCells()->Clear();
         ShowFindings(document);
         if (progress.Cancelled()) {
@@ -348,11 +369,10 @@ int CTarvikView::RunCheck(bool quiet) {
         if (!quiet) TellPageNotAnswering(RQCaption::Check);
         return RQCheckResult::PageNotAnswering;
     };
-    const bool valid = ValidateAllPages(document);
+    const bool valid = CheckAllPages(document, &document);
     if (progress.Cancelled()) return stopped();
     if (valid) {
         progress.Begin(RQCheckProgress::Reading);
-        if (!SaveAllPages(document)) return stopped();
         document.CalculateReport();
         RecalculatePages(document);
         if (!document.CheckRequiredField())
@@ -366,6 +386,8 @@ int CTarvikView::RunCheck(bool quiet) {
     progress.Begin(RQCheckProgress::Marking);
     for (RQPageView* page : pages_)
         if (page) page->MarkFindings(document);
+    // What the user does from now on is read anew.
+    readings.clear();
     if (progress.Cancelled()) return stopped();
 
     if (!quiet) {

@@ -97,12 +97,15 @@ public:
     // keeps no SKE rows. False, with the document's record as it was, when
     // a page could not be read (SilentPage names it).
     bool SaveAllPages(RQTarvikDocument& document);
-    // Checks the cells of every page into the document's findings. True
-    // when the first five pages exist and passed and the SKE page, if any,
-    // passed; false also when a page did not answer (SilentPage names it).
-    bool ValidateAllPages(RQTarvikDocument& document);
+    // Checks the cells of every page into checked's findings and, when
+    // they all passed and a document is given, writes every page into it
+    // as SaveAllPages does: each page is read once for both. True when the
+    // first five pages exist and passed, the SKE page, if any, passed, and
+    // the pages were written; false also when a page did not answer
+    // (SilentPage names it; the document's record is then as it was).
+    bool CheckAllPages(RQTarvikDocument& checked, RQTarvikDocument* document);
     // The page that did not answer in the last SaveAllPages or
-    // ValidateAllPages, or null.
+    // CheckAllPages, or null.
     RQPageView* SilentPage() const { return silentPage_; }
     // Shows the document's totals on the pages with totals.
     void RecalculatePages(RQTarvikDocument& document);
@@ -283,6 +286,8 @@ private:
     // Runs the operation on the page under the page-reading contract; false
     // (and the page remembered as SilentPage) when it did not answer.
     bool RunOnPage(RQPageView* page, const std::function<void()>& operation);
+    // The pages read into read become the document's record.
+    void TakePagesRead(RQTarvikDocument& document, RQTarvikDocument& read) const;
     // Checks and collects the pages for the print form as "Печать" does
     // (the question about wrong cells included) and recalculates the
     // report. False when a page did not answer or the user declined.

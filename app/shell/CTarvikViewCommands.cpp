@@ -341,8 +341,10 @@ void CTarvikView::OnPrintReport() {
 bool CTarvikView::CollectForPrint() {
     WaitForPages();
     {
+        // Pages whose cells all pass are read into the report as they are
+        // checked.
         RQTarvikDocument pageCheck;
-        const bool valid = ValidateAllPages(pageCheck);
+        const bool valid = CheckAllPages(pageCheck, &document_);
         if (silentPage_) {
             TellPageNotAnswering(RQCaption::Print);
             return false;
@@ -359,11 +361,11 @@ bool CTarvikView::CollectForPrint() {
                                    "внести неточности в печатную форму.\nПродолжить печать формы?"),
                                 RQCaption::PrintWarning, wxYES_NO | wxICON_EXCLAMATION);
             if (answer != wxID_YES) return false;
+            if (!SaveAllPages(document_)) {
+                TellPageNotAnswering(RQCaption::Print);
+                return false;
+            }
         }
-    }
-    if (!SaveAllPages(document_)) {
-        TellPageNotAnswering(RQCaption::Print);
-        return false;
     }
     document_.CalculateReport();
     RecalculatePages(document_);

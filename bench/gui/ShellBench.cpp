@@ -6,6 +6,11 @@
 // "Сохранить" to the file written; from "Создать уточненный расчет…" to the
 // correction shown with its changes, and the list of changes of a report of
 // 10 000 SKE rows.
+// clang-format off
+// Before the X headers, whose macros (Status, None) its names must not meet.
+#include "RQPageView.h"
+// clang-format on
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -20,7 +25,9 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +48,7 @@
 #include "RQListCtrl.h"
 #include "RQRecoveryKeeper.h"
 #include "RQSettings.h"
+#include "StepTiming.h"
 
 extern char** environ;
 
@@ -249,8 +257,7 @@ void OpenReportInNewWindow(benchmark::State& state) {
         auto start = std::chrono::steady_clock::now();
         bool opened = window->View()->OpenReportFile(wxString::FromUTF8(kExample)) &&
                       window->View()->PagesReady();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(steptiming::Seconds(start));
         window->Destroy();
         wxTheApp->ProcessIdle();
         if (!opened) {
@@ -324,6 +331,14 @@ void KeepRecoveryCopy(benchmark::State& state) {
     view->Recovery().Discard();
 }
 
+// The batches the pages of the view have sent to their web process.
+unsigned PageBatches(CTarvikView& view) {
+    unsigned batches = 0;
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (RQPageView* page = view.Page(RQPageSlot(slot))) batches += page->BatchesSent();
+    return batches;
+}
+
 // "Сохранить" on the example report opened from a file of its own, its
 // pages filled: from the command to the file written and the report
 // remembered as unchanged (the check, the pages read, the file replaced).
@@ -340,18 +355,21 @@ void SaveToFileWritten(benchmark::State& state) {
         return;
     }
     AnswerOk answer(wxID_YES);  // "Да" to the question about control findings
+    const unsigned before = PageBatches(*view);
     if (state.range(0) == 1) {
         for (auto _ : state) view->RunCheck(true);
-        std::filesystem::remove_all(folder);
-        return;
-    }
-    for (auto _ : state) {
-        if (!view->OnSaveReport()) {
-            state.SkipWithError("the report was not saved");
-            break;
+    } else {
+        for (auto _ : state) {
+            if (!view->OnSaveReport()) {
+                state.SkipWithError("the report was not saved");
+                break;
+            }
         }
+        if (view->ShownModified()) state.SkipWithError("the report saved still counts as changed");
     }
-    if (view->ShownModified()) state.SkipWithError("the report saved still counts as changed");
+    // The round trips to the pages a save (or its check) takes.
+    state.counters["page_batches"] =
+        double(PageBatches(*view) - before) / double(std::max<std::int64_t>(state.iterations(), 1));
     std::filesystem::remove_all(folder);
 }
 
@@ -375,8 +393,7 @@ void PreviewToSheetsShown(benchmark::State& state) {
             preview &&
             RQGuiHarness::PumpUntil(
                 [&] { return preview->IsLoaded() && preview->IsShownOnScreen(); }, 20000);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(steptiming::Seconds(start));
         if (preview && again) preview->Close();
         if (preview && !again) preview->Destroy();
         wxTheApp->ProcessIdle();

@@ -6,7 +6,6 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -15,17 +14,15 @@
 #include "RQForm4Table6_1View.h"
 #include "RQGuiHarness.h"
 #include "RQTarvikSKEView.h"
+#include "StepTiming.h"
 #include "TarvikNextQuarter.h"
 
 namespace {
 
 wxFrame* frame = nullptr;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using steptiming::Clock;
+using steptiming::Seconds;
 
 template <class View>
 View* NewView() {

@@ -7,7 +7,6 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,18 +19,16 @@
 #include "RQPageView.h"
 #include "RQSettings.h"
 #include "RQTarvikSKEView.h"
+#include "StepTiming.h"
 #include "TempDir.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using steptiming::Clock;
+using steptiming::Seconds;
 
 CMainFrame* frame = nullptr;
 std::string folder;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The report of the file opened and every page filled.
 bool Open(const std::string& path) {

@@ -147,6 +147,20 @@
         return null;
     }
 
+    // A read that fails gives null, not the failure of the whole cell.
+    function attempt(read, e) {
+        try {
+            var v = read(e);
+            return v === undefined ? null : v;
+        } catch (x) {
+            return null;
+        }
+    }
+
+    function checkedOf(e) {
+        return e.checked ? 1 : 0;
+    }
+
     function run(op) {
         var code = op[0];
         if (code === 'caret') return caret();
@@ -163,10 +177,14 @@
         if (!e) return code === 'exchange' && op[2] ? {read: null} : null;
         switch (code) {
         case 'value': return valueOf(e);
-        case 'checked': return e.checked ? 1 : 0;
+        case 'checked': return checkedOf(e);
         case 'readonly': return isReadOnly(e);
         case 'color': return colorOf(e);
         case 'valueColor': return [valueOf(e), colorOf(e)];
+        // Everything the view reads of a cell, for a read it keeps.
+        case 'cell':
+            return [attempt(valueOf, e), attempt(colorOf, e), attempt(isReadOnly, e),
+                attempt(checkedOf, e)];
         case 'setText': setText(e, op[2]); return true;
         case 'setChecked': e.checked = op[2]; return true;
         case 'setColor':

@@ -96,3 +96,123 @@ TEST(CellBatch, AFailedOrMisshapenAnswerFailsEveryOperation) {
         EXPECT_EQ(number, 0);
     }
 }
+
+// A reading kept: the check of a page reads its cells whole, and the save's
+// reads of the same cells are answered without the page.
+TEST(CellBatch, AReadingKeptAnswersTheCellsItReadWithoutThePage) {
+    RQPageReading reading;
+    RQCellBatch check;
+    std::string text, colour;
+    check.GetValueAndColor("A", text, colour);
+    auto calculated = check.IsCellReadOnly("T");
+    check.GetValue("GONE", text);
+    const std::string script = check.Script(&reading);
+    EXPECT_NE(script.find(R"(["cell","A"])"), std::string::npos);
+    EXPECT_NE(script.find(R"(["cell","T"])"), std::string::npos);
+    EXPECT_EQ(script.find(R"(["valueColor")"), std::string::npos);
+    ASSERT_TRUE(check.Apply(
+        true, R"([["1&quot;5", "ffed93", false, 0], ["7", "ffffff", true, 0], null])", &reading));
+    EXPECT_EQ(text, "1\"5");
+    EXPECT_EQ(colour, "ffed93");
+    EXPECT_TRUE(check.Succeeded(calculated));
+
+    // The save's reads: every cell was read, missing ones too.
+    RQCellBatch save;
+    double amount = 0;
+    int total = 0, flag = 9;
+    std::string gone = "kept";
+    auto a = save.GetFloat("A", amount);
+    auto t = save.GetInt("T", total);
+    auto checked = save.GetChecked("A", flag);
+    auto missing = save.GetValue("GONE", gone);
+    ASSERT_TRUE(save.AnswerFrom(reading));
+    EXPECT_DOUBLE_EQ(amount, 0.0);  // "1"5" is no amount
+    EXPECT_TRUE(save.Succeeded(a));
+    EXPECT_EQ(total, 7);
+    EXPECT_TRUE(save.Succeeded(t));
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(save.Succeeded(checked));
+    EXPECT_FALSE(save.Succeeded(missing));
+    EXPECT_EQ(gone, "kept");
+
+    // A cell never read, or any operation but a read, goes to the page.
+    for (auto add :
+         std::initializer_list<void (*)(RQCellBatch&)>{[](RQCellBatch& b) {
+                                                           static std::string s;
+                                                           b.GetValue("B", s);
+                                                       },
+                                                       [](RQCellBatch& b) { b.SetText("A", "2"); },
+                                                       [](RQCellBatch& b) {
+                                                           static int position;
+                                                           b.GetCaretPosition(position);
+                                                       },
+                                                       [](RQCellBatch& b) {
+                                                           static int value;
+                                                           b.ExchangeInt("A", value, false, true);
+                                                       }}) {
+        RQCellBatch other;
+        add(other);
+        EXPECT_FALSE(other.AnswerFrom(reading)) << other.Script();
+    }
+    EXPECT_FALSE(RQCellBatch().AnswerFrom(reading));
+}
+
+// What a batch writes is read again from the page, the rest of the cell
+// not: a text written forgets the value, a state the colour; an answer
+// that does not fit forgets everything.
+TEST(CellBatch, AReadingForgetsWhatIsWritten) {
+    RQPageReading reading;
+    RQCellBatch first;
+    std::string text, colour;
+    first.GetValue("A", text);
+    first.GetValue("B", text);
+    first.GetValue("C", text);
+    ASSERT_TRUE(first.Apply(
+        true,
+        R"([["1", "ffed93", false, 0], ["2", "ffed93", false, 0], ["3", "ffed93", false, 0]])",
+        &reading));
+
+    RQCellBatch writes;
+    writes.SetText("A", "9");
+    writes.SetCellState("B", RQCellBatch::CellState::Error, "ошибка");
+    writes.SetDate("D", 0);
+    // Not sent as a whole-cell read: a write comes first.
+    ASSERT_TRUE(writes.Apply(true, "[true, true, true]", &reading));
+
+    auto answered = [&](auto add) {
+        RQCellBatch batch;
+        add(batch);
+        return batch.AnswerFrom(reading);
+    };
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetValue("A", text); }));
+    // A text written leaves the cell's other parts as they were read.
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.IsCellReadOnly("A"); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetCellColor("A", colour); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValue("B", text); }));
+    EXPECT_EQ(text, "2");
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetCellColor("B", colour); }));
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetValueAndColor("B", text, colour); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValueAndColor("C", text, colour); }));
+    EXPECT_EQ(colour, "ffed93");
+
+    // A total made calculated is no longer known read-only or coloured.
+    RQCellBatch calculate;
+    calculate.SetCellCalculated("C", true);
+    ASSERT_TRUE(calculate.Apply(true, "[true]", &reading));
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.IsCellReadOnly("C"); }));
+    EXPECT_FALSE(answered([&](RQCellBatch& b) { b.GetCellColor("C", colour); }));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValue("C", text); }));
+
+    // A read after a write in one batch keeps what the page had then.
+    RQCellBatch mixed;
+    mixed.SetText("C", "5");
+    mixed.GetValue("C", text);
+    ASSERT_TRUE(mixed.Apply(true, R"([true, ["5", "ffed93", false, 0]])", &reading));
+    EXPECT_TRUE(answered([&](RQCellBatch& b) { b.GetValue("C", text); }));
+    EXPECT_EQ(text, "5");
+
+    RQCellBatch failed;
+    failed.GetValue("C", text);
+    EXPECT_FALSE(failed.Apply(false, "", &reading));
+    EXPECT_TRUE(reading.Empty());
+}

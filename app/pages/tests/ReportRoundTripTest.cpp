@@ -2,11 +2,15 @@
 // show returns into its own field.
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <typeinfo>
 
 #include "PageViewFixture.h"
 #include "RQForm4Table10View.h"
 #include "RQForm4Table6_1View.h"
+#include "RQForm4Table6_7View.h"
 #include "RQForm4Table8_9View.h"
+#include "RQForm4Title.h"
 #include "RQTarvikSKEView.h"
 
 namespace {
@@ -118,4 +122,97 @@ TEST_F(ReportRoundTrip, TheExampleReportComesBackFromItsPagesUnchanged) {
     EXPECT_NE(expected.find("<F4DECODE"), std::string::npos);
     EXPECT_NE(expected.find("<F4DOGOV"), std::string::npos);
     EXPECT_EQ(ExchangeText(target), expected);
+}
+
+// The check of a page and the values it saves come from one read of the
+// page: the save adds no batch to the check's, gives what a save of its own
+// gives, and a cell in error leaves the report unread.
+class OneReadOfAPage : public ReportRoundTrip {
+protected:
+    template <class View>
+    View* Shown(const RQTarvikDocument& report) {
+        auto* view = NewView<View>();
+        if constexpr (std::is_same_v<View, RQTarvikSKEView>) {
+            EXPECT_EQ(view->BuildSKEPage(report.GetForm4Struct()->SKECount, report), 1);
+            EXPECT_TRUE(WaitReady(view));
+        } else {
+            EXPECT_TRUE(LoadFresh(view, report));
+        }
+        return view;
+    }
+
+    template <class View>
+    void ChecksAndSavesFromOneRead(const RQTarvikDocument& report) {
+        SCOPED_TRACE(typeid(View).name());
+        View* view = Shown<View>(report);
+        // A save alone, and a check alone once its colours are shown.
+        RQTarvikDocument alone = report;
+        ASSERT_TRUE(view->SaveToDocument(alone));
+        RQTarvikDocument scratch;
+        ASSERT_TRUE(view->ValidateCells(scratch));
+        unsigned before = view->BatchesSent();
+        ASSERT_TRUE(view->ValidateCells(scratch));
+        const unsigned checkBatches = view->BatchesSent() - before;
+        EXPECT_GE(checkBatches, 1u);
+
+        RQTarvikDocument checked;
+        RQTarvikDocument read = report;
+        before = view->BatchesSent();
+        EXPECT_EQ(view->CheckAndSave(checked, &read), RQPageView::CheckOutcome::Passed)
+            << Describe(checked);
+        EXPECT_EQ(view->BatchesSent() - before, checkBatches);
+        EXPECT_EQ(checked.GetErrorCells()->Size(), 0) << Describe(checked);
+        EXPECT_EQ(ExchangeText(read), ExchangeText(alone));
+
+        // The reading is gone with the pass: a value put in afterwards is
+        // read from the page.
+        const std::string id = FirstInputCell(view);
+        ASSERT_FALSE(id.empty());
+        ASSERT_TRUE(view->SetText(id, "12x"));
+        std::string shown;
+        ASSERT_TRUE(view->GetValue(id, shown));
+        EXPECT_EQ(shown, "12x");
+
+        // A cell in error fails the check with the finding of a check alone,
+        // and nothing is read.
+        RQTarvikDocument alsoChecked;
+        view->ValidateCells(alsoChecked);
+        RQTarvikDocument failed, untouched = report;
+        EXPECT_EQ(view->CheckAndSave(failed, &untouched), RQPageView::CheckOutcome::CellErrors);
+        EXPECT_EQ(Describe(failed), Describe(alsoChecked));
+        EXPECT_GE(failed.GetErrorCells()->Size(), 1);
+        RQTarvikDocument original = report;
+        EXPECT_EQ(ExchangeText(untouched), ExchangeText(original));
+    }
+
+    // The page's first cell of whole numbers, where "12x" is an error.
+    template <class View>
+    static std::string FirstInputCell(View*) {
+        auto first = [](const auto& cells, const char* row) {
+            for (const CellDescription& cell : cells)
+                if (cell.Kind == CellKind::Integer) return std::string(cell.Id) + row;
+            return std::string();
+        };
+        if constexpr (std::is_same_v<View, RQForm4Title>) return first(View::TitleCells, "");
+        if constexpr (std::is_same_v<View, RQForm4Table6_7View>)
+            return first(View::Table6_7Cells, "");
+        if constexpr (std::is_same_v<View, RQForm4Table6_1View>)
+            return first(View::Table6_1Cells, "_1");
+        if constexpr (std::is_same_v<View, RQForm4Table8_9View>)
+            return first(View::Table8_9Cells, "");
+        if constexpr (std::is_same_v<View, RQForm4Table10View>)
+            return first(View::Table10Cells, "");
+        if constexpr (std::is_same_v<View, RQTarvikSKEView>) return first(View::SKECells, "_1");
+        return std::string();
+    }
+};
+
+TEST_F(OneReadOfAPage, EachPageIsCheckedAndSavedFromOneRead) {
+    const RQTarvikDocument report = ExampleReport();
+    ChecksAndSavesFromOneRead<RQForm4Title>(report);
+    ChecksAndSavesFromOneRead<RQForm4Table6_7View>(report);
+    ChecksAndSavesFromOneRead<RQForm4Table6_1View>(report);
+    ChecksAndSavesFromOneRead<RQForm4Table8_9View>(report);
+    ChecksAndSavesFromOneRead<RQForm4Table10View>(report);
+    ChecksAndSavesFromOneRead<RQTarvikSKEView>(report);
 }

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -166,6 +167,29 @@ TEST_F(ReportCommandsTest, OpeningAReportFillsItsTabs) {
               Example("7701234567_2017_03.xml"));
     view_->Notebook()->SetSelection(1);
     RQSimulatedUser::Screenshot("main-window-report", view_->Page(SlotTable6_7));
+}
+
+// The check that a save makes reads each page once: the values checked
+// are those written, the marking asks what was read; a second check reads
+// again (what the user typed since counts).
+TEST_F(ReportCommandsTest, TheCheckOfASaveReadsEachPageOnce) {
+    ASSERT_TRUE(Open(Example("7701234567_2017_03.xml")));
+    ASSERT_EQ(TabLabels().size(), 6u);
+    for (int round = 0; round < 2; ++round) {
+        std::array<unsigned, SlotCount> before{};
+        for (int slot = 0; slot < SlotCount; ++slot)
+            before[slot] = view_->Page(RQPageSlot(slot))->ReadsSent();
+        // Checked, read and checked against the control relations.
+        const int result = view_->RunCheck(true);
+        EXPECT_TRUE(result == RQCheckResult::Passed || result == RQCheckResult::ControlErrors)
+            << result;
+        for (int slot = 0; slot < SlotCount; ++slot)
+            EXPECT_EQ(view_->Page(RQPageSlot(slot))->ReadsSent() - before[slot], 1u)
+                << "tab " << slot << ", check " << round;
+    }
+    // What a check read is not kept past it.
+    ASSERT_TRUE(view_->Page(SlotTable8_9)->SetText("T6R3C1", "11"));
+    EXPECT_EQ(Cell(SlotTable8_9, "T6R3C1"), "11");
 }
 
 TEST_F(ReportCommandsTest, CheckWithTwoErrorsAndAWarningListsThreeColouredRows) {

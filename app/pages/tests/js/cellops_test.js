@@ -154,6 +154,21 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
           'a cell without a colour and unknown operations', null);
 }
 
+// Everything of a cell in one read; a part that cannot be read is null
+// and leaves the others (a cell kept out of the page has no style).
+{
+    const {cells, run} = page();
+    run([['setState', 'A', 'error']]);
+    check(same(run([['cell', 'A'], ['cell', 'B'], ['cell', 'NONE']]),
+               [['1,5', COLOURS.error, false, 0], ['7', '', true, 0], null]),
+          'value, colour, read-only and checked of a cell', null);
+    const a = cells.get('A');
+    a.checked = true;
+    Object.defineProperty(a, 'style', {get() { throw new Error('no style'); }});
+    check(same(run([['cell', 'A']]), [['1,5', null, false, 1]]),
+          'a part that fails is null, the rest is read', null);
+}
+
 // A text the program puts into the cell being typed in is its text at
 // focus from then on (pagescript.js tells only typing as a change); a cell
 // without the focus keeps no such text.
