@@ -213,8 +213,10 @@ wxString CMainFrame::TitleText(const wxString& file, bool modified) {
 
 void CMainFrame::ShowReportState() {
     if (!view_) return;
-    const wxString title = view_->HasReport() ? TitleText(view_->FilePath(), view_->ShownModified())
-                                              : U8(RQText::ProgramName);
+    // A file being opened is named at once, while its pages are still made.
+    const bool named = view_->HasReport() || !view_->FilePath().empty();
+    const wxString title =
+        named ? TitleText(view_->FilePath(), view_->ShownModified()) : U8(RQText::ProgramName);
     if (GetTitle() != title) SetTitle(title);
 }
 

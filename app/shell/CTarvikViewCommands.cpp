@@ -133,6 +133,7 @@ bool CTarvikView::OpenReportFile(const wxString& path) {
         file_.DropFile();
     else
         file_.TakeOpened(path.utf8_string(), std::move(claim));
+    NoteState();
     ShowLoadedReport(loaded);
     settings_.NoteReportFile(path);
     MarkUnchanged();
