@@ -91,6 +91,12 @@ protected:
             5000);
         return frame_->GetTitle().StartsWith("*");
     }
+    // The menu's command once the view is idle, as a user's click after the
+    // busy cursor is gone (a click on a busy view only rings the bell).
+    bool RunWhenIdle(int id) {
+        EXPECT_TRUE(RQGuiHarness::PumpUntil([&] { return !view_->IsBusy(); }));
+        return frame_->RunCommand(id);
+    }
     bool MenuEnabled(int id) {
         frame_->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return frame_->GetMenuBar()->IsEnabled(Id::ToWx(id));
@@ -173,9 +179,9 @@ TEST_F(ProgramUndoTest, CtrlZInACellTakesItsTypingBackFirst) {
     user_.Key('A', wxMOD_CONTROL);
     user_.Type("8");
     ASSERT_TRUE(user_.WaitForValue("C2", "8"));
-    ASSERT_TRUE(frame_->RunCommand(Id::Undo));
+    ASSERT_TRUE(RunWhenIdle(Id::Undo));
     EXPECT_EQ(Awaited(SlotTable6_7, "C2", second), second);
-    ASSERT_TRUE(frame_->RunCommand(Id::Redo));
+    ASSERT_TRUE(RunWhenIdle(Id::Redo));
     EXPECT_EQ(Awaited(SlotTable6_7, "C2", "8,00"), "8,00");
 }
 
@@ -250,11 +256,11 @@ TEST_F(ProgramUndoTest, AnExpectedValuePutInIsTakenBack) {
     const int findings = view_->Document().GetErrorCells()->Size();
     EXPECT_LT(view_->FixableFindingOfCell(SlotTable6_7, "T7R18C1"), 0);
 
-    ASSERT_TRUE(frame_->RunCommand(Id::Undo));
+    ASSERT_TRUE(RunWhenIdle(Id::Undo));
     EXPECT_EQ(Awaited(SlotTable6_7, "T7R18C1", "4\u202F729,00"), "4\u202F729,00");
     EXPECT_FALSE(Starred(false));
     EXPECT_EQ(view_->Document().GetErrorCells()->Size(), findings);
-    ASSERT_TRUE(frame_->RunCommand(Id::Redo));
+    ASSERT_TRUE(RunWhenIdle(Id::Redo));
     EXPECT_EQ(Awaited(SlotTable6_7, "T7R18C1", "4\u202F728,00"), "4\u202F728,00");
 }
 
