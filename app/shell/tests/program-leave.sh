@@ -5,9 +5,14 @@
 set -u
 tarvik=$1
 
+# A state of its own: a report another program left unsaved in the user's
+# state would be offered before the start dialog.
+state=$(mktemp -d)
+export XDG_STATE_HOME=$state
+
 "$tarvik" &
 pid=$!
-trap 'kill -9 $pid 2>/dev/null' EXIT
+trap 'kill -9 $pid 2>/dev/null; rm -rf "$state"' EXIT
 
 # The dialog is named by its UTF-8 title only, which xdotool's name search
 # does not match in every locale: look through the program's windows.
@@ -39,5 +44,6 @@ fi
 wait $pid
 status=$?
 trap - EXIT
+rm -rf "$state"
 echo "exit status: $status"
 [ "$status" -eq 0 ]
