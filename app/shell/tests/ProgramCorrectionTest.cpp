@@ -102,6 +102,36 @@ protected:
             if (changes[i].CellId == cell) return int(i);
         return -1;
     }
+    // The second quarter's report made from the filed first one and filed
+    // beside it; table 1's months set to the amount when one is given.
+    fs::path FiledSecondQuarter(const fs::path& filed, double months = 0) {
+        RQTarvikDocument first, second;
+        EXPECT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
+        first.CalculateReport();
+        EXPECT_TRUE(
+            MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
+        if (months > 0) {
+            RQForm4Table6& table1 = second.GetForm4Struct()->Chapter2.Table6;
+            table1.C1 = table1.C2 = table1.C3 = months;
+        }
+        second.CalculateReport();
+        const fs::path path = dir_.path() / "7701234567_2017_06.xml";
+        EXPECT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, path.c_str()), 0);
+        return path;
+    }
+    // The open report corrected with the number offered, its first month
+    // of table 1 changed and the change listed.
+    void CorrectFirstMonth() {
+        {
+            RQDialogScript script;
+            script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg&) { return wxID_OK; });
+            ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
+            ASSERT_TRUE(script.Done());
+        }
+        ASSERT_TRUE(view_->WaitForPages());
+        ASSERT_TRUE(view_->Page(SlotTable6_7)->EnterCellText("C1", "123 456,78"));
+        ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    }
     // The change mark of a page's cell: its description, what a screen
     // reader is told of it, its outline's style.
     std::string Mark(RQPageSlot slot, const std::string& cell) {
@@ -301,28 +331,11 @@ TEST_F(ProgramCorrectionTest, AReportThatCannotBeCorrectedIsRefusedWithItsReason
 
 TEST_F(ProgramCorrectionTest, TheLaterQuarterIsCorrectedWithItWhenTheUserSaysSo) {
     const fs::path filed = Filed();
-    // The second quarter's report as filed, made from the first.
-    RQTarvikDocument first, second;
-    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
-    first.CalculateReport();
-    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
-    RQForm4Table6& months = second.GetForm4Struct()->Chapter2.Table6;
-    months.C1 = months.C2 = months.C3 = 50000;
-    second.CalculateReport();
-    const fs::path secondFiled = dir_.path() / "7701234567_2017_06.xml";
-    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondFiled.c_str()), 0);
+    const fs::path secondFiled = FiledSecondQuarter(filed, 50000);
     const std::string secondBytes = Bytes(secondFiled);
 
     ASSERT_TRUE(StartWith(filed));
-    {
-        RQDialogScript script;
-        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg&) { return wxID_OK; });
-        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
-        ASSERT_TRUE(script.Done());
-    }
-    ASSERT_TRUE(view_->WaitForPages());
-    ASSERT_TRUE(view_->Page(SlotTable6_7)->EnterCellText("C1", "123 456,78"));
-    ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(CorrectFirstMonth());
     const fs::path saved = dir_.path() / "7701234567_2017_03_уточн001.xml";
     {
         RQDialogScript script;
@@ -399,15 +412,11 @@ TEST_F(ProgramCorrectionTest, AnyReportComparedWithAnotherOnceTheUserAgreesToThe
 
 TEST_F(ProgramCorrectionTest, TheRunningTotalsCheckedAgainstThePreviousQuartersFile) {
     const fs::path filed = Filed();
-    RQTarvikDocument first, second;
-    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
-    first.CalculateReport();
-    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
-    second.CalculateReport();
-    const fs::path secondPath = dir_.path() / "7701234567_2017_06.xml";
-    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondPath.c_str()), 0);
+    const fs::path secondPath = FiledSecondQuarter(filed);
     // The first quarter filed since with another first month: the half
     // year's running totals no longer follow from it.
+    RQTarvikDocument first;
+    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
     RQForm4Table6& refiled = first.GetForm4Struct()->Chapter2.Table6;
     refiled.C1 += 1000;
     refiled.T1R3C2 += 1000;
@@ -450,24 +459,10 @@ TEST_F(ProgramCorrectionTest, TheRunningTotalsCheckedAgainstThePreviousQuartersF
 TEST_F(ProgramCorrectionTest, TheCorrectionsFormEndsWithItsChangeListInThePreviewAndThePdf) {
     const fs::path filed = Filed();
     const std::string filedBytes = Bytes(filed);
-    RQTarvikDocument first, second;
-    ASSERT_EQ(first.LoadXML(RQTarvikDocument::XML_EXTENDED, filed.c_str()), 0);
-    first.CalculateReport();
-    ASSERT_TRUE(MakeNextQuarterReport(*first.GetForm4Struct(), *second.GetForm4Struct(), nullptr));
-    second.CalculateReport();
-    const fs::path secondFiled = dir_.path() / "7701234567_2017_06.xml";
-    ASSERT_EQ(second.SaveXML(RQTarvikDocument::XML_EXCHANGE, secondFiled.c_str()), 0);
+    const fs::path secondFiled = FiledSecondQuarter(filed);
 
     ASSERT_TRUE(StartWith(filed));
-    {
-        RQDialogScript script;
-        script.Dialog<RQCorrectionNumberDlg>([](RQCorrectionNumberDlg&) { return wxID_OK; });
-        ASSERT_TRUE(frame_->RunCommand(Id::CreateCorrection));
-        ASSERT_TRUE(script.Done());
-    }
-    ASSERT_TRUE(view_->WaitForPages());
-    ASSERT_TRUE(view_->Page(SlotTable6_7)->EnterCellText("C1", "123 456,78"));
-    ASSERT_TRUE(PumpUntil([&] { return ChangeRow("C1") >= 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(CorrectFirstMonth());
     const RQReportChange change = view_->Correction().Changes()[size_t(ChangeRow("C1"))];
     const fs::path saved = dir_.path() / "7701234567_2017_03_уточн001.xml";
     {
